@@ -1,0 +1,134 @@
+#include "cli_options.h"
+
+#include <charconv>
+
+namespace ostrivel::cli {
+namespace {
+
+constexpr int kMinRatio = 2;
+constexpr int kMaxRatio = 10;
+
+int parseRatio(const std::string& text)
+{
+    int ratio = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, ratio);
+    if (error != std::errc() || stop != end || ratio < kMinRatio || ratio > kMaxRatio) {
+        throw UsageError("ratio must be a whole number from 2 to 10, not '" + text + "'");
+    }
+    return ratio;
+}
+
+class ArgumentList {
+public:
+    explicit ArgumentList(const std::vector<std::string>& arguments) : arguments_(arguments) {}
+    bool done() const { return next_ == arguments_.size(); }
+    const std::string& take() { return arguments_[next_++]; }
+    // The value of option `name`: glued on (`-r3`, `--ratio=3`) or the next argument.
+    std::string valueOf(const std::string& name, const std::string& glued)
+    {
+        if (!glued.empty()) {
+            return glued;
+        }
+        if (done()) {
+            throw UsageError("option " + name + " needs a value");
+        }
+        return take();
+    }
+
+private:
+    const std::vector<std::string>& arguments_;
+    std::size_t next_ = 0;
+};
+
+// Splits "--ratio=3" into "--ratio" and "3", and "-r3" into "-r" and "3".
+std::pair<std::string, std::string> splitOption(const std::string& argument)
+{
+    if (argument.rfind("--", 0) == 0) {
+        const std::size_t equals = argument.find('=');
+        if (equals == std::string::npos) {
+            return {argument, ""};
+        }
+        return {argument.substr(0, equals), argument.substr(equals + 1)};
+    }
+    return {argument.substr(0, 2), argument.substr(2)};
+}
+
+void setInput(CliOptions& options, const std::string& input)
+{
+    if (!options.input.empty()) {
+        throw UsageError("only one input file can be given");
+    }
+    options.input = input;
+}
+
+// Applies one option; false when `name` is none of ours.
+bool applyOption(CliOptions& options, ArgumentList& list, const std::string& name,
+                 const std::string& glued)
+{
+    const bool takesValue = name == "-r" || name == "--ratio" || name == "-o" || name == "--output";
+    if (!takesValue && !glued.empty()) {
+        throw UsageError("option " + name + " takes no value");
+    }
+    if (name == "-r" || name == "--ratio") {
+        options.ratio = parseRatio(list.valueOf(name, glued));
+    } else if (name == "-o" || name == "--output") {
+        options.output = list.valueOf(name, glued);
+        if (options.output.empty()) {
+            throw UsageError("option " + name + " needs a file name");
+        }
+    } else if (name == "-q" || name == "--quiet") {
+        options.quiet = true;
+    } else if (name == "-h" || name == "--help") {
+        options.action = CliOptions::Action::ShowHelp;
+    } else if (name == "--version") {
+        options.action = CliOptions::Action::ShowVersion;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+CliOptions ParseCliOptions(const std::vector<std::string>& arguments)
+{
+    CliOptions options;
+    ArgumentList list(arguments);
+    bool optionsEnded = false;
+    while (!list.done()) {
+        const std::string& argument = list.take();
+        if (optionsEnded || argument == "-" || argument.size() < 2 || argument[0] != '-') {
+            setInput(options, argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (const auto [name, glued] = splitOption(argument);
+                   !applyOption(options, list, name, glued)) {
+            throw UsageError("unknown option '" + argument + "'");
+        }
+    }
+    if (options.action == CliOptions::Action::Convert && options.input.empty()) {
+        throw UsageError("no input file given");
+    }
+    return options;
+}
+
+std::string UsageText()
+{
+    return "Usage: ostrivel-cli [-r N] [-o FILE] [-q] INPUT\n"
+           "Thin a coastline in Mapgen text format: of every segment keep the first and the\n"
+           "last point and every N-th point between, the numbers copied unchanged.\n"
+           "\n"
+           "  -r, --ratio N    keep 1 point in N, N from 2 to 10 (default 2)\n"
+           "  -o, --output F   write to F instead of coastline.dat beside INPUT;\n"
+           "                   '-' writes to standard output\n"
+           "  -q, --quiet      no summary at the end\n"
+           "  -h, --help       show this text and exit\n"
+           "      --version    show the version and exit\n"
+           "\n"
+           "INPUT '-' reads standard input and then writes to standard output unless -o is\n"
+           "given. The output has CR LF line ends. Exit status: 0 when converted, 1 when the\n"
+           "conversion was refused or failed, 2 for a wrong command line.\n";
+}
+
+}  // namespace ostrivel::cli

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace ostrivel::cli {
+
+inline constexpr const char* kProgramName = "ostrivel-cli";
+inline constexpr const char* kVersion = "1.0.0";
+
+// A command line that cannot be carried out; the message says what is wrong.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct CliOptions {
+    enum class Action { Convert, ShowHelp, ShowVersion };
+
+    Action action = Action::Convert;
+    int ratio = 2;
+    std::string input;
+    std::string output;  // empty: coastline.dat beside the input
+    bool quiet = false;
+};
+
+// Parses the arguments after the program name; throws UsageError.
+CliOptions ParseCliOptions(const std::vector<std::string>& arguments);
+
+// The --help text.
+std::string UsageText();
+
+}  // namespace ostrivel::cli

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+#include "../platform/file_stream.h"
+#include "conversion_view.h"
+#include "thin_mapgen.h"
+
+namespace ostrivel {
+
+// Refusal shown when the output would be the input itself.
+inline constexpr const char* kSameFileMessage = "Same File Name";
+
+// Names standard input or output when a request allows it.
+inline constexpr const char* kStandardStreamName = "-";
+
+struct ConversionRequest {
+    std::string inputPath;
+    // Where to write; empty for kOutputFileName beside the input.
+    std::string outputPath;
+    char decimalSeparator = '.';
+    InputKind inputKind = InputKind::AnyReadable;
+    // Whether kStandardStreamName stands for standard input (as input) or output (as output).
+    bool allowStandardStreams = false;
+};
+
+enum class ConversionOutcome {
+    Converted,  // the whole input was read and the output written
+    SameFile,   // refused: the output would have been the input
+    Failed,     // a file could not be opened, read or written; the view was told why
+};
+
+struct ConversionResult {
+    ConversionOutcome outcome = ConversionOutcome::Failed;
+    std::string outputPath;
+    ThinSummary summary;
+};
+
+// One whole conversion, shown through `view`. Nothing is created or emptied unless both files
+// open. An invalid number restores the view, closes both files (the output keeping what was
+// written before it) and passes the EConvertError on.
+ConversionResult ConvertFile(const ConversionRequest& request, ConversionView& view);
+
+// The window's form: `path` to coastline.dat beside it.
+ConversionResult ConvertFile(const std::string& path, ConversionView& view, char decimalSeparator);
+
+}  // namespace ostrivel

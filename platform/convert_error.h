@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace ostrivel {
+
+// Raised for a field that is not a floating-point number (or is too long to be one).
+// The message is fit to show as it stands; the field's text and its line stay available.
+class EConvertError : public std::runtime_error {
+public:
+    EConvertError(const std::string& message, std::string fieldText)
+        : std::runtime_error(message), fieldText_(std::move(fieldText)) {}
+
+    // Message of the text-to-float conversion for a text it refuses.
+    static EConvertError NotAFloat(const std::string& text);
+
+    const std::string& fieldText() const noexcept { return fieldText_; }
+
+    // 1-based number of the input line holding the field; 0 when unknown.
+    std::uint64_t lineNumber() const noexcept { return lineNumber_; }
+    void setLineNumber(std::uint64_t line) noexcept { lineNumber_ = line; }
+
+private:
+    std::string fieldText_;
+    std::uint64_t lineNumber_ = 0;
+};
+
+}  // namespace ostrivel

@@ -1,0 +1,10 @@
+#include "file_error.h"
+
+namespace ostrivel {
+
+FileError::FileError(const std::string& action, const std::string& path, const std::string& reason)
+    : std::runtime_error(action + " \"" + path + "\": " + reason)
+{
+}
+
+}  // namespace ostrivel

@@ -1,0 +1,161 @@
+#include "file_stream.h"
+
+#include <cerrno>
+#include <filesystem>
+
+#include "file_error.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+namespace ostrivel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The reason of the call that just failed; some failures leave errno unset.
+std::error_code lastError()
+{
+    return {errno != 0 ? errno : EIO, std::generic_category()};
+}
+
+std::unique_ptr<FileStream> wrap(std::FILE* file, FileStream::Direction direction, bool owned)
+{
+    // Our own blocks are large; stdio's buffer would only add a copy.
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    return std::make_unique<FileStream>(file, direction, owned);
+}
+
+void setBinaryMode([[maybe_unused]] std::FILE* file)
+{
+#ifdef _WIN32
+    _setmode(_fileno(file), _O_BINARY);
+#endif
+}
+
+void refuseUnreadableKind(const std::string& path, InputKind kind)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec) {
+        return;  // opening will tell why
+    }
+    if (fs::is_directory(status)) {
+        throw FileError("Cannot read", path, std::make_error_code(std::errc::is_a_directory));
+    }
+    if (kind == InputKind::RegularFileOnly && !fs::is_regular_file(status)) {
+        throw FileError("Cannot read", path, "Not a regular file");
+    }
+}
+
+}  // namespace
+
+FileStream::FileStream(std::FILE* file, Direction direction, bool owned)
+    : file_(file), direction_(direction), owned_(owned)
+{
+}
+
+FileStream::~FileStream()
+{
+    if (file_ != nullptr && owned_) {
+        std::fclose(file_);
+    }
+}
+
+bool FileStream::fail()
+{
+    if (!error_) {
+        error_ = lastError();
+    }
+    return false;
+}
+
+std::size_t FileStream::read(char* buffer, std::size_t size)
+{
+    if (file_ == nullptr || error_) {
+        return 0;
+    }
+    errno = 0;
+    const std::size_t count = std::fread(buffer, 1, size, file_);
+    if (count == 0 && std::ferror(file_)) {
+        fail();
+    }
+    return count;
+}
+
+bool FileStream::write(const char* data, std::size_t size)
+{
+    if (file_ == nullptr || error_) {
+        return false;
+    }
+    errno = 0;
+    if (std::fwrite(data, 1, size, file_) != size) {
+        return fail();
+    }
+    return true;
+}
+
+bool FileStream::close()
+{
+    if (file_ == nullptr) {
+        return !error_;
+    }
+    std::FILE* file = file_;
+    file_ = nullptr;
+    errno = 0;
+    if (direction_ == Direction::Write && std::fflush(file) != 0) {
+        fail();
+    }
+    if (owned_ && std::fclose(file) != 0) {
+        fail();
+    }
+    return !error_;
+}
+
+std::unique_ptr<FileStream> OpenInputFile(const std::string& path, InputKind kind)
+{
+    refuseUnreadableKind(path, kind);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        throw FileError("Cannot open", path, lastError());
+    }
+    return wrap(file, FileStream::Direction::Read, true);
+}
+
+std::unique_ptr<FileStream> CreateOutputFile(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        throw FileError("Cannot create", path, lastError());
+    }
+    return wrap(file, FileStream::Direction::Write, true);
+}
+
+std::unique_ptr<FileStream> StandardInput()
+{
+    setBinaryMode(stdin);
+    return wrap(stdin, FileStream::Direction::Read, false);
+}
+
+std::unique_ptr<FileStream> StandardOutput()
+{
+    setBinaryMode(stdout);
+    return wrap(stdout, FileStream::Direction::Write, false);
+}
+
+std::optional<std::uint64_t> RegularFileSize(const std::string& path)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        return std::nullopt;
+    }
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec) {
+        return std::nullopt;
+    }
+    return size;
+}
+
+}  // namespace ostrivel

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "byte_stream.h"
+
+namespace ostrivel {
+
+// A file opened in binary mode: the text-mode rules are TextReader's and TextWriter's.
+// Standard input and output are wrapped as well; they are flushed but not closed.
+class FileStream : public ByteSource, public ByteSink {
+public:
+    enum class Direction { Read, Write };
+
+    FileStream(std::FILE* file, Direction direction, bool owned);
+    ~FileStream() override;
+    FileStream(const FileStream&) = delete;
+    FileStream& operator=(const FileStream&) = delete;
+
+    std::size_t read(char* buffer, std::size_t size) override;
+    bool write(const char* data, std::size_t size) override;
+    bool close() override;
+    std::error_code error() const override { return error_; }
+
+private:
+    bool fail();
+
+    std::FILE* file_;
+    Direction direction_;
+    bool owned_;
+    std::error_code error_;
+};
+
+// What kinds of file an input may be. Opening a FIFO without a writer blocks, which an
+// interactive program must not do; a command line reads pipes as a matter of course.
+enum class InputKind { AnyReadable, RegularFileOnly };
+
+// Opens `path` for reading; throws FileError when it cannot be opened, is a folder, or (with
+// RegularFileOnly) is no regular file.
+std::unique_ptr<FileStream> OpenInputFile(const std::string& path,
+                                          InputKind kind = InputKind::AnyReadable);
+// Creates or empties `path` for writing; throws FileError when it cannot.
+std::unique_ptr<FileStream> CreateOutputFile(const std::string& path);
+
+std::unique_ptr<FileStream> StandardInput();
+std::unique_ptr<FileStream> StandardOutput();
+
+// Size in bytes of the regular file at `path`; none for pipes, devices and the like.
+std::optional<std::uint64_t> RegularFileSize(const std::string& path);
+
+}  // namespace ostrivel

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "byte_stream.h"
+
+namespace ostrivel {
+
+// Reads a byte source in text mode: every CR byte is dropped, and a SUB byte (0x1A) ends the
+// text exactly as the end of the source does. Reading is done in large blocks; the text is
+// handed out as runs of bytes in their order.
+class TextReader {
+public:
+    static constexpr std::size_t kDefaultBlockSize = 64 * 1024;
+
+    explicit TextReader(ByteSource& source, std::size_t blockSize = kDefaultBlockSize);
+
+    // The next run of text, never empty until the text has ended; empty from then on.
+    std::string_view nextRun();
+
+    // Raw bytes taken from the source so far.
+    std::uint64_t bytesRead() const { return bytesRead_; }
+    // Why the source stopped early; empty when it simply ended.
+    std::error_code error() const { return source_.error(); }
+
+private:
+    ByteSource& source_;
+    std::vector<char> block_;
+    std::uint64_t bytesRead_ = 0;
+    bool ended_ = false;
+};
+
+// Writes text to a byte sink in text mode: every LF goes out as CR LF. Output is gathered in
+// large blocks. After the first failure nothing more is written; failed() tells.
+class TextWriter {
+public:
+    static constexpr std::size_t kDefaultBlockSize = 64 * 1024;
+
+    explicit TextWriter(ByteSink& sink, std::size_t blockSize = kDefaultBlockSize);
+
+    void write(std::string_view text);
+    // Writes out what is gathered and closes the sink; false when anything failed.
+    bool close();
+
+    bool failed() const { return failed_; }
+    std::error_code error() const { return sink_.error(); }
+
+private:
+    void append(const char* data, std::size_t size);
+    void flushBlock();
+
+    ByteSink& sink_;
+    std::vector<char> block_;
+    std::size_t used_ = 0;
+    bool failed_ = false;
+};
+
+}  // namespace ostrivel
