@@ -1,6 +1,8 @@
 #include "cli_options.h"
 
 #include <charconv>
+#include <optional>
+#include <utility>
 
 namespace ostrivel::cli {
 namespace {
@@ -8,8 +10,7 @@ namespace {
 constexpr int kMinRatio = 2;
 constexpr int kMaxRatio = 10;
 
-int parseRatio(const std::string& text)
-{
+int parseRatio(const std::string& text) {
     int ratio = 0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, ratio);
@@ -20,15 +21,14 @@ int parseRatio(const std::string& text)
 }
 
 class ArgumentList {
-public:
+  public:
     explicit ArgumentList(const std::vector<std::string>& arguments) : arguments_(arguments) {}
     bool done() const { return next_ == arguments_.size(); }
     const std::string& take() { return arguments_[next_++]; }
     // The value of option `name`: glued on (`-r3`, `--ratio=3`) or the next argument.
-    std::string valueOf(const std::string& name, const std::string& glued)
-    {
-        if (!glued.empty()) {
-            return glued;
+    std::string valueOf(const std::string& name, const std::optional<std::string>& glued) {
+        if (glued) {
+            return *glued;
         }
         if (done()) {
             throw UsageError("option " + name + " needs a value");
@@ -36,26 +36,22 @@ public:
         return take();
     }
 
-private:
+  private:
     const std::vector<std::string>& arguments_;
     std::size_t next_ = 0;
 };
 
 // Splits "--ratio=3" into "--ratio" and "3", and "-r3" into "-r" and "3".
-std::pair<std::string, std::string> splitOption(const std::string& argument)
-{
-    if (argument.rfind("--", 0) == 0) {
-        const std::size_t equals = argument.find('=');
-        if (equals == std::string::npos) {
-            return {argument, ""};
-        }
-        return {argument.substr(0, equals), argument.substr(equals + 1)};
+std::pair<std::string, std::optional<std::string>> splitOption(const std::string& argument) {
+    const bool isLong = argument.rfind("--", 0) == 0;
+    const std::size_t nameEnd = isLong ? argument.find('=') : 2;
+    if (nameEnd >= argument.size()) {
+        return {argument, std::nullopt};
     }
-    return {argument.substr(0, 2), argument.substr(2)};
+    return {argument.substr(0, nameEnd), argument.substr(nameEnd + (isLong ? 1 : 0))};
 }
 
-void setInput(CliOptions& options, const std::string& input)
-{
+void setInput(CliOptions& options, const std::string& input) {
     if (!options.input.empty()) {
         throw UsageError("only one input file can be given");
     }
@@ -64,10 +60,9 @@ void setInput(CliOptions& options, const std::string& input)
 
 // Applies one option; false when `name` is none of ours.
 bool applyOption(CliOptions& options, ArgumentList& list, const std::string& name,
-                 const std::string& glued)
-{
+                 const std::optional<std::string>& glued) {
     const bool takesValue = name == "-r" || name == "--ratio" || name == "-o" || name == "--output";
-    if (!takesValue && !glued.empty()) {
+    if (!takesValue && glued) {
         throw UsageError("option " + name + " takes no value");
     }
     if (name == "-r" || name == "--ratio") {
@@ -91,8 +86,7 @@ bool applyOption(CliOptions& options, ArgumentList& list, const std::string& nam
 
 }  // namespace
 
-CliOptions ParseCliOptions(const std::vector<std::string>& arguments)
-{
+CliOptions ParseCliOptions(const std::vector<std::string>& arguments) {
     CliOptions options;
     ArgumentList list(arguments);
     bool optionsEnded = false;
@@ -113,8 +107,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments)
     return options;
 }
 
-std::string UsageText()
-{
+std::string UsageText() {
     return "Usage: ostrivel-cli [-r N] [-o FILE] [-q] INPUT\n"
            "Thin a coastline in Mapgen text format: of every segment keep the first and the\n"
            "last point and every N-th point between, the numbers copied unchanged.\n"

@@ -12,12 +12,9 @@ constexpr std::chrono::milliseconds kRedrawInterval{100};
 }  // namespace
 
 ConsoleView::ConsoleView(int ratio, bool drawProgress, std::ostream& terminal)
-    : ratio_(ratio), drawProgress_(drawProgress), terminal_(terminal)
-{
-}
+    : ratio_(ratio), drawProgress_(drawProgress), terminal_(terminal) {}
 
-void ConsoleView::ShowProgress(std::uint64_t lineCount)
-{
+void ConsoleView::ShowProgress(std::uint64_t lineCount) {
     if (!drawProgress_ || lineCount % kLinesBetweenClockReads != 0) {
         return;
     }
@@ -29,8 +26,7 @@ void ConsoleView::ShowProgress(std::uint64_t lineCount)
     draw(lineCount);
 }
 
-void ConsoleView::draw(std::uint64_t lineCount)
-{
+void ConsoleView::draw(std::uint64_t lineCount) {
     terminal_ << '\r' << kProgramName << ": " << lineCount << " lines read";
     if (progress_ != nullptr && progress_->totalBytes().value_or(0) > 0) {
         const std::uint64_t percent = progress_->bytesRead() * 100 / *progress_->totalBytes();
@@ -40,8 +36,7 @@ void ConsoleView::draw(std::uint64_t lineCount)
     drawn_ = true;
 }
 
-void ConsoleView::ShowPrompt()
-{
+void ConsoleView::ShowPrompt() {
     if (drawn_) {
         // Blank out the progress line so later messages start clean.
         terminal_ << "\r\033[K";

@@ -19,13 +19,11 @@ constexpr int kExitConverted = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-void printError(const std::string& message)
-{
+void printError(const std::string& message) {
     std::cerr << kProgramName << ": " << message << '\n';
 }
 
-ConversionRequest requestFor(const CliOptions& options)
-{
+ConversionRequest requestFor(const CliOptions& options) {
     ConversionRequest request;
     request.allowStandardStreams = true;
     request.decimalSeparator = LocaleDecimalSeparator();
@@ -41,8 +39,7 @@ ConversionRequest requestFor(const CliOptions& options)
     return request;
 }
 
-void printSummary(const ConversionResult& result)
-{
+void printSummary(const ConversionResult& result) {
     const ThinSummary& summary = result.summary;
     std::cerr << kProgramName << ": kept " << summary.pointsWritten << " of " << summary.pointsRead
               << " points in " << summary.segments << " segments, wrote "
@@ -51,8 +48,7 @@ void printSummary(const ConversionResult& result)
 }
 
 int reportOutcome(const CliOptions& options, const ConversionResult& result,
-                  const ConsoleView& view)
-{
+                  const ConsoleView& view) {
     for (const std::string& error : view.errors()) {
         printError(error);
     }
@@ -68,8 +64,7 @@ int reportOutcome(const CliOptions& options, const ConversionResult& result,
     return kExitConverted;
 }
 
-int convert(const CliOptions& options)
-{
+int convert(const CliOptions& options) {
     const ConversionRequest request = requestFor(options);
     ConsoleView view(options.ratio, IsTerminal(stderr), std::cerr);
     try {
@@ -78,15 +73,14 @@ int convert(const CliOptions& options)
         for (const std::string& earlier : view.errors()) {
             printError(earlier);
         }
-        const std::string input = options.input == kStandardStreamName ? "standard input"
-                                                                        : request.inputPath;
+        const std::string input =
+            options.input == kStandardStreamName ? "standard input" : request.inputPath;
         printError(input + ":" + std::to_string(error.lineNumber()) + ": " + error.what());
         return kExitFailed;
     }
 }
 
-int run(const std::vector<std::string>& arguments)
-{
+int run(const std::vector<std::string>& arguments) {
     CliOptions options;
     try {
         options = ParseCliOptions(arguments);
@@ -111,8 +105,7 @@ int run(const std::vector<std::string>& arguments)
 }  // namespace
 }  // namespace ostrivel::cli
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // The decimal separator that numbers may use is the user's.
     std::setlocale(LC_ALL, "");
     try {

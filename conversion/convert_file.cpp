@@ -23,32 +23,29 @@ struct OpenFiles {
 };
 
 class ReaderProgress : public InputProgress {
-public:
+  public:
     ReaderProgress(const TextReader& reader, std::optional<std::uint64_t> size)
         : reader_(reader), size_(size) {}
     std::uint64_t bytesRead() const override { return reader_.bytesRead(); }
     std::optional<std::uint64_t> totalBytes() const override { return size_; }
 
-private:
+  private:
     const TextReader& reader_;
     std::optional<std::uint64_t> size_;
 };
 
-bool isStandardStream(const ConversionRequest& request, const std::string& path)
-{
+bool isStandardStream(const ConversionRequest& request, const std::string& path) {
     return request.allowStandardStreams && path == kStandardStreamName;
 }
 
-OpenFile openInput(const ConversionRequest& request)
-{
+OpenFile openInput(const ConversionRequest& request) {
     if (isStandardStream(request, request.inputPath)) {
         return {"standard input", StandardInput()};
     }
     return {request.inputPath, OpenInputFile(request.inputPath, request.inputKind)};
 }
 
-OpenFile openOutput(const ConversionRequest& request, const std::string& outputPath)
-{
+OpenFile openOutput(const ConversionRequest& request, const std::string& outputPath) {
     if (isStandardStream(request, outputPath)) {
         return {"standard output", StandardOutput()};
     }
@@ -56,8 +53,7 @@ OpenFile openOutput(const ConversionRequest& request, const std::string& outputP
 }
 
 // Puts the view back and closes both files; tells the view of any read or write failure.
-bool finishRun(OpenFiles& files, TextReader& reader, TextWriter& writer, ConversionView& view)
-{
+bool finishRun(OpenFiles& files, TextReader& reader, TextWriter& writer, ConversionView& view) {
     view.SetControlsEnabled(true);
     files.input.stream->close();
     view.ShowPrompt();
@@ -76,8 +72,7 @@ bool finishRun(OpenFiles& files, TextReader& reader, TextWriter& writer, Convers
 
 // Thins the open input into the open output; false when reading or writing failed.
 bool runThinning(OpenFiles& files, ConversionView& view, char decimalSeparator,
-                 ThinSummary& summary)
-{
+                 ThinSummary& summary) {
     TextReader reader(*files.input.stream);
     TextWriter writer(*files.output.stream);
     const ReaderProgress progress(reader, files.inputSize);
@@ -97,8 +92,7 @@ bool runThinning(OpenFiles& files, ConversionView& view, char decimalSeparator,
 
 }  // namespace
 
-ConversionResult ConvertFile(const ConversionRequest& request, ConversionView& view)
-{
+ConversionResult ConvertFile(const ConversionRequest& request, ConversionView& view) {
     ConversionResult result;
     result.outputPath =
         request.outputPath.empty() ? OutputPathFor(request.inputPath) : request.outputPath;
@@ -125,8 +119,7 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionView& v
     return result;
 }
 
-ConversionResult ConvertFile(const std::string& path, ConversionView& view, char decimalSeparator)
-{
+ConversionResult ConvertFile(const std::string& path, ConversionView& view, char decimalSeparator) {
     ConversionRequest request;
     request.inputPath = path;
     request.decimalSeparator = decimalSeparator;

@@ -9,11 +9,10 @@ namespace ostrivel {
 // The field being read. A field holds at most kCapacity bytes; a longer one is counted but
 // not stored. Its text ends at its first NUL byte; later bytes still count toward its length.
 class FieldBuffer {
-public:
+  public:
     static constexpr std::size_t kCapacity = 37;
 
-    void append(const char* data, std::size_t size)
-    {
+    void append(const char* data, std::size_t size) {
         if (!nulSeen_) {
             const std::size_t room = kCapacity - textLength_;
             const std::size_t stored = size < room ? size : room;
@@ -22,13 +21,11 @@ public:
         }
         length_ += size;
     }
-    void appendNul()
-    {
+    void appendNul() {
         nulSeen_ = true;
         ++length_;
     }
-    void clear()
-    {
+    void clear() {
         textLength_ = 0;
         length_ = 0;
         nulSeen_ = false;
@@ -39,7 +36,7 @@ public:
     bool tooLong() const { return length_ > kCapacity; }
     bool is(std::string_view other) const { return !tooLong() && text() == other; }
 
-private:
+  private:
     char bytes_[kCapacity] = {};
     std::size_t textLength_ = 0;
     std::size_t length_ = 0;

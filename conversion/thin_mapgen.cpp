@@ -20,8 +20,7 @@ constexpr std::array<bool, 256> kDelimiters = [] {
     return table;
 }();
 
-const char* findDelimiter(const char* begin, const char* end)
-{
+const char* findDelimiter(const char* begin, const char* end) {
     while (begin < end && !kDelimiters[static_cast<unsigned char>(*begin)]) {
         ++begin;
     }
@@ -31,16 +30,17 @@ const char* findDelimiter(const char* begin, const char* end)
 }  // namespace
 
 MapgenThinner::MapgenThinner(TextWriter* output, int ratio, LineHook onLine, char decimalSeparator)
-    : output_(output), ratio_(ratio), onLine_(std::move(onLine)), decimalSeparator_(decimalSeparator)
-{
+    : output_(output),
+      ratio_(ratio),
+      onLine_(std::move(onLine)),
+      decimalSeparator_(decimalSeparator) {
     firstField.reserve(FieldBuffer::kCapacity);
     lastField.reserve(FieldBuffer::kCapacity);
     pendingLine.reserve(2 * FieldBuffer::kCapacity + 2);
     line_.reserve(2 * FieldBuffer::kCapacity + 2);
 }
 
-void MapgenThinner::feed(std::string_view run)
-{
+void MapgenThinner::feed(std::string_view run) {
     const char* next = run.data();
     const char* const end = next + run.size();
     while (next < end) {
@@ -64,16 +64,14 @@ void MapgenThinner::feed(std::string_view run)
     }
 }
 
-void MapgenThinner::onTab()
-{
+void MapgenThinner::onTab() {
     validateField(lineCount + 1);
     firstField.assign(fieldBuffer.text());
     tabSeen = true;
     fieldBuffer.clear();
 }
 
-void MapgenThinner::onLineFeed()
-{
+void MapgenThinner::onLineFeed() {
     ++lineCount;
     summary_.lineCount = lineCount;
     if (onLine_) {
@@ -87,8 +85,7 @@ void MapgenThinner::onLineFeed()
     fieldBuffer.clear();
 }
 
-void MapgenThinner::onHeader()
-{
+void MapgenThinner::onHeader() {
     writePoint(pendingLine);
     if (output_ != nullptr) {
         output_->write(kHeaderLine);
@@ -98,8 +95,7 @@ void MapgenThinner::onHeader()
     ++summary_.segments;
 }
 
-void MapgenThinner::onPoint()
-{
+void MapgenThinner::onPoint() {
     validateField(lineCount);
     lastField.assign(fieldBuffer.text());
     line_.assign(firstField).append(1, '\t').append(lastField).append(1, '\n');
@@ -126,10 +122,11 @@ void MapgenThinner::onPoint()
     tabSeen = false;
 }
 
-void MapgenThinner::finish() { writePoint(pendingLine); }
+void MapgenThinner::finish() {
+    writePoint(pendingLine);
+}
 
-void MapgenThinner::validateField(std::uint64_t line) const
-{
+void MapgenThinner::validateField(std::uint64_t line) const {
     const std::string_view text = fieldBuffer.text();
     if (fieldBuffer.tooLong()) {
         EConvertError error("'" + std::string(text) + "...' is longer than " +
@@ -145,8 +142,7 @@ void MapgenThinner::validateField(std::uint64_t line) const
     }
 }
 
-void MapgenThinner::writePoint(std::string_view line)
-{
+void MapgenThinner::writePoint(std::string_view line) {
     if (line.empty()) {
         return;
     }
@@ -157,8 +153,7 @@ void MapgenThinner::writePoint(std::string_view line)
 }
 
 ThinSummary ThinMapgen(TextReader& input, TextWriter* output, int ratio, const LineHook& onLine,
-                       char decimalSeparator)
-{
+                       char decimalSeparator) {
     MapgenThinner thinner(output, ratio, onLine, decimalSeparator);
     for (std::string_view run = input.nextRun(); !run.empty(); run = input.nextRun()) {
         thinner.feed(run);

@@ -32,7 +32,7 @@ using LineHook = std::function<void(std::uint64_t lineCount)>;
 // the last point, and every ratio-th point from the third on, the count running on across
 // segments. Without an output it reads and validates all the same but writes nothing.
 class MapgenThinner {
-public:
+  public:
     MapgenThinner(TextWriter* output, int ratio, LineHook onLine, char decimalSeparator);
 
     // Throws EConvertError at the first field that is not a number; nothing after it is read.
@@ -42,7 +42,7 @@ public:
 
     const ThinSummary& summary() const { return summary_; }
 
-private:
+  private:
     void onTab();
     void onLineFeed();
     void onHeader();

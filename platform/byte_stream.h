@@ -8,7 +8,7 @@ namespace ostrivel {
 
 // Where raw bytes come from: a file, a pipe, memory.
 class ByteSource {
-public:
+  public:
     virtual ~ByteSource() = default;
     // Reads up to `size` bytes; returns 0 at the end or after a failure (see error()).
     virtual std::size_t read(char* buffer, std::size_t size) = 0;
@@ -18,7 +18,7 @@ public:
 
 // Where raw bytes go.
 class ByteSink {
-public:
+  public:
     virtual ~ByteSink() = default;
     // Writes all `size` bytes; false on failure (see error()).
     virtual bool write(const char* data, std::size_t size) = 0;
@@ -29,14 +29,14 @@ public:
 
 // Bytes held in memory, handed out in pieces of at most `pieceSize` (to mimic short reads).
 class MemorySource : public ByteSource {
-public:
+  public:
     explicit MemorySource(std::string bytes, std::size_t pieceSize = static_cast<std::size_t>(-1))
         : bytes_(std::move(bytes)), pieceSize_(pieceSize) {}
     std::size_t read(char* buffer, std::size_t size) override;
     std::error_code error() const override { return {}; }
     void rewind() { pos_ = 0; }
 
-private:
+  private:
     std::string bytes_;
     std::size_t pieceSize_;
     std::size_t pos_ = 0;
@@ -44,7 +44,7 @@ private:
 
 // Collects what is written, or with `keep` false only counts it.
 class MemorySink : public ByteSink {
-public:
+  public:
     explicit MemorySink(bool keep = true) : keep_(keep) {}
     bool write(const char* data, std::size_t size) override;
     bool close() override { return true; }
@@ -52,7 +52,7 @@ public:
     const std::string& bytes() const { return bytes_; }
     std::size_t size() const { return size_; }
 
-private:
+  private:
     bool keep_;
     std::string bytes_;
     std::size_t size_ = 0;

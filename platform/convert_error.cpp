@@ -2,8 +2,7 @@
 
 namespace ostrivel {
 
-EConvertError EConvertError::NotAFloat(const std::string& text)
-{
+EConvertError EConvertError::NotAFloat(const std::string& text) {
     return EConvertError("'" + text + "' は浮動小数点数ではありません", text);
 }
 

@@ -5,8 +5,7 @@
 
 namespace ostrivel {
 
-char LocaleDecimalSeparator()
-{
+char LocaleDecimalSeparator() {
     const std::lconv* conventions = std::localeconv();
     if (conventions == nullptr || conventions->decimal_point == nullptr ||
         std::strlen(conventions->decimal_point) != 1) {

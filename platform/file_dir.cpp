@@ -5,20 +5,19 @@ namespace {
 
 // Whether path[index] is the second byte of a double-byte character: the unbroken run of lead
 // bytes directly before it has odd length.
-bool isTrailByte(std::string_view path, std::size_t index, const PathSyntax& syntax)
-{
+bool isTrailByte(std::string_view path, std::size_t index, const PathSyntax& syntax) {
     if (syntax.isLeadByte == nullptr) {
         return false;
     }
     std::size_t leads = 0;
-    while (leads < index && syntax.isLeadByte(static_cast<unsigned char>(path[index - 1 - leads]))) {
+    while (leads < index &&
+           syntax.isLeadByte(static_cast<unsigned char>(path[index - 1 - leads]))) {
         ++leads;
     }
     return leads % 2 == 1;
 }
 
-bool isDelimiterAt(std::string_view path, std::size_t index, const PathSyntax& syntax)
-{
+bool isDelimiterAt(std::string_view path, std::size_t index, const PathSyntax& syntax) {
     const char c = path[index];
     const bool delimiter = c == syntax.separator || (syntax.driveColon && c == ':');
     return delimiter && !isTrailByte(path, index, syntax);
@@ -26,8 +25,7 @@ bool isDelimiterAt(std::string_view path, std::size_t index, const PathSyntax& s
 
 }  // namespace
 
-PathSyntax PathSyntax::Native()
-{
+PathSyntax PathSyntax::Native() {
 #ifdef _WIN32
     return Windows();
 #else
@@ -35,13 +33,11 @@ PathSyntax PathSyntax::Native()
 #endif
 }
 
-bool IsCodePage932LeadByte(unsigned char byte)
-{
+bool IsCodePage932LeadByte(unsigned char byte) {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
-std::string ExtractFileDir(std::string_view path, const PathSyntax& syntax)
-{
+std::string ExtractFileDir(std::string_view path, const PathSyntax& syntax) {
     std::size_t end = path.size();
     while (end > 0 && !isDelimiterAt(path, end - 1, syntax)) {
         --end;
@@ -50,8 +46,8 @@ std::string ExtractFileDir(std::string_view path, const PathSyntax& syntax)
         return {};
     }
     const std::size_t last = end - 1;
-    const bool keepsSeparator = path[last] != syntax.separator || last == 0 ||
-                                isDelimiterAt(path, last - 1, syntax);
+    const bool keepsSeparator =
+        path[last] != syntax.separator || last == 0 || isDelimiterAt(path, last - 1, syntax);
     return std::string(path.substr(0, keepsSeparator ? end : last));
 }
 

@@ -15,8 +15,7 @@ struct PathSyntax {
     bool (*isLeadByte)(unsigned char byte);
 
     static PathSyntax Posix() { return {'/', false, nullptr}; }
-    static PathSyntax Windows(bool (*isLeadByte)(unsigned char) = nullptr)
-    {
+    static PathSyntax Windows(bool (*isLeadByte)(unsigned char) = nullptr) {
         return {'\\', true, isLeadByte};
     }
     static PathSyntax Native();

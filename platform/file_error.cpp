@@ -3,8 +3,6 @@
 namespace ostrivel {
 
 FileError::FileError(const std::string& action, const std::string& path, const std::string& reason)
-    : std::runtime_error(action + " \"" + path + "\": " + reason)
-{
-}
+    : std::runtime_error(action + " \"" + path + "\": " + reason) {}
 
 }  // namespace ostrivel

@@ -16,27 +16,23 @@ namespace {
 namespace fs = std::filesystem;
 
 // The reason of the call that just failed; some failures leave errno unset.
-std::error_code lastError()
-{
+std::error_code lastError() {
     return {errno != 0 ? errno : EIO, std::generic_category()};
 }
 
-std::unique_ptr<FileStream> wrap(std::FILE* file, FileStream::Direction direction, bool owned)
-{
+std::unique_ptr<FileStream> wrap(std::FILE* file, FileStream::Direction direction, bool owned) {
     // Our own blocks are large; stdio's buffer would only add a copy.
     std::setvbuf(file, nullptr, _IONBF, 0);
     return std::make_unique<FileStream>(file, direction, owned);
 }
 
-void setBinaryMode([[maybe_unused]] std::FILE* file)
-{
+void setBinaryMode([[maybe_unused]] std::FILE* file) {
 #ifdef _WIN32
     _setmode(_fileno(file), _O_BINARY);
 #endif
 }
 
-void refuseUnreadableKind(const std::string& path, InputKind kind)
-{
+void refuseUnreadableKind(const std::string& path, InputKind kind) {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (ec) {
@@ -53,27 +49,22 @@ void refuseUnreadableKind(const std::string& path, InputKind kind)
 }  // namespace
 
 FileStream::FileStream(std::FILE* file, Direction direction, bool owned)
-    : file_(file), direction_(direction), owned_(owned)
-{
-}
+    : file_(file), direction_(direction), owned_(owned) {}
 
-FileStream::~FileStream()
-{
+FileStream::~FileStream() {
     if (file_ != nullptr && owned_) {
         std::fclose(file_);
     }
 }
 
-bool FileStream::fail()
-{
+bool FileStream::fail() {
     if (!error_) {
         error_ = lastError();
     }
     return false;
 }
 
-std::size_t FileStream::read(char* buffer, std::size_t size)
-{
+std::size_t FileStream::read(char* buffer, std::size_t size) {
     if (file_ == nullptr || error_) {
         return 0;
     }
@@ -85,8 +76,7 @@ std::size_t FileStream::read(char* buffer, std::size_t size)
     return count;
 }
 
-bool FileStream::write(const char* data, std::size_t size)
-{
+bool FileStream::write(const char* data, std::size_t size) {
     if (file_ == nullptr || error_) {
         return false;
     }
@@ -97,8 +87,7 @@ bool FileStream::write(const char* data, std::size_t size)
     return true;
 }
 
-bool FileStream::close()
-{
+bool FileStream::close() {
     if (file_ == nullptr) {
         return !error_;
     }
@@ -114,8 +103,7 @@ bool FileStream::close()
     return !error_;
 }
 
-std::unique_ptr<FileStream> OpenInputFile(const std::string& path, InputKind kind)
-{
+std::unique_ptr<FileStream> OpenInputFile(const std::string& path, InputKind kind) {
     refuseUnreadableKind(path, kind);
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
@@ -124,8 +112,7 @@ std::unique_ptr<FileStream> OpenInputFile(const std::string& path, InputKind kin
     return wrap(file, FileStream::Direction::Read, true);
 }
 
-std::unique_ptr<FileStream> CreateOutputFile(const std::string& path)
-{
+std::unique_ptr<FileStream> CreateOutputFile(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
         throw FileError("Cannot create", path, lastError());
@@ -133,20 +120,17 @@ std::unique_ptr<FileStream> CreateOutputFile(const std::string& path)
     return wrap(file, FileStream::Direction::Write, true);
 }
 
-std::unique_ptr<FileStream> StandardInput()
-{
+std::unique_ptr<FileStream> StandardInput() {
     setBinaryMode(stdin);
     return wrap(stdin, FileStream::Direction::Read, false);
 }
 
-std::unique_ptr<FileStream> StandardOutput()
-{
+std::unique_ptr<FileStream> StandardOutput() {
     setBinaryMode(stdout);
     return wrap(stdout, FileStream::Direction::Write, false);
 }
 
-std::optional<std::uint64_t> RegularFileSize(const std::string& path)
-{
+std::optional<std::uint64_t> RegularFileSize(const std::string& path) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) {
         return std::nullopt;

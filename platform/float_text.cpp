@@ -18,10 +18,12 @@ constexpr std::int64_t kOverflowExponent = static_cast<std::int64_t>(kOverflowDi
 // Exponent digits are read until their number reaches this; a digit left after it is refused.
 constexpr int kExponentDigitLimit = 500;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 class Scanner {
-public:
+  public:
     explicit Scanner(std::string_view text) : text_(text) {}
 
     bool atEnd() const { return pos_ == text_.size(); }
@@ -30,22 +32,19 @@ public:
     char take() { return text_[pos_++]; }
     std::size_t pos() const { return pos_; }
 
-    void skip(char c)
-    {
+    void skip(char c) {
         while (at(c)) {
             ++pos_;
         }
     }
-    bool skipOne(char c)
-    {
+    bool skipOne(char c) {
         if (!at(c)) {
             return false;
         }
         ++pos_;
         return true;
     }
-    std::string_view digits()
-    {
+    std::string_view digits() {
         const std::size_t start = pos_;
         while (atDigit()) {
             ++pos_;
@@ -53,14 +52,13 @@ public:
         return text_.substr(start, pos_ - start);
     }
 
-private:
+  private:
     std::string_view text_;
     std::size_t pos_ = 0;
 };
 
 // Reads the exponent after "E"; false when a digit is left over past the limit.
-bool readExponent(Scanner& in, std::int64_t& exponent)
-{
+bool readExponent(Scanner& in, std::int64_t& exponent) {
     const bool negative = in.skipOne('-');
     if (!negative) {
         in.skipOne('+');
@@ -75,8 +73,7 @@ bool readExponent(Scanner& in, std::int64_t& exponent)
 
 // Whether the significant digits `mantissa` (no leading zero), read as 0.mantissa, reach the
 // overflow threshold's digits.
-bool reachesOverflowDigits(std::string_view mantissa)
-{
+bool reachesOverflowDigits(std::string_view mantissa) {
     const std::size_t trimmed = mantissa.find_last_not_of('0') + 1;
     mantissa = mantissa.substr(0, trimmed);
     const std::size_t common = std::min(mantissa.size(), kOverflowDigits.size());
@@ -90,8 +87,7 @@ bool reachesOverflowDigits(std::string_view mantissa)
 
 // Whether integer digits `whole`, fraction digits `fraction` and `exponent` give a magnitude that
 // rounds beyond the largest finite extended value. Values too small for it are fine.
-bool overflowsExtended(std::string_view whole, std::string_view fraction, std::int64_t exponent)
-{
+bool overflowsExtended(std::string_view whole, std::string_view fraction, std::int64_t exponent) {
     std::string digits;
     digits.reserve(whole.size() + fraction.size());
     digits.append(whole).append(fraction);
@@ -110,8 +106,7 @@ bool overflowsExtended(std::string_view whole, std::string_view fraction, std::i
 
 }  // namespace
 
-bool IsFloatText(std::string_view text, char decimalSeparator)
-{
+bool IsFloatText(std::string_view text, char decimalSeparator) {
     Scanner in(text);
     in.skip(' ');
     if (!in.skipOne('-')) {
@@ -142,8 +137,7 @@ bool IsFloatText(std::string_view text, char decimalSeparator)
     return !overflowsExtended(whole, fraction, exponent);
 }
 
-void ValidateFloatText(std::string_view text, char decimalSeparator)
-{
+void ValidateFloatText(std::string_view text, char decimalSeparator) {
     if (!IsFloatText(text, decimalSeparator)) {
         throw EConvertError::NotAFloat(std::string(text));
     }

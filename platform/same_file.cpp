@@ -4,8 +4,7 @@
 
 namespace ostrivel {
 
-bool IsSameFile(const std::string& first, const std::string& second)
-{
+bool IsSameFile(const std::string& first, const std::string& second) {
     if (first == second) {
         return true;
     }

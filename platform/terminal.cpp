@@ -8,8 +8,7 @@
 
 namespace ostrivel {
 
-bool IsTerminal(std::FILE* stream)
-{
+bool IsTerminal(std::FILE* stream) {
 #ifdef _WIN32
     return _isatty(_fileno(stream)) != 0;
 #else

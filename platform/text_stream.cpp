@@ -9,8 +9,7 @@ constexpr char kCarriageReturn = '\r';
 constexpr char kSubstitute = '\x1A';
 
 // Removes every CR from [data, data + size) in place; returns the new size.
-std::size_t dropCarriageReturns(char* data, std::size_t size)
-{
+std::size_t dropCarriageReturns(char* data, std::size_t size) {
     char* const end = data + size;
     char* out = static_cast<char*>(std::memchr(data, kCarriageReturn, size));
     if (out == nullptr) {
@@ -29,12 +28,9 @@ std::size_t dropCarriageReturns(char* data, std::size_t size)
 }  // namespace
 
 TextReader::TextReader(ByteSource& source, std::size_t blockSize)
-    : source_(source), block_(blockSize)
-{
-}
+    : source_(source), block_(blockSize) {}
 
-std::string_view TextReader::nextRun()
-{
+std::string_view TextReader::nextRun() {
     while (!ended_) {
         std::size_t size = source_.read(block_.data(), block_.size());
         if (size == 0) {
@@ -56,8 +52,7 @@ std::string_view TextReader::nextRun()
 
 TextWriter::TextWriter(ByteSink& sink, std::size_t blockSize) : sink_(sink), block_(blockSize) {}
 
-void TextWriter::write(std::string_view text)
-{
+void TextWriter::write(std::string_view text) {
     while (!text.empty()) {
         const std::size_t lineFeed = text.find('\n');
         if (lineFeed == std::string_view::npos) {
@@ -70,8 +65,7 @@ void TextWriter::write(std::string_view text)
     }
 }
 
-void TextWriter::append(const char* data, std::size_t size)
-{
+void TextWriter::append(const char* data, std::size_t size) {
     if (size > block_.size() - used_) {
         flushBlock();
         if (size > block_.size()) {
@@ -83,16 +77,14 @@ void TextWriter::append(const char* data, std::size_t size)
     used_ += size;
 }
 
-void TextWriter::flushBlock()
-{
+void TextWriter::flushBlock() {
     if (!failed_ && used_ > 0) {
         failed_ = !sink_.write(block_.data(), used_);
     }
     used_ = 0;
 }
 
-bool TextWriter::close()
-{
+bool TextWriter::close() {
     flushBlock();
     const bool closed = sink_.close();
     failed_ = failed_ || !closed;

@@ -12,7 +12,7 @@ namespace ostrivel {
 // text exactly as the end of the source does. Reading is done in large blocks; the text is
 // handed out as runs of bytes in their order.
 class TextReader {
-public:
+  public:
     static constexpr std::size_t kDefaultBlockSize = 64 * 1024;
 
     explicit TextReader(ByteSource& source, std::size_t blockSize = kDefaultBlockSize);
@@ -25,7 +25,7 @@ public:
     // Why the source stopped early; empty when it simply ended.
     std::error_code error() const { return source_.error(); }
 
-private:
+  private:
     ByteSource& source_;
     std::vector<char> block_;
     std::uint64_t bytesRead_ = 0;
@@ -35,7 +35,7 @@ private:
 // Writes text to a byte sink in text mode: every LF goes out as CR LF. Output is gathered in
 // large blocks. After the first failure nothing more is written; failed() tells.
 class TextWriter {
-public:
+  public:
     static constexpr std::size_t kDefaultBlockSize = 64 * 1024;
 
     explicit TextWriter(ByteSink& sink, std::size_t blockSize = kDefaultBlockSize);
@@ -47,7 +47,7 @@ public:
     bool failed() const { return failed_; }
     std::error_code error() const { return sink_.error(); }
 
-private:
+  private:
     void append(const char* data, std::size_t size);
     void flushBlock();
 

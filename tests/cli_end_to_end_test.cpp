@@ -1,0 +1,171 @@
+// Runs the built ostrivel-cli on the sample coastlines and checks what a user sees.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "temp_dir.h"
+
+namespace {
+
+using ostrivel::testing::ReadFile;
+using ostrivel::testing::TempDir;
+using ostrivel::testing::WriteFile;
+
+const std::string kCli = OSTRIVEL_CLI_PATH;
+const std::string kExamples = OSTRIVEL_EXAMPLES_DIR;
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// Runs a shell command line in `dir`, capturing its output and error streams.
+Outcome runIn(const TempDir& dir, const std::string& commandLine) {
+    const std::string command =
+        "cd '" + dir.path().string() + "' && " + commandLine + " > stdout.txt 2> stderr.txt";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir.file("stdout.txt")),
+            ReadFile(dir.file("stderr.txt"))};
+}
+
+// An independent, line-by-line model of the thinning for well-formed files.
+std::string modelThin(const std::string& input, int ratio) {
+    std::istringstream lines(input);
+    std::string line;
+    std::string output;
+    std::string pending;
+    int counter = 0;
+    int pointInSegment = 3;  // points before any header count as interior
+    while (std::getline(lines, line)) {
+        std::erase(line, '\r');
+        if (line == "# -b") {
+            output += pending + "# -b\r\n";
+            pending.clear();
+            pointInSegment = 1;
+            continue;
+        }
+        const std::size_t tab = line.rfind('\t');
+        if (tab == std::string::npos) {
+            continue;
+        }
+        const std::size_t before = line.rfind('\t', tab - 1);
+        const std::string point =
+            line.substr(before == std::string::npos ? 0 : before + 1) + "\r\n";
+        if (pointInSegment == 1) {
+            output += point;
+        } else if (pointInSegment == 2) {
+            pending = point;
+        } else {
+            pending = point;
+            if (counter == ratio - 1) {
+                output += point;
+                counter = 0;
+            } else {
+                ++counter;
+            }
+        }
+        ++pointInSegment;
+    }
+    return output + pending;
+}
+
+TEST(CliEndToEnd, ThinsTheSamplesLikeTheModel) {
+    struct Case {
+        std::string sample;
+        int ratio;
+    };
+    for (const Case& c : std::vector<Case>{{"cape-cod-full.dat", 2},
+                                           {"cape-cod-full.dat", 7},
+                                           {"cape-cod-high-crlf.dat", 3},
+                                           {"cape-cod-high-crlf.dat", 10}}) {
+        TempDir dir;
+        const std::string input = ReadFile(kExamples + "/" + c.sample);
+        WriteFile(dir.file("east.dat"), input);
+        const Outcome outcome = runIn(dir, kCli + " -r " + std::to_string(c.ratio) + " east.dat");
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(ReadFile(dir.file("coastline.dat")), modelThin(input, c.ratio)) << c.sample;
+        EXPECT_NE(outcome.err.find("segments, wrote " + dir.file("coastline.dat")),
+                  std::string::npos)
+            << outcome.err;
+    }
+}
+
+TEST(CliEndToEnd, PipesFromStandardInputToStandardOutput) {
+    TempDir dir;
+    const std::string input = ReadFile(kExamples + "/cape-cod-high-crlf.dat");
+    WriteFile(dir.file("east.dat"), input);
+    const Outcome outcome = runIn(dir, "cat east.dat | " + kCli + " -q -r 4 -");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, modelThin(input, 4));
+    EXPECT_EQ(outcome.err, "") << "quiet";
+    EXPECT_FALSE(std::filesystem::exists(dir.file("coastline.dat")));
+}
+
+TEST(CliEndToEnd, ReportsFailuresWithTheFileAndTheReason) {
+    struct Case {
+        std::string file;  // written into the folder first, holding `content`
+        std::string content;
+        std::string args;
+        int status;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"", "", "missing.dat", 1, ": Cannot open \"%/missing.dat\": No such file or directory\n"},
+        {"coastline.dat", "# -b\n1\t2\n", "coastline.dat", 1, ": Same File Name\n"},
+        {"east.dat", "# -b\n1\t2\n3\t4,5\n", "east.dat", 1,
+         ": %/east.dat:3: '4,5' は浮動小数点数ではありません\n"},
+        {"east.dat", "# -b\n1\t2\n", "-o /dev/full east.dat", 1,
+         ": Cannot write \"/dev/full\": No space left on device\n"},
+        {"", "", "-r 1 east.dat", 2, ": ratio must be a whole number from 2 to 10, not '1'\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        if (!c.file.empty()) {
+            WriteFile(dir.file(c.file), c.content);
+        }
+        const Outcome outcome = runIn(dir, kCli + " " + c.args);
+        std::string expected = c.error;
+        if (const std::size_t here = expected.find('%'); here != std::string::npos) {
+            expected.replace(here, 1, dir.path().string());
+        }
+        EXPECT_EQ(outcome.status, c.status) << c.args;
+        EXPECT_NE(outcome.err.find("ostrivel-cli" + expected), std::string::npos) << c.args << "\n"
+                                                                                  << outcome.err;
+    }
+}
+
+TEST(CliEndToEnd, HelpAndVersionGoToStandardOutput) {
+    TempDir dir;
+    const Outcome version = runIn(dir, kCli + " --version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "ostrivel-cli 1.0.0\n");
+    const Outcome help = runIn(dir, kCli + " --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: ostrivel-cli", 0), 0u);
+}
+
+TEST(CliEndToEnd, TakesTheDecimalSeparatorFromTheLocale) {
+    TempDir dir;
+    // A German locale of our own, so the test needs none installed system-wide.
+    if (runIn(dir, "localedef -i de_DE -f UTF-8 ./de_DE.UTF-8").status > 1) {
+        GTEST_SKIP() << "cannot build a German locale (Debian package locales)";
+    }
+    WriteFile(dir.file("komma.dat"), "# -b\n1,5\t2,5\n");
+    WriteFile(dir.file("punkt.dat"), "# -b\n1.5\t2.5\n");
+    const std::string german = "LOCPATH=. LC_ALL=de_DE.UTF-8 " + kCli;
+    const Outcome comma = runIn(dir, german + " komma.dat");
+    EXPECT_EQ(comma.status, 0) << comma.err;
+    EXPECT_EQ(ReadFile(dir.file("coastline.dat")), "# -b\r\n1,5\t2,5\r\n");
+    // Under it, a NOAA file stops at its first number.
+    const Outcome point = runIn(dir, german + " punkt.dat");
+    EXPECT_EQ(point.status, 1);
+    EXPECT_NE(point.err.find("punkt.dat:2: '1.5' は浮動小数点数ではありません"), std::string::npos)
+        << point.err;
+}
+
+}  // namespace

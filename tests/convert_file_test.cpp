@@ -1,0 +1,193 @@
+#include "conversion/convert_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/convert_error.h"
+#include "temp_dir.h"
+
+namespace ostrivel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+// Writes down every call the run makes on its view, in order.
+class RecordingView : public ConversionView {
+  public:
+    explicit RecordingView(int ratio = 2) : ratio_(ratio) {}
+
+    void SetControlsEnabled(bool enabled) override {
+        calls.push_back(enabled ? "enable" : "disable");
+    }
+    void ShowProgress(std::uint64_t lineCount) override {
+        calls.push_back("progress " + std::to_string(lineCount));
+    }
+    void ShowPrompt() override { calls.push_back("prompt"); }
+    void ShowError(const std::string& text) override { calls.push_back("error " + text); }
+    int RatioPosition() override {
+        calls.push_back("ratio");
+        return ratio_;
+    }
+
+    std::vector<std::string> calls;
+
+  private:
+    int ratio_;
+};
+
+using Calls = std::vector<std::string>;
+
+const std::string kInput = "# -b\n-70.1\t41.1\n-70.2\t41.2\n-70.3\t41.3\n";
+const std::string kThinned = "# -b\r\n-70.1\t41.1\r\n-70.3\t41.3\r\n";
+const std::string kOldOutput = "an earlier coastline.dat\r\n";
+
+class ConvertFileTest : public ::testing::Test {
+  protected:
+    ConversionResult convert(const std::string& input) {
+        ConversionRequest request;
+        request.inputPath = input;
+        return ConvertFile(request, view);
+    }
+    std::string output() const { return dir.file("coastline.dat"); }
+
+    TempDir dir;
+    RecordingView view;
+};
+
+TEST_F(ConvertFileTest, WritesCoastlineDatBesideTheInput) {
+    WriteFile(dir.file("east.dat"), kInput);
+    WriteFile(output(), kOldOutput);
+    const ConversionResult result = convert(dir.file("east.dat"));
+    EXPECT_EQ(result.outcome, ConversionOutcome::Converted);
+    EXPECT_EQ(result.outputPath, output());
+    EXPECT_EQ(ReadFile(output()), kThinned) << "an existing coastline.dat is overwritten";
+    EXPECT_EQ(view.calls, (Calls{"disable", "ratio", "progress 1", "progress 2", "progress 3",
+                                 "progress 4", "enable", "prompt"}));
+}
+
+TEST_F(ConvertFileTest, ConversionErrorRestoresTheViewKeepsWhatWasWrittenAndPassesOn) {
+    WriteFile(dir.file("east.dat"), "# -b\n-70.1\t41.1\n-70.2\tbad\n-70.3\t41.3\n");
+    try {
+        convert(dir.file("east.dat"));
+        FAIL() << "no conversion error";
+    } catch (const EConvertError& error) {
+        EXPECT_STREQ(error.what(), "'bad' は浮動小数点数ではありません");
+        EXPECT_EQ(error.lineNumber(), 3u);
+    }
+    EXPECT_EQ(view.calls, (Calls{"disable", "ratio", "progress 1", "progress 2", "progress 3",
+                                 "enable", "prompt"}));
+    EXPECT_EQ(ReadFile(output()), "# -b\r\n-70.1\t41.1\r\n");
+}
+
+// Paths that reach coastline.dat itself; each must be refused before anything is opened.
+TEST_F(ConvertFileTest, RefusesToOverwriteTheInput) {
+    WriteFile(output(), kInput);
+    fs::create_hard_link(output(), dir.file("hard.dat"));
+    fs::create_symlink(output(), dir.file("soft.dat"));
+    fs::create_directory(dir.file("sub"));
+    fs::create_symlink(dir.path(), dir.file("sub/up"));
+    const std::vector<std::string> inputs = {
+        output(),
+        dir.path().string() + "//coastline.dat",
+        dir.path().string() + "/./coastline.dat",
+        dir.file("sub/up/coastline.dat"),
+    };
+    for (const std::string& input : inputs) {
+        view.calls.clear();
+        EXPECT_EQ(convert(input).outcome, ConversionOutcome::SameFile) << input;
+        EXPECT_EQ(view.calls, (Calls{"error Same File Name"})) << input;
+        EXPECT_EQ(ReadFile(output()), kInput) << input;
+    }
+    // A link beside coastline.dat is the same file, but its output path is coastline.dat.
+    for (const char* link : {"hard.dat", "soft.dat"}) {
+        view.calls.clear();
+        ConversionRequest request;
+        request.inputPath = dir.file(link);
+        request.outputPath = output();
+        EXPECT_EQ(ConvertFile(request, view).outcome, ConversionOutcome::SameFile) << link;
+        EXPECT_EQ(ReadFile(output()), kInput) << link;
+    }
+}
+
+TEST_F(ConvertFileTest, InputThatCannotBeReadLeavesTheOldOutputAlone) {
+    WriteFile(output(), kOldOutput);
+    fs::create_directory(dir.file("folder.dat"));
+    mkfifo(dir.file("pipe.dat").c_str(), 0600);
+    struct Case {
+        std::string input;
+        InputKind kind;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {dir.file("missing.dat"), InputKind::AnyReadable,
+         "Cannot open \"" + dir.file("missing.dat") + "\": No such file or directory"},
+        {dir.file("folder.dat"), InputKind::AnyReadable,
+         "Cannot read \"" + dir.file("folder.dat") + "\": Is a directory"},
+        // Opening a FIFO without a writer would block; a window refuses it instead.
+        {dir.file("pipe.dat"), InputKind::RegularFileOnly,
+         "Cannot read \"" + dir.file("pipe.dat") + "\": Not a regular file"},
+    };
+    for (const Case& c : cases) {
+        view.calls.clear();
+        ConversionRequest request;
+        request.inputPath = c.input;
+        request.inputKind = c.kind;
+        EXPECT_EQ(ConvertFile(request, view).outcome, ConversionOutcome::Failed) << c.input;
+        EXPECT_EQ(view.calls, (Calls{"error " + c.error}));
+        EXPECT_EQ(ReadFile(output()), kOldOutput) << c.input;
+    }
+}
+
+TEST_F(ConvertFileTest, OutputThatCannotBeCreatedStopsTheRunBeforeItStarts) {
+    WriteFile(dir.file("east.dat"), kInput);
+    fs::create_directory(output());
+    EXPECT_EQ(convert(dir.file("east.dat")).outcome, ConversionOutcome::Failed);
+    EXPECT_EQ(view.calls, (Calls{"error Cannot create \"" + output() + "\": Is a directory"}));
+
+    view.calls.clear();
+    ConversionRequest request;
+    request.inputPath = dir.file("east.dat");
+    request.outputPath = dir.file("no/such/folder/coastline.dat");
+    EXPECT_EQ(ConvertFile(request, view).outcome, ConversionOutcome::Failed);
+    EXPECT_EQ(view.calls, (Calls{"error Cannot create \"" + request.outputPath +
+                                 "\": No such file or directory"}));
+}
+
+TEST_F(ConvertFileTest, FullDiskIsReportedAfterTheRun) {
+    WriteFile(dir.file("east.dat"), kInput);
+    fs::create_symlink("/dev/full", output());
+    EXPECT_EQ(convert(dir.file("east.dat")).outcome, ConversionOutcome::Failed);
+    EXPECT_EQ(
+        view.calls,
+        (Calls{"disable", "ratio", "progress 1", "progress 2", "progress 3", "progress 4", "enable",
+               "prompt", "error Cannot write \"" + output() + "\": No space left on device"}));
+}
+
+TEST_F(ConvertFileTest, ReadErrorIsReportedAfterTheRun) {
+    // The start of a process's own memory is unmapped: reading it fails with an I/O error.
+    ConversionRequest request;
+    request.inputPath = "/proc/self/mem";
+    request.outputPath = output();
+    EXPECT_EQ(ConvertFile(request, view).outcome, ConversionOutcome::Failed);
+    EXPECT_EQ(view.calls, (Calls{"disable", "ratio", "enable", "prompt",
+                                 "error Cannot read \"/proc/self/mem\": Input/output error"}));
+}
+
+TEST_F(ConvertFileTest, UsesTheRatioOfTheView) {
+    WriteFile(dir.file("east.dat"), "# -b\n1\t1\n2\t2\n3\t3\n4\t4\n5\t5\n6\t6\n");
+    RecordingView thirds(3);
+    ConversionRequest request;
+    request.inputPath = dir.file("east.dat");
+    ConvertFile(request, thirds);
+    EXPECT_EQ(ReadFile(output()), "# -b\r\n1\t1\r\n5\t5\r\n6\t6\r\n");
+}
+
+}  // namespace
+}  // namespace ostrivel
