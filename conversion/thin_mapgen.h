@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <string_view>
 
 #include "../platform/text_stream.h"
@@ -25,6 +24,13 @@ struct ThinSummary {
     std::uint64_t segments = 0;
 };
 
+// A point line as it will be written: the two fields, a TAB between them, a line end.
+struct PointLine {
+    FieldText first;
+    FieldText last;
+    bool empty = true;
+};
+
 // Called after every LF with the 1-based number of that line, before the line is looked at.
 using LineHook = std::function<void(std::uint64_t lineCount)>;
 
@@ -43,12 +49,15 @@ class MapgenThinner {
     const ThinSummary& summary() const { return summary_; }
 
   private:
+    const char* scanField(const char* next, const char* end);
     void onTab();
     void onLineFeed();
     void onHeader();
     void onPoint();
+    void setPendingLine();
     void validateField(std::uint64_t line) const;
-    void writePoint(std::string_view line);
+    void validateUnusualField(std::uint64_t line) const;
+    void writePoint(const PointLine& line);
 
     TextWriter* output_;
     int ratio_;
@@ -56,15 +65,14 @@ class MapgenThinner {
     char decimalSeparator_;
 
     FieldBuffer fieldBuffer;
-    std::string firstField;
-    std::string lastField;
+    FieldText firstField;
+    FieldText lastField;
     bool tabSeen = false;
     ScanState state = ScanState::Interior;
-    std::string pendingLine;
+    PointLine pendingLine;
     int sampleCounter = 0;
     std::uint64_t lineCount = 0;
 
-    std::string line_;  // the point line being formed
     ThinSummary summary_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace ostrivel {
@@ -27,17 +28,19 @@ class ByteSink {
     virtual std::error_code error() const = 0;
 };
 
-// Bytes held in memory, handed out in pieces of at most `pieceSize` (to mimic short reads).
+// Bytes in memory, handed out in pieces of at most `pieceSize` (to mimic short reads). The
+// bytes are not copied: they must outlive the source.
 class MemorySource : public ByteSource {
-  public:
-    explicit MemorySource(std::string bytes, std::size_t pieceSize = static_cast<std::size_t>(-1))
-        : bytes_(std::move(bytes)), pieceSize_(pieceSize) {}
+public:
+    explicit MemorySource(std::string_view bytes,
+                          std::size_t pieceSize = static_cast<std::size_t>(-1))
+        : bytes_(bytes), pieceSize_(pieceSize) {}
+    MemorySource(std::string&& bytes, std::size_t pieceSize = 0) = delete;
     std::size_t read(char* buffer, std::size_t size) override;
     std::error_code error() const override { return {}; }
-    void rewind() { pos_ = 0; }
 
   private:
-    std::string bytes_;
+    std::string_view bytes_;
     std::size_t pieceSize_;
     std::size_t pos_ = 0;
 };

@@ -22,39 +22,42 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// Walks a text from its start; every test is bounded by the text's end.
 class Scanner {
-  public:
-    explicit Scanner(std::string_view text) : text_(text) {}
+public:
+    explicit Scanner(std::string_view text) : next_(text.data()), end_(text.data() + text.size()) {}
 
-    bool atEnd() const { return pos_ == text_.size(); }
-    bool at(char c) const { return !atEnd() && text_[pos_] == c; }
-    bool atDigit() const { return !atEnd() && isDigit(text_[pos_]); }
-    char take() { return text_[pos_++]; }
-    std::size_t pos() const { return pos_; }
+    bool atEnd() const { return next_ == end_; }
+    bool at(char c) const { return next_ != end_ && *next_ == c; }
+    bool atDigit() const { return next_ != end_ && isDigit(*next_); }
+    char take() { return *next_++; }
 
-    void skip(char c) {
+    void skip(char c)
+    {
         while (at(c)) {
-            ++pos_;
+            ++next_;
         }
     }
-    bool skipOne(char c) {
+    bool skipOne(char c)
+    {
         if (!at(c)) {
             return false;
         }
-        ++pos_;
+        ++next_;
         return true;
     }
-    std::string_view digits() {
-        const std::size_t start = pos_;
+    std::string_view digits()
+    {
+        const char* const start = next_;
         while (atDigit()) {
-            ++pos_;
+            ++next_;
         }
-        return text_.substr(start, pos_ - start);
+        return {start, static_cast<std::size_t>(next_ - start)};
     }
 
-  private:
-    std::string_view text_;
-    std::size_t pos_ = 0;
+private:
+    const char* next_;
+    const char* end_;
 };
 
 // Reads the exponent after "E"; false when a digit is left over past the limit.

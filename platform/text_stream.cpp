@@ -65,6 +65,14 @@ void TextWriter::write(std::string_view text) {
     }
 }
 
+void TextWriter::writeLine(std::initializer_list<std::string_view> parts)
+{
+    for (const std::string_view part : parts) {
+        append(part.data(), part.size());
+    }
+    append("\r\n", 2);
+}
+
 void TextWriter::append(const char* data, std::size_t size) {
     if (size > block_.size() - used_) {
         flushBlock();

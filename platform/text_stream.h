@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +42,8 @@ class TextWriter {
     explicit TextWriter(ByteSink& sink, std::size_t blockSize = kDefaultBlockSize);
 
     void write(std::string_view text);
+    // Writes `parts`, which hold no LF, and then a line end: the fast way to write a line.
+    void writeLine(std::initializer_list<std::string_view> parts);
     // Writes out what is gathered and closes the sink; false when anything failed.
     bool close();
 

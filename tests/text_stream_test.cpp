@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(TextReader, ReadsNothingAfterSub) {
-    MemorySource source("ab\x1A" + std::string(100, 'x'), 4);
+    const std::string raw = "ab\x1A" + std::string(100, 'x');
+    MemorySource source(raw, 4);
     TextReader reader(source, 4);
     EXPECT_EQ(readAll(reader), "ab");
     EXPECT_EQ(reader.bytesRead(), 4u) << "only the block holding SUB is read";

@@ -184,7 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(ThinMapgen, TooLongFieldSaysSo) {
-    MemorySource source(lf({"1\t" + k37Digits + "1"}));
+    const std::string input = lf({"1\t" + k37Digits + "1"});
+    MemorySource source(input);
     TextReader reader(source);
     try {
         ThinMapgen(reader, nullptr, 2, nullptr);
@@ -195,7 +196,8 @@ TEST(ThinMapgen, TooLongFieldSaysSo) {
 }
 
 TEST(ThinMapgen, CallsOnLineAfterEveryLineFeedBeforeLookingAtTheLine) {
-    MemorySource source(lf({H, P(1), "", "1\tbad"}) + "unfinished");
+    const std::string input = lf({H, P(1), "", "1\tbad"}) + "unfinished";
+    MemorySource source(input);
     TextReader reader(source);
     std::vector<std::uint64_t> calls;
     EXPECT_THROW(ThinMapgen(reader, nullptr, 2, [&](std::uint64_t n) { calls.push_back(n); }),
