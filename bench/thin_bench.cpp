@@ -14,8 +14,7 @@ namespace {
 using namespace ostrivel;
 
 // The full-resolution sample repeated to about 32 MB, so the run is far larger than any cache.
-const std::string& coastline(bool crlf)
-{
+const std::string& coastline(bool crlf) {
     static const auto make = [](bool withCr) {
         std::ifstream in(OSTRIVEL_EXAMPLES_DIR "/cape-cod-full.dat", std::ios::binary);
         std::string sample{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -40,8 +39,7 @@ const std::string& coastline(bool crlf)
     return crlf ? withCr : lf;
 }
 
-void runThinning(benchmark::State& state, bool crlf, bool withHook)
-{
+void runThinning(benchmark::State& state, bool crlf, bool withHook) {
     const std::string& text = coastline(crlf);
     const int ratio = static_cast<int>(state.range(0));
     std::uint64_t lines = 0;
@@ -59,16 +57,21 @@ void runThinning(benchmark::State& state, bool crlf, bool withHook)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-void BM_ThinMapgen(benchmark::State& state) { runThinning(state, false, false); }
-void BM_ThinMapgenCrLf(benchmark::State& state) { runThinning(state, true, false); }
-void BM_ThinMapgenWithLineHook(benchmark::State& state) { runThinning(state, false, true); }
+void BM_ThinMapgen(benchmark::State& state) {
+    runThinning(state, false, false);
+}
+void BM_ThinMapgenCrLf(benchmark::State& state) {
+    runThinning(state, true, false);
+}
+void BM_ThinMapgenWithLineHook(benchmark::State& state) {
+    runThinning(state, false, true);
+}
 
 BENCHMARK(BM_ThinMapgen)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThinMapgenCrLf)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThinMapgenWithLineHook)->Arg(2)->Unit(benchmark::kMillisecond);
 
-void BM_IsFloatText(benchmark::State& state)
-{
+void BM_IsFloatText(benchmark::State& state) {
     const std::string texts[] = {"-70.0125254126", "41.9183655882", "-69.99999", "42.0"};
     std::size_t bytes = 0;
     for (auto _ : state) {

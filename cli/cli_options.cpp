@@ -21,7 +21,7 @@ int parseRatio(const std::string& text) {
 }
 
 class ArgumentList {
-  public:
+public:
     explicit ArgumentList(const std::vector<std::string>& arguments) : arguments_(arguments) {}
     bool done() const { return next_ == arguments_.size(); }
     const std::string& take() { return arguments_[next_++]; }
@@ -36,7 +36,7 @@ class ArgumentList {
         return take();
     }
 
-  private:
+private:
     const std::vector<std::string>& arguments_;
     std::size_t next_ = 0;
 };

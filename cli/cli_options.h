@@ -11,7 +11,7 @@ inline constexpr const char* kVersion = "1.0.0";
 
 // A command line that cannot be carried out; the message says what is wrong.
 class UsageError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 

@@ -13,7 +13,7 @@ namespace ostrivel::cli {
 // The conversion's view on a console: progress redrawn on one line of a terminal, errors
 // collected for the caller to print once the run is over.
 class ConsoleView : public ConversionView {
-  public:
+public:
     ConsoleView(int ratio, bool drawProgress, std::ostream& terminal);
 
     void SetControlsEnabled(bool /*enabled*/) override {}
@@ -25,7 +25,7 @@ class ConsoleView : public ConversionView {
 
     const std::vector<std::string>& errors() const { return errors_; }
 
-  private:
+private:
     void draw(std::uint64_t lineCount);
 
     int ratio_;

@@ -8,7 +8,7 @@ namespace ostrivel {
 
 // How far a run has read its input, for views that show more than a line count.
 class InputProgress {
-  public:
+public:
     virtual ~InputProgress() = default;
     virtual std::uint64_t bytesRead() const = 0;
     // Size of the input when it is known (a regular file).
@@ -18,7 +18,7 @@ class InputProgress {
 // The window operations a conversion run uses. The window and the command line each provide
 // one; the run knows nothing else of them.
 class ConversionView {
-  public:
+public:
     virtual ~ConversionView() = default;
 
     // Enables or disables, together, the ratio selector and the link.

@@ -23,13 +23,13 @@ struct OpenFiles {
 };
 
 class ReaderProgress : public InputProgress {
-  public:
+public:
     ReaderProgress(const TextReader& reader, std::optional<std::uint64_t> size)
         : reader_(reader), size_(size) {}
     std::uint64_t bytesRead() const override { return reader_.bytesRead(); }
     std::optional<std::uint64_t> totalBytes() const override { return size_; }
 
-  private:
+private:
     const TextReader& reader_;
     std::optional<std::uint64_t> size_;
 };

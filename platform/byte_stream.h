@@ -9,7 +9,7 @@ namespace ostrivel {
 
 // Where raw bytes come from: a file, a pipe, memory.
 class ByteSource {
-  public:
+public:
     virtual ~ByteSource() = default;
     // Reads up to `size` bytes; returns 0 at the end or after a failure (see error()).
     virtual std::size_t read(char* buffer, std::size_t size) = 0;
@@ -19,7 +19,7 @@ class ByteSource {
 
 // Where raw bytes go.
 class ByteSink {
-  public:
+public:
     virtual ~ByteSink() = default;
     // Writes all `size` bytes; false on failure (see error()).
     virtual bool write(const char* data, std::size_t size) = 0;
@@ -39,7 +39,7 @@ public:
     std::size_t read(char* buffer, std::size_t size) override;
     std::error_code error() const override { return {}; }
 
-  private:
+private:
     std::string_view bytes_;
     std::size_t pieceSize_;
     std::size_t pos_ = 0;
@@ -47,7 +47,7 @@ public:
 
 // Collects what is written, or with `keep` false only counts it.
 class MemorySink : public ByteSink {
-  public:
+public:
     explicit MemorySink(bool keep = true) : keep_(keep) {}
     bool write(const char* data, std::size_t size) override;
     bool close() override { return true; }
@@ -55,7 +55,7 @@ class MemorySink : public ByteSink {
     const std::string& bytes() const { return bytes_; }
     std::size_t size() const { return size_; }
 
-  private:
+private:
     bool keep_;
     std::string bytes_;
     std::size_t size_ = 0;

@@ -9,7 +9,7 @@ namespace ostrivel {
 // Raised for a field that is not a floating-point number (or is too long to be one).
 // The message is fit to show as it stands; the field's text and its line stay available.
 class EConvertError : public std::runtime_error {
-  public:
+public:
     EConvertError(const std::string& message, std::string fieldText)
         : std::runtime_error(message), fieldText_(std::move(fieldText)) {}
 
@@ -22,7 +22,7 @@ class EConvertError : public std::runtime_error {
     std::uint64_t lineNumber() const noexcept { return lineNumber_; }
     void setLineNumber(std::uint64_t line) noexcept { lineNumber_ = line; }
 
-  private:
+private:
     std::string fieldText_;
     std::uint64_t lineNumber_ = 0;
 };

@@ -9,7 +9,7 @@ namespace ostrivel {
 // A file that could not be opened, read or written. The message names the file and the
 // system's reason, e.g. `Cannot open "/maps/east.dat": No such file or directory`.
 class FileError : public std::runtime_error {
-  public:
+public:
     FileError(const std::string& action, const std::string& path, const std::string& reason);
     FileError(const std::string& action, const std::string& path, std::error_code reason)
         : FileError(action, path, reason.message()) {}

@@ -13,7 +13,7 @@ namespace ostrivel {
 // A file opened in binary mode: the text-mode rules are TextReader's and TextWriter's.
 // Standard input and output are wrapped as well; they are flushed but not closed.
 class FileStream : public ByteSource, public ByteSink {
-  public:
+public:
     enum class Direction { Read, Write };
 
     FileStream(std::FILE* file, Direction direction, bool owned);
@@ -26,7 +26,7 @@ class FileStream : public ByteSource, public ByteSink {
     bool close() override;
     std::error_code error() const override { return error_; }
 
-  private:
+private:
     bool fail();
 
     std::FILE* file_;

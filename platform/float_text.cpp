@@ -32,22 +32,19 @@ public:
     bool atDigit() const { return next_ != end_ && isDigit(*next_); }
     char take() { return *next_++; }
 
-    void skip(char c)
-    {
+    void skip(char c) {
         while (at(c)) {
             ++next_;
         }
     }
-    bool skipOne(char c)
-    {
+    bool skipOne(char c) {
         if (!at(c)) {
             return false;
         }
         ++next_;
         return true;
     }
-    std::string_view digits()
-    {
+    std::string_view digits() {
         const char* const start = next_;
         while (atDigit()) {
             ++next_;

@@ -18,33 +18,36 @@ std::size_t dropCarriageReturns(char* data, std::size_t size) {
     for (const char* in = out + 1; in < end;) {
         const char* next = static_cast<const char*>(std::memchr(in, kCarriageReturn, end - in));
         const char* stop = next != nullptr ? next : end;
-        std::memmove(out, in, stop - in);
-        out += stop - in;
+        const auto length = static_cast<std::size_t>(stop - in);
+        std::memmove(out, in, length);
+        out += length;
         in = stop + 1;
     }
-    return out - data;
+    return static_cast<std::size_t>(out - data);
 }
 
 }  // namespace
 
 TextReader::TextReader(ByteSource& source, std::size_t blockSize)
-    : source_(source), block_(blockSize) {}
+    : source_(source), block_(kRunPadding + blockSize + kRunPadding) {}
 
 std::string_view TextReader::nextRun() {
+    char* const start = block_.data() + kRunPadding;
+    const std::size_t capacity = block_.size() - 2 * kRunPadding;
     while (!ended_) {
-        std::size_t size = source_.read(block_.data(), block_.size());
+        std::size_t size = source_.read(start, capacity);
         if (size == 0) {
             ended_ = true;
             break;
         }
         bytesRead_ += size;
-        if (const void* sub = std::memchr(block_.data(), kSubstitute, size)) {
-            size = static_cast<const char*>(sub) - block_.data();
+        if (const void* sub = std::memchr(start, kSubstitute, size)) {
+            size = static_cast<std::size_t>(static_cast<const char*>(sub) - start);
             ended_ = true;
         }
-        size = dropCarriageReturns(block_.data(), size);
+        size = dropCarriageReturns(start, size);
         if (size > 0) {
-            return {block_.data(), size};
+            return {start, size};
         }
     }
     return {};
@@ -65,12 +68,27 @@ void TextWriter::write(std::string_view text) {
     }
 }
 
-void TextWriter::writeLine(std::initializer_list<std::string_view> parts)
-{
+void TextWriter::writeLine(std::initializer_list<std::string_view> parts) {
+    std::size_t size = 2;
     for (const std::string_view part : parts) {
-        append(part.data(), part.size());
+        size += part.size();
     }
-    append("\r\n", 2);
+    if (size > block_.size() - used_) {
+        for (const std::string_view part : parts) {
+            append(part.data(), part.size());
+        }
+        append("\r\n", 2);
+        return;
+    }
+    // The common case: the whole line fits in the block.
+    char* out = block_.data() + used_;
+    for (const std::string_view part : parts) {
+        std::memcpy(out, part.data(), part.size());
+        out += part.size();
+    }
+    out[0] = '\r';
+    out[1] = '\n';
+    used_ += size;
 }
 
 void TextWriter::append(const char* data, std::size_t size) {

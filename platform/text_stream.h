@@ -13,12 +13,16 @@ namespace ostrivel {
 // text exactly as the end of the source does. Reading is done in large blocks; the text is
 // handed out as runs of bytes in their order.
 class TextReader {
-  public:
-    static constexpr std::size_t kDefaultBlockSize = 64 * 1024;
+public:
+    static constexpr std::size_t kDefaultBlockSize = 256 * 1024;
+    // Bytes before and after every run that may be read (their values are unspecified), so a
+    // run can be scanned in whole words.
+    static constexpr std::size_t kRunPadding = 16;
 
     explicit TextReader(ByteSource& source, std::size_t blockSize = kDefaultBlockSize);
 
-    // The next run of text, never empty until the text has ended; empty from then on.
+    // The next run of text, never empty until the text has ended; empty from then on. It stays
+    // valid until the next call.
     std::string_view nextRun();
 
     // Raw bytes taken from the source so far.
@@ -26,9 +30,9 @@ class TextReader {
     // Why the source stopped early; empty when it simply ended.
     std::error_code error() const { return source_.error(); }
 
-  private:
+private:
     ByteSource& source_;
-    std::vector<char> block_;
+    std::vector<char> block_;  // padding, block, padding
     std::uint64_t bytesRead_ = 0;
     bool ended_ = false;
 };
@@ -36,8 +40,8 @@ class TextReader {
 // Writes text to a byte sink in text mode: every LF goes out as CR LF. Output is gathered in
 // large blocks. After the first failure nothing more is written; failed() tells.
 class TextWriter {
-  public:
-    static constexpr std::size_t kDefaultBlockSize = 64 * 1024;
+public:
+    static constexpr std::size_t kDefaultBlockSize = 256 * 1024;
 
     explicit TextWriter(ByteSink& sink, std::size_t blockSize = kDefaultBlockSize);
 
@@ -50,7 +54,7 @@ class TextWriter {
     bool failed() const { return failed_; }
     std::error_code error() const { return sink_.error(); }
 
-  private:
+private:
     void append(const char* data, std::size_t size);
     void flushBlock();
 

@@ -20,7 +20,7 @@ using testing::WriteFile;
 
 // Writes down every call the run makes on its view, in order.
 class RecordingView : public ConversionView {
-  public:
+public:
     explicit RecordingView(int ratio = 2) : ratio_(ratio) {}
 
     void SetControlsEnabled(bool enabled) override {
@@ -38,7 +38,7 @@ class RecordingView : public ConversionView {
 
     std::vector<std::string> calls;
 
-  private:
+private:
     int ratio_;
 };
 
@@ -49,7 +49,7 @@ const std::string kThinned = "# -b\r\n-70.1\t41.1\r\n-70.3\t41.3\r\n";
 const std::string kOldOutput = "an earlier coastline.dat\r\n";
 
 class ConvertFileTest : public ::testing::Test {
-  protected:
+protected:
     ConversionResult convert(const std::string& input) {
         ConversionRequest request;
         request.inputPath = input;

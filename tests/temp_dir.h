@@ -11,7 +11,7 @@ namespace ostrivel::testing {
 
 // A fresh folder of its own for one test, removed with everything in it afterwards.
 class TempDir {
-  public:
+public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "ostrivel-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) {
@@ -29,7 +29,7 @@ class TempDir {
     const std::filesystem::path& path() const { return path_; }
     std::string file(const std::string& name) const { return (path_ / name).string(); }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 

@@ -62,7 +62,7 @@ TEST(TextReader, ReadsNothingAfterSub) {
 
 // A sink that takes `capacity` bytes, then fails like a full disk.
 class FillingSink : public ByteSink {
-  public:
+public:
     explicit FillingSink(std::size_t capacity) : capacity_(capacity) {}
     bool write(const char* data, std::size_t size) override {
         if (bytes.size() + size > capacity_) {
@@ -81,7 +81,7 @@ class FillingSink : public ByteSink {
     std::string bytes;
     int closes = 0;
 
-  private:
+private:
     std::size_t capacity_;
     std::error_code error_;
 };

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace ostrivel {
+
+#if defined(__SSE2__)
+
+// What the 32 bytes at a place in the text hold, one bit for each byte, the first byte lowest:
+// enough to take the commonest Mapgen line, "number TAB number LF", in a single look.
+struct LineWindow {
+    static constexpr int kSize = 32;
+
+    std::uint32_t tabs;
+    std::uint32_t lineFeeds;
+    std::uint32_t nuls;
+    std::uint32_t nonDigits;
+    std::uint32_t separators;
+    std::uint32_t signs;
+
+    // Bit counts without std::popcount, which needs an instruction not every x86-64 has.
+    static constexpr bool atMostOne(std::uint32_t bits) { return (bits & (bits - 1)) == 0; }
+    static constexpr bool exactlyOne(std::uint32_t bits) { return bits != 0 && atMostOne(bits); }
+
+    static LineWindow At(const char* data, char separator) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16));
+        const auto bits = [](__m128i lowHits, __m128i highHits) {
+            return static_cast<std::uint32_t>(_mm_movemask_epi8(lowHits)) |
+                   static_cast<std::uint32_t>(_mm_movemask_epi8(highHits)) << 16;
+        };
+        const auto equal = [&](char c) {
+            const __m128i pattern = _mm_set1_epi8(c);
+            return bits(_mm_cmpeq_epi8(low, pattern), _mm_cmpeq_epi8(high, pattern));
+        };
+        // A byte is no digit when it lies 10 or more above '0', counting without sign.
+        const auto nonDigit = [](__m128i bytes) {
+            const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+            return _mm_cmpeq_epi8(_mm_max_epu8(offset, _mm_set1_epi8(10)), offset);
+        };
+        return {equal('\t'),      equal('\n'),
+                equal('\0'),      bits(nonDigit(low), nonDigit(high)),
+                equal(separator), equal('-') | equal('+')};
+    }
+
+    // Whether the window starts with "A TAB B LF" where A and B hold no NUL, TAB or LF; gives
+    // the places of that TAB and LF.
+    bool holdsSimpleLine(int& tab, int& lineFeed) const {
+        if (lineFeeds == 0) {
+            return false;
+        }
+        lineFeed = std::countr_zero(lineFeeds);
+        const std::uint32_t before = (std::uint32_t{1} << lineFeed) - 1;
+        if ((nuls & before) != 0 || !exactlyOne(tabs & before)) {
+            return false;
+        }
+        tab = std::countr_zero(tabs);
+        return true;
+    }
+
+    // For a simple line: whether both fields are plain decimals (an optional sign, digits and at
+    // most one separator, not the sign alone), which are always valid numbers.
+    bool holdsPlainFields(int tab, int lineFeed) const {
+        const std::uint32_t first = (std::uint32_t{1} << tab) - 1;
+        const std::uint32_t second = ((std::uint32_t{1} << lineFeed) - 1) & ~((first << 1) | 1);
+        const std::uint32_t leadingSigns = signs & (1u | std::uint32_t{1} << (tab + 1));
+        const std::uint32_t odd = nonDigits & (first | second) & ~leadingSigns;
+        const std::uint32_t oddSeparators = odd & separators;
+        const int firstSize = tab;
+        const int secondSize = lineFeed - tab - 1;
+        return odd == oddSeparators && atMostOne(oddSeparators & first) &&
+               atMostOne(oddSeparators & second) &&
+               firstSize > static_cast<int>(leadingSigns & 1u) &&
+               secondSize > static_cast<int>((leadingSigns >> (tab + 1)) & 1u);
+    }
+};
+
+#endif
+
+}  // namespace ostrivel
