@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/convert_error.h"
+#include "temp_dir.h"
 
 namespace ostrivel {
 namespace {
@@ -223,6 +224,49 @@ TEST(ThinMapgen, EachRunStartsAfresh) {
     const std::string input = lf({H, P(1), P(2), P(3)});
     EXPECT_EQ(thin(input, 2).output, thin(input, 2).output);
     EXPECT_EQ(thin(input, 2).output, crlf({H, P(1), P(3)}));
+}
+
+}  // namespace
+}  // namespace ostrivel
+
+namespace ostrivel {
+namespace {
+
+// What a run gives: its output, or the error it ended with.
+std::string outcomeOf(const std::string& input, int ratio, std::size_t pieceSize) {
+    try {
+        const std::size_t blockSize =
+            pieceSize == kWhole ? TextReader::kDefaultBlockSize : pieceSize;
+        return thin(input, ratio, '.', pieceSize, blockSize).output;
+    } catch (const EConvertError& error) {
+        return "error at line " + std::to_string(error.lineNumber()) + ": " + error.what();
+    }
+}
+
+// Whole lines are taken straight from the read block where they can be; read one byte at a
+// time, nothing can be. Both must give the same, on real coastlines and on odd lines.
+TEST(ThinMapgen, WholeLinesAndByteWiseReadingAgree) {
+    std::vector<std::string> inputs;
+    for (const char* sample : {"cape-cod-full.dat", "cape-cod-high-crlf.dat"}) {
+        inputs.push_back(testing::ReadFile(std::string(OSTRIVEL_EXAMPLES_DIR) + "/" + sample));
+    }
+    const std::string odd =
+        lf({H, "-70.0125254126\t41.9183655882", "+1.\t-.5", "7\t8", "1\t2\t3", " 1.5 \t 2e5",
+            "1E4932\t-1e-4999", "12.5\0x\t4"s, "1\t# -b", "3", k37Digits + "\t" + k37Digits,
+            "-70.1234567890123456789012\t41.1234567890123456789", "", "x", H, "1.2.3",
+            "-70.5\t41.5", "-70.6\t41.6", "-70.7\t41.7"});
+    inputs.push_back(odd);
+    for (const std::string& bad :
+         std::vector<std::string>{"9\t", "-\t1", "1\t-", "1.2.3\t4", "1\t2.3.4", "1\t2 3", "+-1\t2",
+                                  "1\t" + k38Letters, "1\t\t2", "1e5000\t2", "1\t2,5"}) {
+        inputs.push_back(odd + lf({bad}) + lf({P(1), P(2), P(3), P(4), P(5)}));
+    }
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        for (const int ratio : {2, 3, 10}) {
+            EXPECT_EQ(outcomeOf(inputs[i], ratio, kWhole), outcomeOf(inputs[i], ratio, 1))
+                << "input " << i << ", ratio " << ratio;
+        }
+    }
 }
 
 }  // namespace
