@@ -7,8 +7,7 @@
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
-bool Application::notify(QObject* receiver, QEvent* event)
-{
+bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
@@ -19,8 +18,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
     return false;
 }
 
-void Application::showError(const std::string& message)
-{
+void Application::showError(const std::string& message) {
     QMessageBox box(QMessageBox::Critical, title_,
                     QString::fromStdString(ostrivel::WithFullStop(message)), QMessageBox::Ok,
                     activeWindow());

@@ -27,8 +27,7 @@ constexpr int kLabelFontPixels = 15;
 constexpr std::uint64_t kLinesBetweenClockReads = 256;
 
 // Tahoma where it is installed, else the desktop's own sans-serif.
-QFont formFont(int pixelSize)
-{
+QFont formFont(int pixelSize) {
     QFont font = QFontDatabase::hasFamily("Tahoma")
                      ? QFont("Tahoma")
                      : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
@@ -36,8 +35,7 @@ QFont formFont(int pixelSize)
     return font;
 }
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
-{
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setFont(formFont(kLabelFontPixels));
@@ -47,8 +45,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const 
 
 // The window was laid out for Tahoma; a wider stand-in would cut the prompt off at both ends, so
 // its size comes down until the text fits.
-void fitTextToWidth(QLabel* label)
-{
+void fitTextToWidth(QLabel* label) {
     QFont font = label->font();
     while (font.pixelSize() > kFormFontPixels &&
            QFontMetrics(font).horizontalAdvance(label->text()) > label->width()) {
@@ -58,8 +55,7 @@ void fitTextToWidth(QLabel* label)
 }
 
 // The first local file among the dropped data, if any.
-QString firstLocalFile(const QMimeData* data)
-{
+QString firstLocalFile(const QMimeData* data) {
     if (data != nullptr && data->hasUrls()) {
         for (const QUrl& url : data->urls()) {
             if (url.isLocalFile()) {
@@ -70,17 +66,17 @@ QString firstLocalFile(const QMimeData* data)
     return {};
 }
 
-QString fromBytes(const std::string& text) { return QString::fromStdString(text); }
+QString fromBytes(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 }  // namespace
 
 TForm1::TForm1(char decimalSeparator, QWidget* parent)
-    : QWidget(parent,
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                  Qt::WindowCloseButtonHint),
-      decimalSeparator_(decimalSeparator)
-{
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      decimalSeparator_(decimalSeparator) {
     setObjectName("Form1");
     setWindowTitle(ostrivel::kWindowCaption);
     setFont(formFont(kFormFontPixels));
@@ -90,8 +86,7 @@ TForm1::TForm1(char decimalSeparator, QWidget* parent)
     createControls();
 }
 
-void TForm1::createControls()
-{
+void TForm1::createControls() {
     UpDown1 = new UpDown(this);
     UpDown1->setObjectName("UpDown1");
     UpDown1->setGeometry(163, 56, 17, 26);
@@ -123,15 +118,15 @@ void TForm1::createControls()
     UpDown1->setFocus();
 }
 
-void TForm1::UpDown1Click(UpDown::Button /*button*/)
-{
+void TForm1::UpDown1Click(UpDown::Button /*button*/) {
     Label2->setText("1/" + QString::number(UpDown1->position()));
 }
 
-void TForm1::Label3Click() { QDesktopServices::openUrl(QUrl(ostrivel::kCoastlinePageUrl)); }
+void TForm1::Label3Click() {
+    QDesktopServices::openUrl(QUrl(ostrivel::kCoastlinePageUrl));
+}
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
-{
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     // The filter sees clicks before the label does, so it checks for itself that the link is on.
     if (watched == Label3 && Label3->isEnabled() && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
@@ -141,13 +136,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-bool TForm1::acceptsDrop(const QMimeData* dropped) const
-{
+bool TForm1::acceptsDrop(const QMimeData* dropped) const {
     return !converting_ && !firstLocalFile(dropped).isEmpty();
 }
 
-void TForm1::dragEnterEvent(QDragEnterEvent* event)
-{
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
     if (acceptsDrop(event->mimeData())) {
         event->acceptProposedAction();
     } else {
@@ -155,8 +148,7 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event)
     }
 }
 
-void TForm1::dragMoveEvent(QDragMoveEvent* event)
-{
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
     if (acceptsDrop(event->mimeData())) {
         event->acceptProposedAction();
     } else {
@@ -164,8 +156,7 @@ void TForm1::dragMoveEvent(QDragMoveEvent* event)
     }
 }
 
-void TForm1::dropEvent(QDropEvent* event)
-{
+void TForm1::dropEvent(QDropEvent* event) {
     if (!acceptsDrop(event->mimeData())) {
         event->ignore();
         return;
@@ -173,11 +164,11 @@ void TForm1::dropEvent(QDropEvent* event)
     const std::string path = QFile::encodeName(firstLocalFile(event->mimeData())).toStdString();
     event->acceptProposedAction();
     // Converted once the drop is over, so the file manager is not held up meanwhile.
-    QMetaObject::invokeMethod(this, [this, path] { WMDropFiles(path); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, path] { WMDropFiles(path); }, Qt::QueuedConnection);
 }
 
-void TForm1::WMDropFiles(const std::string& path)
-{
+void TForm1::WMDropFiles(const std::string& path) {
     if (converting_) {
         return;
     }
@@ -197,8 +188,7 @@ void TForm1::WMDropFiles(const std::string& path)
     ostrivel::ConvertFile(request, *this);
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
-{
+void TForm1::closeEvent(QCloseEvent* event) {
     // A run goes on to its end; the window closes after it.
     if (converting_) {
         closeRequested_ = true;
@@ -208,15 +198,13 @@ void TForm1::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void TForm1::SetControlsEnabled(bool enabled)
-{
+void TForm1::SetControlsEnabled(bool enabled) {
     UpDown1->setEnabled(enabled);
     Label2->setEnabled(enabled);
     Label3->setEnabled(enabled);
 }
 
-void TForm1::ShowProgress(std::uint64_t lineCount)
-{
+void TForm1::ShowProgress(std::uint64_t lineCount) {
     // Repaint and answer events every so often, not for each of millions of lines.
     const bool throttled = refreshInterval_.count() > 0;
     if (throttled && (lineCount % kLinesBetweenClockReads != 0 ||
@@ -228,10 +216,11 @@ void TForm1::ShowProgress(std::uint64_t lineCount)
     sinceRefresh_.start();
 }
 
-void TForm1::ShowPrompt() { Label1->setText(ostrivel::kPrompt); }
+void TForm1::ShowPrompt() {
+    Label1->setText(ostrivel::kPrompt);
+}
 
-void TForm1::ShowError(const std::string& text)
-{
+void TForm1::ShowError(const std::string& text) {
     QMessageBox box(QMessageBox::Critical, ostrivel::kErrorCaption, fromBytes(text),
                     QMessageBox::Ok, this);
     box.setDefaultButton(QMessageBox::Ok);
@@ -239,4 +228,6 @@ void TForm1::ShowError(const std::string& text)
     box.exec();
 }
 
-int TForm1::RatioPosition() { return UpDown1->position(); }
+int TForm1::RatioPosition() {
+    return UpDown1->position();
+}

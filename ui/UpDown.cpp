@@ -14,34 +14,29 @@ constexpr int kRepeatMs = 100;
 
 }  // namespace
 
-UpDown::UpDown(QWidget* parent) : QWidget(parent)
-{
+UpDown::UpDown(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     connect(&repeat_, &QTimer::timeout, this, &UpDown::repeatStep);
 }
 
-void UpDown::setRange(int minimum, int maximum)
-{
+void UpDown::setRange(int minimum, int maximum) {
     minimum_ = minimum;
     maximum_ = std::max(minimum, maximum);
     setPosition(position_);
 }
 
-void UpDown::setPosition(int position)
-{
+void UpDown::setPosition(int position) {
     position_ = std::clamp(position, minimum_, maximum_);
     update();
 }
 
-QRect UpDown::buttonRect(Button button) const
-{
+QRect UpDown::buttonRect(Button button) const {
     const int half = height() / 2;
     return button == Button::Up ? QRect(0, 0, width(), half)
                                 : QRect(0, half, width(), height() - half);
 }
 
-void UpDown::step(Button button)
-{
+void UpDown::step(Button button) {
     const int next = button == Button::Up ? position_ + 1 : position_ - 1;
     if (next < minimum_ || next > maximum_) {
         return;
@@ -50,16 +45,14 @@ void UpDown::step(Button button)
     emit clicked(button);
 }
 
-void UpDown::repeatStep()
-{
+void UpDown::repeatStep() {
     repeat_.setInterval(kRepeatMs);
     if (pressed_ && isEnabled()) {
         step(*pressed_);
     }
 }
 
-void UpDown::paintEvent(QPaintEvent* /*event*/)
-{
+void UpDown::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     for (const Button button : {Button::Up, Button::Down}) {
         QStyleOptionButton bevel;
@@ -77,21 +70,19 @@ void UpDown::paintEvent(QPaintEvent* /*event*/)
     }
 }
 
-void UpDown::mousePressEvent(QMouseEvent* event)
-{
+void UpDown::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         QWidget::mousePressEvent(event);
         return;
     }
-    pressed_ = buttonRect(Button::Up).contains(event->position().toPoint()) ? Button::Up
-                                                                             : Button::Down;
+    pressed_ =
+        buttonRect(Button::Up).contains(event->position().toPoint()) ? Button::Up : Button::Down;
     step(*pressed_);
     repeat_.start(kFirstRepeatMs);
     update();
 }
 
-void UpDown::mouseReleaseEvent(QMouseEvent* event)
-{
+void UpDown::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         pressed_.reset();
         repeat_.stop();
@@ -100,8 +91,7 @@ void UpDown::mouseReleaseEvent(QMouseEvent* event)
     QWidget::mouseReleaseEvent(event);
 }
 
-void UpDown::keyPressEvent(QKeyEvent* event)
-{
+void UpDown::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Up:
             step(Button::Up);
@@ -115,8 +105,7 @@ void UpDown::keyPressEvent(QKeyEvent* event)
     }
 }
 
-void UpDown::changeEvent(QEvent* event)
-{
+void UpDown::changeEvent(QEvent* event) {
     // Disabled while an arrow is held: it must not step on by itself.
     if (event->type() == QEvent::EnabledChange && !isEnabled()) {
         pressed_.reset();

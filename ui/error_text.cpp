@@ -3,12 +3,13 @@
 namespace ostrivel {
 namespace {
 
-bool isContinuationByte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool isContinuationByte(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
 
 }  // namespace
 
-std::string WithFullStop(const std::string& message)
-{
+std::string WithFullStop(const std::string& message) {
     std::size_t last = message.size();
     while (last > 0) {
         --last;

@@ -6,8 +6,7 @@
 #include "settings.h"
 
 // Reads no argument of its own: a file named on the command line is not opened.
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     Application application(argc, argv);
     application.setTitle(ostrivel::kApplicationTitle);
     try {

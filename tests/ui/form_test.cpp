@@ -1,0 +1,396 @@
+// The window as a user meets it, on Qt's offscreen platform: the real widgets, real files.
+#include <sys/stat.h>
+#include <QDesktopServices>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+#include "Application.h"
+#include "Unit1.h"
+#include "error_text.h"
+#include "settings.h"
+#include "temp_dir.h"
+
+using ostrivel::testing::ReadFile;
+using ostrivel::testing::TempDir;
+using ostrivel::testing::WriteFile;
+
+namespace {
+
+const std::string kInput =
+    "# -b\n-70.1\t41.1\n-70.2\t41.2\n-70.3\t41.3\n-70.4\t41.4\n-70.5\t41.5\n";
+const std::string kThinned = "# -b\r\n-70.1\t41.1\r\n-70.4\t41.4\r\n-70.5\t41.5\r\n";
+
+// What a modal message box showed before it was closed.
+struct SeenBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+};
+
+// Waits for the next modal message box, writes down what it shows and presses its OK button.
+class BoxCloser : public QObject {
+public:
+    BoxCloser() {
+        connect(&poll_, &QTimer::timeout, this, &BoxCloser::look);
+        poll_.start(5);
+    }
+    std::optional<SeenBox> seen;
+
+private:
+    void look() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        SeenBox shown{box->windowTitle(), box->text(), box->icon(), {}};
+        for (QAbstractButton* button : box->buttons()) {
+            shown.buttons << button->text().remove('&');
+        }
+        seen = shown;
+        poll_.stop();
+        box->button(QMessageBox::Ok)->click();
+    }
+    QTimer poll_;
+};
+
+// Catches the addresses the window asks the desktop to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+// Runs `probe` once from inside the next conversion, while it is under way.
+class InsideRun : public QObject {
+public:
+    InsideRun(const TForm1& form, std::function<void()> probe)
+        : form_(form), probe_(std::move(probe)) {
+        connect(&poll_, &QTimer::timeout, this, [this] {
+            if (form_.converting()) {
+                poll_.stop();
+                probe_();
+                ran = true;
+            }
+        });
+        poll_.start(0);
+    }
+    bool ran = false;
+
+private:
+    const TForm1& form_;
+    std::function<void()> probe_;
+    QTimer poll_;
+};
+
+QMimeData* filesData(const QStringList& paths) {
+    auto* data = new QMimeData;
+    QList<QUrl> urls;
+    for (const QString& path : paths) {
+        urls << QUrl::fromLocalFile(path);
+    }
+    data->setUrls(urls);
+    return data;
+}
+
+bool dragEnterAccepted(TForm1& form, const QStringList& paths) {
+    std::unique_ptr<QMimeData> data(filesData(paths));
+    QDragEnterEvent event(QPoint(100, 60), Qt::CopyAction, data.get(), Qt::LeftButton,
+                          Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &event);
+    return event.isAccepted();
+}
+
+// Drags `paths` onto the window and drops them, as the file manager would; true when the drop
+// was taken.
+bool drop(TForm1& form, const QStringList& paths) {
+    if (!dragEnterAccepted(form, paths)) {
+        return false;
+    }
+    std::unique_ptr<QMimeData> data(filesData(paths));
+    QDropEvent event(QPointF(100, 60), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &event);
+    return event.isAccepted();
+}
+
+// Lets the queued conversion of a drop run, and any box it shows be answered.
+void settle() {
+    for (int i = 0; i < 5; ++i) {
+        QTest::qWait(20);
+    }
+}
+
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+class FormTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> form;
+    QLabel* label(const char* name) { return form->findChild<QLabel*>(name); }
+    UpDown* upDown() { return form->findChild<UpDown*>("UpDown1"); }
+    void clickArrow(UpDown::Button button) {
+        const QPoint where(upDown()->width() / 2, button == UpDown::Button::Up ? 4 : 20);
+        QTest::mouseClick(upDown(), Qt::LeftButton, {}, where);
+    }
+    void expectIdle() {
+        QCOMPARE(label("Label1")->text(), QString(ostrivel::kPrompt));
+        QVERIFY(upDown()->isEnabled());
+        QVERIFY(label("Label2")->isEnabled());
+        QVERIFY(label("Label3")->isEnabled());
+        QVERIFY(!form->converting());
+    }
+
+private slots:
+    void init() {
+        form = std::make_unique<TForm1>('.');
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void cleanup() { form.reset(); }
+
+    void showsTheDesignedWindow() {
+        QCOMPARE(form->windowTitle(), QString("Ostrivel ver.1.0.0"));
+        QCOMPARE(form->size(), QSize(290, 120));
+        QCOMPARE(form->minimumSize(), form->maximumSize());
+        QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QCOMPARE(label("Label1")->geometry(), QRect(12, 19, 270, 18));
+        QCOMPARE(label("Label1")->text(), QString("Drop in the NOAA Mapgen format dat file"));
+        QCOMPARE(label("Label2")->geometry(), QRect(104, 56, 57, 26));
+        QCOMPARE(label("Label2")->text(), QString("1/2"));
+        QCOMPARE(upDown()->geometry(), QRect(163, 56, 17, 26));
+        QCOMPARE(upDown()->minimum(), 2);
+        QCOMPARE(upDown()->maximum(), 10);
+        QCOMPARE(upDown()->position(), 2);
+        QCOMPARE(form->focusWidget(), upDown());
+        QLabel* link = label("Label3");
+        QCOMPARE(link->text(), QString("Coastline Extractor(NOAA)"));
+        QCOMPARE(link->pos(), QPoint(64, 94));
+        QVERIFY(link->font().underline());
+        QCOMPARE(link->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::blue));
+        QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(link->width(), link->sizeHint().width());
+    }
+
+    void arrowsStepTheRatioWithoutWrapping() {
+        QSignalSpy handled(upDown(), &UpDown::clicked);
+        for (int n = 3; n <= 10; ++n) {
+            clickArrow(UpDown::Button::Up);
+            QCOMPARE(label("Label2")->text(), "1/" + QString::number(n));
+        }
+        clickArrow(UpDown::Button::Up);
+        QCOMPARE(label("Label2")->text(), QString("1/10"));
+        QCOMPARE(handled.count(), 8);
+        QTest::keyClick(upDown(), Qt::Key_Down);
+        QCOMPARE(label("Label2")->text(), QString("1/9"));
+        for (int i = 0; i < 7; ++i) {
+            clickArrow(UpDown::Button::Down);
+        }
+        QCOMPARE(label("Label2")->text(), QString("1/2"));
+        QTest::keyClick(upDown(), Qt::Key_Down);
+        QCOMPARE(label("Label2")->text(), QString("1/2"));
+        QCOMPARE(handled.count(), 16);
+        QCOMPARE(form->RatioPosition(), 2);
+    }
+
+    void dropConvertsOnlyTheFirstFile() {
+        TempDir dirs[3];
+        QStringList paths;
+        for (TempDir& dir : dirs) {
+            WriteFile(dir.file("east.dat"), kInput);
+            paths << q(dir.file("east.dat"));
+        }
+        QVERIFY(drop(*form, paths));
+        settle();
+        QCOMPARE(q(ReadFile(dirs[0].file("coastline.dat"))), q(kThinned));
+        QVERIFY(!std::filesystem::exists(dirs[1].file("coastline.dat")));
+        QVERIFY(!std::filesystem::exists(dirs[2].file("coastline.dat")));
+        expectIdle();
+    }
+
+    void refusesDataWithoutALocalFile() {
+        QVERIFY(!dragEnterAccepted(*form, {}));
+        std::unique_ptr<QMimeData> text(new QMimeData);
+        text->setText("-70.1\t41.1");
+        QDragEnterEvent event(QPoint(10, 10), Qt::CopyAction, text.get(), Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(form.get(), &event);
+        QVERIFY(!event.isAccepted());
+    }
+
+    void controlsAreOffDuringARun() {
+        TempDir dir;
+        TempDir other;
+        std::string input = "# -b\n";
+        for (int i = 0; i < 2000; ++i) {
+            input += "-70." + std::to_string(i) + "\t41.5\n";
+        }
+        WriteFile(dir.file("east.dat"), input);
+        WriteFile(other.file("west.dat"), kInput);
+        form->setRefreshInterval(std::chrono::milliseconds(0));
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler("https", &catcher, "open");
+        bool controlsOff = false;
+        bool counting = false;
+        bool secondDropRefused = false;
+        InsideRun probe(*form, [&] {
+            controlsOff = !upDown()->isEnabled() && !label("Label2")->isEnabled() &&
+                          !label("Label3")->isEnabled();
+            bool isNumber = false;
+            label("Label1")->text().toULongLong(&isNumber);
+            counting = isNumber;
+            secondDropRefused = !drop(*form, {q(other.file("west.dat"))});
+            clickArrow(UpDown::Button::Up);
+            QTest::mouseClick(label("Label3"), Qt::LeftButton);
+        });
+        QVERIFY(drop(*form, {q(dir.file("east.dat"))}));
+        settle();
+        QDesktopServices::unsetUrlHandler("https");
+        QVERIFY(probe.ran);
+        QVERIFY(controlsOff);
+        QVERIFY(counting);
+        QVERIFY(secondDropRefused);
+        QCOMPARE(label("Label2")->text(), QString("1/2"));
+        QVERIFY(catcher.urls.isEmpty());
+        QVERIFY(!std::filesystem::exists(other.file("coastline.dat")));
+        expectIdle();
+        QVERIFY(dragEnterAccepted(*form, {q(other.file("west.dat"))}));
+    }
+
+    void closingDuringARunWaitsForItsEnd() {
+        TempDir dir;
+        std::string input = "# -b\n";
+        for (int i = 0; i < 1000; ++i) {
+            input += "1\t2\n";
+        }
+        WriteFile(dir.file("east.dat"), input);
+        form->setRefreshInterval(std::chrono::milliseconds(0));
+        bool stayedOpen = false;
+        InsideRun probe(*form, [&] {
+            form->close();
+            stayedOpen = form->isVisible();
+        });
+        drop(*form, {q(dir.file("east.dat"))});
+        settle();
+        QVERIFY(probe.ran);
+        QVERIFY(stayedOpen);
+        QVERIFY(!form->isVisible());
+        // The run went to its end: the header, the first point, 499 samples and the last point.
+        QCOMPARE(ReadFile(dir.file("coastline.dat")).size(), std::size_t{6 + 501 * 5});
+    }
+
+    void badNumberShowsTheApplicationsErrorBox() {
+        TempDir dir;
+        WriteFile(dir.file("east.dat"), "# -b\n1\t2\n3\t4,5\n6\t7\n");
+        BoxCloser closer;
+        drop(*form, {q(dir.file("east.dat"))});
+        settle();
+        QVERIFY(closer.seen.has_value());
+        QCOMPARE(closer.seen->title, QString("Ostrivel"));
+        QCOMPARE(closer.seen->text, QString("'4,5' は浮動小数点数ではありません."));
+        QCOMPARE(closer.seen->icon, QMessageBox::Critical);
+        QCOMPARE(closer.seen->buttons, QStringList{"OK"});
+        QCOMPARE(q(ReadFile(dir.file("coastline.dat"))), q("# -b\r\n1\t2\r\n"));
+        expectIdle();
+        // The program goes on: the next drop converts.
+        WriteFile(dir.file("west.dat"), kInput);
+        drop(*form, {q(dir.file("west.dat"))});
+        settle();
+        QCOMPARE(q(ReadFile(dir.file("coastline.dat"))), q(kThinned));
+    }
+
+    void fileErrorsShowTheWindowsErrorBox_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("the output itself") << "coastline.dat"
+                                           << "Same File Name";
+        QTest::newRow("missing") << "missing.dat"
+                                 << "Cannot open \"%1/missing.dat\": No such file or directory";
+        QTest::newRow("a FIFO") << "pipe.dat"
+                                << "Cannot read \"%1/pipe.dat\": Not a regular file";
+    }
+    void fileErrorsShowTheWindowsErrorBox() {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        TempDir dir;
+        WriteFile(dir.file("coastline.dat"), kInput);
+        mkfifo(dir.file("pipe.dat").c_str(), 0600);
+        BoxCloser closer;
+        drop(*form, {q(dir.file(name.toStdString()))});
+        settle();
+        QVERIFY(closer.seen.has_value());
+        QCOMPARE(closer.seen->title, QString("エラー"));
+        QCOMPARE(closer.seen->text, text.contains("%1") ? text.arg(q(dir.path().string())) : text);
+        QCOMPARE(closer.seen->icon, QMessageBox::Critical);
+        QCOMPARE(closer.seen->buttons, QStringList{"OK"});
+        QCOMPARE(q(ReadFile(dir.file("coastline.dat"))), q(kInput));
+        expectIdle();
+    }
+
+    void linkOpensTheCoastlinePage() {
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler("https", &catcher, "open");
+        QTest::mouseClick(label("Label3"), Qt::LeftButton);
+        QDesktopServices::unsetUrlHandler("https");
+        QCOMPARE(
+            catcher.urls,
+            QList<QUrl>{QUrl("https://www.ncei.noaa.gov/products/shoreline-coastline-resources")});
+    }
+
+    void fullStopRule_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("letter") << "Disk full"
+                                << "Disk full.";
+        QTest::newRow("digit") << "line 12"
+                               << "line 12.";
+        QTest::newRow("full stop") << "Done."
+                                   << "Done.";
+        QTest::newRow("comma") << "a,"
+                               << "a,";
+        QTest::newRow("hyphen") << "a-"
+                                << "a-";
+        QTest::newRow("blank") << "a "
+                               << "a ";
+        QTest::newRow("slash is above") << "a/"
+                                        << "a/.";
+        QTest::newRow("japanese") << "ありません"
+                                  << "ありません.";
+        QTest::newRow("japanese full stop") << "ありません。"
+                                            << "ありません。.";
+        QTest::newRow("accented letter") << "café"
+                                         << "café.";
+    }
+    void fullStopRule() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(q(ostrivel::WithFullStop(message.toStdString())), shown);
+    }
+};
+
+int main(int argc, char** argv) {
+    Application application(argc, argv);
+    application.setTitle(ostrivel::kApplicationTitle);
+    FormTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "form_test.moc"
