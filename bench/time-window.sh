@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 runs=${1:-5}
 work=/tmp/ostrivel-bench
 world=$work/world-full.dat
+scripts/install-deps.sh time
 bench/make-world.sh "$world" >/dev/null
 cat "$world" >/dev/null  # warm the cache
 
