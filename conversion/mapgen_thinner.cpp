@@ -31,7 +31,7 @@ bool fitsAField(const char* begin, const char* end) {
 // Copies `text` into `storage` unless it already lies there; returns the copy.
 template <std::size_t N>
 std::string_view keepIn(std::array<char, N>& storage, std::string_view text) {
-    if (text.data() != storage.data()) {
+    if (!text.empty() && text.data() != storage.data()) {
         std::memmove(storage.data(), text.data(), text.size());
     }
     return {storage.data(), text.size()};
