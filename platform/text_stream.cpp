@@ -16,7 +16,8 @@ std::size_t dropCarriageReturns(char* data, std::size_t size) {
         return size;
     }
     for (const char* in = out + 1; in < end;) {
-        const char* next = static_cast<const char*>(std::memchr(in, kCarriageReturn, end - in));
+        const char* next = static_cast<const char*>(
+            std::memchr(in, kCarriageReturn, static_cast<std::size_t>(end - in)));
         const char* stop = next != nullptr ? next : end;
         const auto length = static_cast<std::size_t>(stop - in);
         std::memmove(out, in, length);

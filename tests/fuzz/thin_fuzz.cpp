@@ -1,0 +1,180 @@
+// Feeds arbitrary bytes to the thinning engine and checks what must hold for every input.
+//
+// Input layout: byte 0 chooses the ratio (2 to 10) and the decimal separator, byte 1 the size of
+// the pieces the source hands out; the rest is the file.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "conversion/thin_mapgen.h"
+#include "platform/convert_error.h"
+#include "platform/float_text.h"
+
+namespace {
+
+using namespace ostrivel;
+
+struct Outcome {
+    std::string output;
+    std::optional<EConvertError> error;
+};
+
+Outcome thin(std::string_view text, int ratio, char separator, std::size_t pieceSize,
+             std::size_t blockSize)
+{
+    MemorySource source(text, pieceSize);
+    TextReader reader(source, blockSize);
+    MemorySink sink;
+    TextWriter writer(sink, 64);
+    Outcome outcome;
+    try {
+        ThinMapgen(reader, &writer, ratio, nullptr, separator);
+    } catch (const EConvertError& error) {
+        outcome.error = error;
+    }
+    writer.close();
+    outcome.output = sink.bytes();
+    return outcome;
+}
+
+void check(bool condition, const char* what)
+{
+    if (!condition) {
+        __builtin_trap();  // libFuzzer keeps the input that broke `what`
+    }
+    static_cast<void>(what);
+}
+
+// The text as the engine sees it: CR dropped, cut at SUB.
+std::string textMode(std::string_view raw)
+{
+    std::string text;
+    for (const char c : raw) {
+        if (c == '\x1A') {
+            break;
+        }
+        if (c != '\r') {
+            text += c;
+        }
+    }
+    return text;
+}
+
+// Complete lines of `text`, each without its LF.
+std::vector<std::string_view> completeLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    for (std::size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n')) {
+        lines.push_back(text.substr(0, lf));
+        text.remove_prefix(lf + 1);
+    }
+    return lines;
+}
+
+// A field's text: up to its first NUL; a field over 37 bytes in all has none that counts.
+std::optional<std::string_view> fieldText(std::string_view field)
+{
+    if (field.size() > 37) {
+        return std::nullopt;
+    }
+    return field.substr(0, field.find('\0'));
+}
+
+bool isHeaderLine(std::string_view line)
+{
+    const std::size_t tab = line.rfind('\t');
+    const std::string_view last = tab == std::string_view::npos ? line : line.substr(tab + 1);
+    return fieldText(last) == std::optional<std::string_view>("# -b");
+}
+
+// Byte offset in `text` where line `number` (1-based) starts.
+std::size_t lineStart(std::string_view text, std::uint64_t number)
+{
+    std::size_t offset = 0;
+    for (std::uint64_t line = 1; line < number; ++line) {
+        offset = text.find('\n', offset) + 1;
+    }
+    return offset;
+}
+
+void checkOutputLines(const Outcome& outcome, std::string_view text, char separator)
+{
+    std::string_view output = outcome.output;
+    check(output.empty() || output.substr(output.size() - 2) == "\r\n", "output ends a line");
+    for (std::size_t end = output.find("\r\n"); end != std::string_view::npos;
+         end = output.find("\r\n")) {
+        const std::string_view line = output.substr(0, end);
+        output.remove_prefix(end + 2);
+        if (line == "# -b") {
+            continue;
+        }
+        const std::size_t tab = line.find('\t');
+        check(tab != std::string_view::npos, "a point line holds a TAB");
+        for (const std::string_view field : {line.substr(0, tab), line.substr(tab + 1)}) {
+            check(field.size() <= 37, "fields are short");
+            check(field.find('\t') == std::string_view::npos, "one TAB only");
+            check(IsFloatText(field, separator), "written fields are numbers");
+            check(text.find(field) != std::string_view::npos, "written fields stand in the input");
+        }
+    }
+}
+
+std::size_t countHeaders(std::string_view output)
+{
+    std::size_t count = 0;
+    for (std::size_t at = output.find("# -b\r\n"); at != std::string_view::npos;
+         at = output.find("# -b\r\n", at + 1)) {
+        count += at == 0 || output[at - 1] == '\n';
+    }
+    return count;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 2) {
+        return 0;
+    }
+    const int ratio = 2 + data[0] % 9;
+    const char separator = (data[0] & 0x80) != 0 ? ',' : '.';
+    const std::size_t pieceSize = 1 + data[1] % 64;
+    const std::string_view raw(reinterpret_cast<const char*>(data) + 2, size - 2);
+
+    const Outcome first = thin(raw, ratio, separator, static_cast<std::size_t>(-1), 4096);
+    // The same input gives the same, however the reads fall.
+    const Outcome again = thin(raw, ratio, separator, pieceSize, 1 + pieceSize % 17);
+    check(first.output == again.output, "same output");
+    check(first.error.has_value() == again.error.has_value(), "same ending");
+    if (first.error) {
+        check(first.error->lineNumber() == again.error->lineNumber(), "same error line");
+        check(first.error->fieldText() == again.error->fieldText(), "same error field");
+    }
+
+    const std::string text = textMode(raw);
+    checkOutputLines(first, text, separator);
+
+    // Every header read (before the bad line, if any) is written once.
+    const std::vector<std::string_view> lines = completeLines(text);
+    const std::size_t linesRead =
+        first.error ? static_cast<std::size_t>(first.error->lineNumber() - 1) : lines.size();
+    std::size_t headers = 0;
+    for (std::size_t i = 0; i < linesRead && i < lines.size(); ++i) {
+        headers += isHeaderLine(lines[i]);
+    }
+    check(countHeaders(first.output) == headers, "headers written as read");
+
+    // Stopped by a bad field, the output is the start of what the input cut before it gives.
+    if (first.error) {
+        const std::string_view cut = std::string_view(text).substr(0, lineStart(text, first.error->lineNumber()));
+        const Outcome shorter = thin(cut, ratio, separator, static_cast<std::size_t>(-1), 4096);
+        check(!shorter.error, "the cut input has no bad field");
+        check(shorter.output.compare(0, first.output.size(), first.output) == 0,
+              "output before the error is a prefix");
+    }
+    return 0;
+}
