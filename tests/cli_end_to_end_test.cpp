@@ -106,36 +106,82 @@ TEST(CliEndToEnd, PipesFromStandardInputToStandardOutput) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("coastline.dat")));
 }
 
-TEST(CliEndToEnd, ReportsFailuresWithTheFileAndTheReason) {
+// Runs a shell command line in `dir` for its effect; true when it succeeded.
+bool shell(const TempDir& dir, const std::string& commandLine)
+{
+    const std::string command = "cd '" + dir.path().string() + "' && " + commandLine;
+    return std::system(command.c_str()) == 0;
+}
+
+const std::string kOldOutput = "an earlier coastline.dat\r\n";
+const std::string kEast = "# -b\n1\t2\n3\t4\n";
+
+// Every refused or failed run names the file and the reason, and destroys nothing.
+TEST(CliEndToEnd, ReportsFailuresWithTheFileAndTheReasonAndKeepsFiles)
+{
     struct Case {
-        std::string file;  // written into the folder first, holding `content`
-        std::string content;
+        std::string setup;  // shell commands run first in the folder
         std::string args;
         int status;
-        std::string error;
+        std::string error;  // '%' stands for the folder
     };
     const std::vector<Case> cases = {
-        {"", "", "missing.dat", 1, ": Cannot open \"%/missing.dat\": No such file or directory\n"},
-        {"coastline.dat", "# -b\n1\t2\n", "coastline.dat", 1, ": Same File Name\n"},
-        {"east.dat", "# -b\n1\t2\n3\t4,5\n", "east.dat", 1,
-         ": %/east.dat:3: '4,5' は浮動小数点数ではありません\n"},
-        {"east.dat", "# -b\n1\t2\n", "-o /dev/full east.dat", 1,
-         ": Cannot write \"/dev/full\": No space left on device\n"},
-        {"", "", "-r 1 east.dat", 2, ": ratio must be a whole number from 2 to 10, not '1'\n"},
+        {"", "missing.dat", 1, ": Cannot open \"%/missing.dat\": No such file or directory\n"},
+        {"mkdir folder.dat", "folder.dat", 1, ": Cannot read \"%/folder.dat\": Is a directory\n"},
+        {"rm coastline.dat && mkdir coastline.dat", "east.dat", 1,
+         ": Cannot create \"%/coastline.dat\": Is a directory\n"},
+        {"rm coastline.dat && ln -s /dev/full coastline.dat", "east.dat", 1,
+         ": Cannot write \"%/coastline.dat\": No space left on device\n"},
+        {"", "-o /dev/full east.dat", 1, ": Cannot write \"/dev/full\": No space left on device\n"},
+        {"", "coastline.dat", 1, ": Same File Name\n"},
+        {"ln coastline.dat hard.dat", "hard.dat", 1, ": Same File Name\n"},
+        {"ln -s coastline.dat soft.dat", "soft.dat", 1, ": Same File Name\n"},
+        {"", "%//coastline.dat", 1, ": Same File Name\n"},
+        {"mkdir sub && ln -s .. sub/up", "sub/up/coastline.dat", 1, ": Same File Name\n"},
+        {"printf '# -b\\n1\\t2\\n3\\t4,5\\n' > bad.dat", "-o out.dat bad.dat", 1,
+         ": %/bad.dat:3: '4,5' は浮動小数点数ではありません\n"},
+        {"", "-r 1 east.dat", 2, ": ratio must be a whole number from 2 to 10, not '1'\n"},
     };
     for (const Case& c : cases) {
         TempDir dir;
-        if (!c.file.empty()) {
-            WriteFile(dir.file(c.file), c.content);
-        }
-        const Outcome outcome = runIn(dir, kCli + " " + c.args);
-        std::string expected = c.error;
-        if (const std::size_t here = expected.find('%'); here != std::string::npos) {
-            expected.replace(here, 1, dir.path().string());
-        }
+        const std::string here = dir.path().string();
+        const auto placed = [&here](std::string text) {
+            if (const std::size_t at = text.find('%'); at != std::string::npos) {
+                text.replace(at, 1, here);
+            }
+            return text;
+        };
+        WriteFile(dir.file("east.dat"), kEast);
+        WriteFile(dir.file("coastline.dat"), kOldOutput);
+        ASSERT_TRUE(c.setup.empty() || shell(dir, c.setup)) << c.setup;
+        const Outcome outcome = runIn(dir, kCli + " " + placed(c.args));
         EXPECT_EQ(outcome.status, c.status) << c.args;
-        EXPECT_NE(outcome.err.find("ostrivel-cli" + expected), std::string::npos) << c.args << "\n"
-                                                                                  << outcome.err;
+        EXPECT_NE(outcome.err.find("ostrivel-cli" + placed(c.error)), std::string::npos)
+            << c.args << "\n" << outcome.err;
+        EXPECT_EQ(ReadFile(dir.file("east.dat")), kEast) << c.args;
+        if (std::filesystem::is_regular_file(dir.file("coastline.dat"))) {
+            EXPECT_EQ(ReadFile(dir.file("coastline.dat")), kOldOutput) << c.args;
+        }
+    }
+}
+
+// The command line reads what a shell hands it: pipes, FIFOs, process substitution.
+TEST(CliEndToEnd, ReadsPipesAndFifos)
+{
+    TempDir dir;
+    WriteFile(dir.file("east.dat"), kEast);
+    const std::string thinned = "# -b\r\n1\t2\r\n3\t4\r\n";
+    const std::vector<std::string> commandLines = {
+        "bash -c '" + kCli + " -q -o out.dat <(cat east.dat)'",
+        "mkfifo pipe.dat && { cat east.dat > pipe.dat & } && " + kCli + " -q -o out.dat pipe.dat",
+        "cat east.dat | " + kCli + " -q -o out.dat -",
+    };
+    for (const std::string& commandLine : commandLines) {
+        std::filesystem::remove(dir.file("out.dat"));
+        std::filesystem::remove(dir.file("pipe.dat"));
+        const Outcome outcome = runIn(dir, commandLine);
+        EXPECT_EQ(outcome.status, 0) << commandLine << "\n" << outcome.err;
+        EXPECT_EQ(ReadFile(dir.file("out.dat")), thinned) << commandLine;
     }
 }
 

@@ -1,0 +1,69 @@
+#!/bin/bash
+# Runs ostrivel-cli on large and hostile inputs, printing wall time and peak memory of each, and
+# fails when memory grows with the input (peak 8 MB or more) or the output differs from what
+# the rules give.
+# usage: bench/hostile-inputs.sh [--quick]
+#   full:    the whole world (300 MB, made on demand), 1 GB without LF, 1 GB of one
+#            TAB-separated line, 100 million empty lines, 10 million headers
+#   --quick: a tenth of each, with the samples repeated in place of the world (for CI)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cli=$PWD/build/cli/ostrivel-cli
+[ -x "$cli" ] || { echo "build first: scripts/build.sh" >&2; exit 1; }
+scripts/install-deps.sh time
+work=/tmp/ostrivel-hostile
+mkdir -p "$work"
+trap 'rm -f "$work"/*.in "$work"/*.out "$work"/*.expected' EXIT
+
+scale=1
+[ "${1:-}" = "--quick" ] && scale=10
+gigabyte=$((1000000000 / scale))
+limit_kb=8192
+failures=0
+
+# Runs the CLI on "$work/$1.in" and checks its peak memory and that its output equals
+# "$work/$1.expected".
+check() {
+  local name=$1 input=$work/$1.in
+  /usr/bin/time -f "%e %M" -o "$work/time.txt" "$cli" -q -o "$work/$name.out" "$input" \
+    2> "$work/$name.err" || true
+  read -r seconds kb < "$work/time.txt"
+  local verdict=ok
+  if [ "$kb" -ge "$limit_kb" ]; then verdict="FAILED: memory"; fi
+  if ! cmp -s "$work/$name.out" "$work/$name.expected"; then verdict="FAILED: output"; fi
+  [ "$verdict" = ok ] || failures=$((failures + 1))
+  awk -v name="$name" -v bytes="$(stat -c %s "$input")" -v s="$seconds" -v kb="$kb" \
+      -v verdict="$verdict" \
+      'BEGIN { printf "%-26s %8.1f MB %7.2f s %7.1f MB peak  %s\n", name, bytes / 1e6, s, kb / 1024, verdict }'
+  rm -f "$input" "$work/$name.out" "$work/$name.expected"
+}
+
+echo "input                          size      time   memory"
+if [ $scale -eq 1 ]; then
+  bench/make-world.sh /tmp/ostrivel-bench/world-full.dat >/dev/null
+  cp /tmp/ostrivel-bench/world-full.dat "$work/world.in"
+else
+  for _ in $(seq 200); do cat examples/cape-cod-full.dat; done > "$work/world.in"
+fi
+awk -v ratio=2 -f bench/thin-model.awk "$work/world.in" > "$work/world.expected"
+check world
+
+# No LF at all: nothing is ever a complete line, so nothing is written.
+head -c "$gigabyte" /dev/zero | tr '\0' '7' > "$work/no-line-feed.in"
+: > "$work/no-line-feed.expected"
+check no-line-feed
+
+# One line of numbers and TABs without end: every field is checked, none makes a point.
+yes '1.5' | tr '\n' '\t' | head -c "$gigabyte" > "$work/one-tab-line.in" || true
+: > "$work/one-tab-line.expected"
+check one-tab-line
+
+head -c $((100000000 / scale)) /dev/zero | tr '\0' '\n' > "$work/empty-lines.in"
+: > "$work/empty-lines.expected"
+check empty-lines
+
+yes '# -b' | head -n $((10000000 / scale)) > "$work/headers.in" || true
+yes '# -b' | head -n $((10000000 / scale)) | sed 's/$/\r/' > "$work/headers.expected" || true
+check headers
+
+[ $failures -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }

@@ -1,0 +1,31 @@
+#!/bin/sh
+# The whole proof beyond ./test.sh: every test under AddressSanitizer and
+# UndefinedBehaviorSanitizer, both fuzzers, valgrind on the samples, and the large and hostile
+# inputs.
+# usage: scripts/check-all.sh [--quick]   (--quick: the short form CI runs on every submission)
+set -eu
+cd "$(dirname "$0")/.."
+quick=${1:-}
+fuzz_seconds=180
+[ "$quick" = "--quick" ] && fuzz_seconds=60
+. scripts/packages.sh
+# shellcheck disable=SC2086
+scripts/install-deps.sh $BUILD_PACKAGES $GUI_PACKAGES
+
+echo "== the normal build"
+scripts/build.sh >/dev/null
+
+echo "== every test under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake --preset sanitize >/dev/null
+cmake --build build-sanitize --parallel 2 >/dev/null
+QT_QPA_PLATFORM=offscreen ctest --test-dir build-sanitize --output-on-failure --parallel 2 |
+  tail -n 3
+
+echo "== fuzzing, $fuzz_seconds s a target"
+scripts/fuzz "$fuzz_seconds"
+
+echo "== valgrind"
+scripts/valgrind-samples.sh
+
+echo "== large and hostile inputs"
+bench/hostile-inputs.sh $quick
