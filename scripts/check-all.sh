@@ -18,8 +18,12 @@ scripts/build.sh >/dev/null
 echo "== every test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset sanitize >/dev/null
 cmake --build build-sanitize --parallel 2 >/dev/null
-QT_QPA_PLATFORM=offscreen ctest --test-dir build-sanitize --output-on-failure --parallel 2 |
-  tail -n 3
+if ! QT_QPA_PLATFORM=offscreen ctest --test-dir build-sanitize --output-on-failure --parallel 2 \
+    > build-sanitize/ctest.log 2>&1; then
+  tail -n 80 build-sanitize/ctest.log
+  exit 1
+fi
+tail -n 3 build-sanitize/ctest.log
 
 echo "== fuzzing, $fuzz_seconds s a target"
 scripts/fuzz "$fuzz_seconds"
