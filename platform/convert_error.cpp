@@ -3,7 +3,7 @@
 namespace ostrivel {
 
 EConvertError EConvertError::NotAFloat(const std::string& text) {
-    return EConvertError("'" + text + "' は浮動小数点数ではありません", text);
+    return {"'" + text + "' は浮動小数点数ではありません", text};
 }
 
 }  // namespace ostrivel

@@ -14,7 +14,7 @@ namespace ostrivel {
 // handed out as runs of bytes in their order.
 class TextReader {
 public:
-    static constexpr std::size_t kDefaultBlockSize = 256 * 1024;
+    static constexpr std::size_t kDefaultBlockSize = std::size_t{256} * 1024;
     // Bytes before and after every run that may be read (their values are unspecified), so a
     // run can be scanned in whole words.
     static constexpr std::size_t kRunPadding = 16;
@@ -41,7 +41,7 @@ private:
 // large blocks. After the first failure nothing more is written; failed() tells.
 class TextWriter {
 public:
-    static constexpr std::size_t kDefaultBlockSize = 256 * 1024;
+    static constexpr std::size_t kDefaultBlockSize = std::size_t{256} * 1024;
 
     explicit TextWriter(ByteSink& sink, std::size_t blockSize = kDefaultBlockSize);
 

@@ -107,8 +107,7 @@ TEST(CliEndToEnd, PipesFromStandardInputToStandardOutput) {
 }
 
 // Runs a shell command line in `dir` for its effect; true when it succeeded.
-bool shell(const TempDir& dir, const std::string& commandLine)
-{
+bool shell(const TempDir& dir, const std::string& commandLine) {
     const std::string command = "cd '" + dir.path().string() + "' && " + commandLine;
     return std::system(command.c_str()) == 0;
 }
@@ -117,8 +116,7 @@ const std::string kOldOutput = "an earlier coastline.dat\r\n";
 const std::string kEast = "# -b\n1\t2\n3\t4\n";
 
 // Every refused or failed run names the file and the reason, and destroys nothing.
-TEST(CliEndToEnd, ReportsFailuresWithTheFileAndTheReasonAndKeepsFiles)
-{
+TEST(CliEndToEnd, ReportsFailuresWithTheFileAndTheReasonAndKeepsFiles) {
     struct Case {
         std::string setup;  // shell commands run first in the folder
         std::string args;
@@ -157,7 +155,8 @@ TEST(CliEndToEnd, ReportsFailuresWithTheFileAndTheReasonAndKeepsFiles)
         const Outcome outcome = runIn(dir, kCli + " " + placed(c.args));
         EXPECT_EQ(outcome.status, c.status) << c.args;
         EXPECT_NE(outcome.err.find("ostrivel-cli" + placed(c.error)), std::string::npos)
-            << c.args << "\n" << outcome.err;
+            << c.args << "\n"
+            << outcome.err;
         EXPECT_EQ(ReadFile(dir.file("east.dat")), kEast) << c.args;
         if (std::filesystem::is_regular_file(dir.file("coastline.dat"))) {
             EXPECT_EQ(ReadFile(dir.file("coastline.dat")), kOldOutput) << c.args;
@@ -166,8 +165,7 @@ TEST(CliEndToEnd, ReportsFailuresWithTheFileAndTheReasonAndKeepsFiles)
 }
 
 // The command line reads what a shell hands it: pipes, FIFOs, process substitution.
-TEST(CliEndToEnd, ReadsPipesAndFifos)
-{
+TEST(CliEndToEnd, ReadsPipesAndFifos) {
     TempDir dir;
     WriteFile(dir.file("east.dat"), kEast);
     const std::string thinned = "# -b\r\n1\t2\r\n3\t4\r\n";

@@ -13,6 +13,11 @@ struct FloatCase {
     bool valid;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const FloatCase& c, std::ostream* out) {
+    *out << c.text;
+}
+
 class FloatTextTest : public ::testing::TestWithParam<FloatCase> {};
 
 TEST_P(FloatTextTest, AcceptsExactlyTheGrammar) {

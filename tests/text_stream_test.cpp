@@ -24,6 +24,11 @@ struct ReadCase {
     std::string text;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ReadCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class TextReaderTest : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(TextReaderTest, DropsCarriageReturnsAndStopsAtSub) {

@@ -74,6 +74,11 @@ struct ThinCase {
     std::string expected;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ThinCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ThinMapgenTest : public ::testing::TestWithParam<ThinCase> {};
 
 TEST_P(ThinMapgenTest, KeepsFirstLastAndEveryNthPoint) {
@@ -148,6 +153,11 @@ struct ErrorCase {
     std::uint64_t line;
     std::string writtenBefore;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ErrorCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ThinMapgenErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 
