@@ -156,7 +156,6 @@ void MapgenThinner::onLineFeed() {
 
 void MapgenThinner::endLine(std::string_view lastFieldText, FieldCheck check) {
     ++lineCount;
-    summary_.lineCount = lineCount;
     if (onLine_) {
         onLine_(lineCount);
     }

@@ -25,7 +25,11 @@ public:
     // The input has ended: writes the last point of the last segment.
     void finish();
 
-    const ThinSummary& summary() const { return summary_; }
+    ThinSummary summary() const {
+        ThinSummary summary = summary_;
+        summary.lineCount = lineCount;
+        return summary;
+    }
 
 private:
     bool takeWholeLine(const char*& next, const char* end);
@@ -64,7 +68,7 @@ private:
     std::array<char, kFieldStorage> firstFieldCopy_{};
     std::array<char, 2 * kFieldStorage> pendingLineCopy_{};
     std::array<char, 2 * kFieldStorage> lineScratch_{};
-    ThinSummary summary_;
+    ThinSummary summary_;  // all but the line count, which is kept above
 };
 
 }  // namespace ostrivel
