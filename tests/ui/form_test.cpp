@@ -341,6 +341,12 @@ private slots:
         QCOMPARE(closer.seen->buttons, QStringList{"OK"});
         QCOMPARE(q(ReadFile(dir.file("coastline.dat"))), q(kInput));
         expectIdle();
+        // The program goes on: the next drop converts.
+        TempDir elsewhere;
+        WriteFile(elsewhere.file("west.dat"), kInput);
+        QVERIFY(drop(*form, {q(elsewhere.file("west.dat"))}));
+        settle();
+        QCOMPARE(q(ReadFile(elsewhere.file("coastline.dat"))), q(kThinned));
     }
 
     void linkOpensTheCoastlinePage() {
