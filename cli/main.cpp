@@ -47,11 +47,16 @@ void printSummary(const ConversionResult& result) {
               << '\n';
 }
 
-int reportOutcome(const CliOptions& options, const ConversionResult& result,
-                  const ConsoleView& view) {
+// The errors the run showed its view, printed once it is over.
+void printViewErrors(const ConsoleView& view) {
     for (const std::string& error : view.errors()) {
         printError(error);
     }
+}
+
+int reportOutcome(const CliOptions& options, const ConversionResult& result,
+                  const ConsoleView& view) {
+    printViewErrors(view);
     if (result.outcome == ConversionOutcome::SameFile) {
         printError("the output \"" + result.outputPath + "\" is the input itself; use -o");
     }
@@ -70,9 +75,7 @@ int convert(const CliOptions& options) {
     try {
         return reportOutcome(options, ConvertFile(request, view), view);
     } catch (const EConvertError& error) {
-        for (const std::string& earlier : view.errors()) {
-            printError(earlier);
-        }
+        printViewErrors(view);
         const std::string input =
             options.input == kStandardStreamName ? "standard input" : request.inputPath;
         printError(input + ":" + std::to_string(error.lineNumber()) + ": " + error.what());

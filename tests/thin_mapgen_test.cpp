@@ -55,13 +55,7 @@ Run thin(const std::string& input, int ratio, char separator = '.', std::size_t 
     MemorySink sink;
     TextWriter writer(sink, 16);
     Run run;
-    try {
-        run.summary = ThinMapgen(reader, &writer, ratio, nullptr, separator);
-    } catch (...) {
-        writer.close();
-        run.output = sink.bytes();
-        throw;
-    }
+    run.summary = ThinMapgen(reader, &writer, ratio, nullptr, separator);
     writer.close();
     run.output = sink.bytes();
     return run;

@@ -140,12 +140,9 @@ bool TForm1::acceptsDrop(const QMimeData* dropped) const {
     return !converting_ && !firstLocalFile(dropped).isEmpty();
 }
 
+// An entering drag is answered as one that moves over the window.
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    if (acceptsDrop(event->mimeData())) {
-        event->acceptProposedAction();
-    } else {
-        event->ignore();
-    }
+    dragMoveEvent(event);
 }
 
 void TForm1::dragMoveEvent(QDragMoveEvent* event) {
