@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../conversion/conversion_view.h"
+#include "conversion/conversion_view.h"
 
 namespace ostrivel::cli {
 

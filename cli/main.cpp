@@ -1,16 +1,20 @@
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "../conversion/convert_file.h"
-#include "../platform/convert_error.h"
-#include "../platform/decimal_separator.h"
-#include "../platform/terminal.h"
 #include "cli_options.h"
 #include "console_view.h"
+#include "conversion/convert_file.h"
+#include "conversion/output_path.h"
+#include "platform/convert_error.h"
+#include "platform/decimal_separator.h"
+#include "platform/output_file.h"
+#include "platform/terminal.h"
+#include "visible_text.h"
 
 namespace ostrivel::cli {
 namespace {
@@ -19,8 +23,19 @@ constexpr int kExitConverted = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-void printError(const std::string& message) {
-    std::cerr << kProgramName << ": " << message << '\n';
+// Writes `text` to `stream` and pushes it out; false when it could not be written.
+bool writeOut(std::FILE* stream, const std::string& text) {
+    return std::fputs(text.c_str(), stream) >= 0 && std::fflush(stream) == 0;
+}
+
+// One line on standard error; false when it could not be written. On a terminal, control
+// bytes that came from a file are shown, not obeyed.
+bool printLine(const std::string& line) {
+    return writeOut(stderr, (IsTerminal(stderr) ? VisibleControlBytes(line) : line) + "\n");
+}
+
+bool printError(const std::string& message) {
+    return printLine(std::string(kProgramName) + ": " + message);
 }
 
 ConversionRequest requestFor(const CliOptions& options) {
@@ -28,23 +43,26 @@ ConversionRequest requestFor(const CliOptions& options) {
     request.allowStandardStreams = true;
     request.decimalSeparator = LocaleDecimalSeparator();
     request.inputPath = options.input;
-    if (options.input != kStandardStreamName) {
-        // The output goes beside the input, so the input's folder must be known.
-        request.inputPath = std::filesystem::absolute(options.input).string();
-    }
     request.outputPath = options.output;
     if (options.output.empty() && options.input == kStandardStreamName) {
         request.outputPath = kStandardStreamName;
+    } else if (options.output.empty() && ExtractFileDir(options.input, PathSyntax::Native()).empty()) {
+        // A bare name lies in the working folder, and so does its output.
+        request.outputPath = kOutputFileName;
     }
     return request;
 }
 
-void printSummary(const ConversionResult& result) {
+std::string outputName(const ConversionResult& result) {
+    return result.outputPath == kStandardStreamName ? "standard output" : result.outputPath;
+}
+
+bool printSummary(const ConversionResult& result) {
     const ThinSummary& summary = result.summary;
-    std::cerr << kProgramName << ": kept " << summary.pointsWritten << " of " << summary.pointsRead
-              << " points in " << summary.segments << " segments, wrote "
-              << (result.outputPath == kStandardStreamName ? "standard output" : result.outputPath)
-              << '\n';
+    const std::string destination = outputName(result);
+    return printError("kept " + std::to_string(summary.pointsWritten) + " of " +
+                      std::to_string(summary.pointsRead) + " points in " +
+                      std::to_string(summary.segments) + " segments, wrote " + destination);
 }
 
 // The errors the run showed its view, printed once it is over.
@@ -58,13 +76,13 @@ int reportOutcome(const CliOptions& options, const ConversionResult& result,
                   const ConsoleView& view) {
     printViewErrors(view);
     if (result.outcome == ConversionOutcome::SameFile) {
-        printError("the output \"" + result.outputPath + "\" is the input itself; use -o");
+        printError("the output \"" + outputName(result) + "\" is the input itself; use -o");
     }
     if (result.outcome != ConversionOutcome::Converted) {
         return kExitFailed;
     }
-    if (!options.quiet) {
-        printSummary(result);
+    if (!options.quiet && !printSummary(result)) {
+        return kExitFailed;
     }
     return kExitConverted;
 }
@@ -83,38 +101,50 @@ int convert(const CliOptions& options) {
     }
 }
 
+// Help and version go to standard output; a failure to write them is a failure to run.
+int printToStandardOutput(const std::string& text) {
+    if (writeOut(stdout, text)) {
+        return kExitConverted;
+    }
+    printError(std::string("cannot write to standard output: ") + std::strerror(errno));
+    return kExitFailed;
+}
+
 int run(const std::vector<std::string>& arguments) {
     CliOptions options;
     try {
         options = ParseCliOptions(arguments);
     } catch (const UsageError& error) {
         printError(error.what());
-        std::cerr << "Try '" << kProgramName << " --help' for more information.\n";
+        printLine(std::string("Try '") + kProgramName + " --help' for more information.");
         return kExitUsage;
     }
     switch (options.action) {
         case CliOptions::Action::ShowHelp:
-            std::cout << UsageText();
-            return kExitConverted;
+            return printToStandardOutput(UsageText());
         case CliOptions::Action::ShowVersion:
-            std::cout << kProgramName << ' ' << kVersion << '\n';
-            return kExitConverted;
+            return printToStandardOutput(std::string(kProgramName) + ' ' + kVersion + '\n');
         case CliOptions::Action::Convert:
             break;
     }
     return convert(options);
 }
 
+int runGuarded(int argc, char** argv) {
+    // The decimal separator that numbers may use is the user's.
+    std::setlocale(LC_ALL, "");
+    RemoveTemporaryOutputOnInterrupt();
+    try {
+        return run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& error) {
+        printError(error.what());
+        return kExitFailed;
+    }
+}
+
 }  // namespace
 }  // namespace ostrivel::cli
 
 int main(int argc, char** argv) {
-    // The decimal separator that numbers may use is the user's.
-    std::setlocale(LC_ALL, "");
-    try {
-        return ostrivel::cli::run(std::vector<std::string>(argv + 1, argv + argc));
-    } catch (const std::exception& error) {
-        ostrivel::cli::printError(error.what());
-        return 1;
-    }
+    return ostrivel::cli::runGuarded(argc, argv);
 }

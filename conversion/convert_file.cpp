@@ -2,23 +2,21 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
-#include "../platform/convert_error.h"
-#include "../platform/file_error.h"
-#include "../platform/same_file.h"
 #include "output_path.h"
+#include "platform/convert_error.h"
+#include "platform/file_error.h"
+#include "platform/output_file.h"
+#include "platform/same_file.h"
 
 namespace ostrivel {
 namespace {
 
-struct OpenFile {
-    std::string name;  // as messages show it
-    std::unique_ptr<FileStream> stream;
-};
-
 struct OpenFiles {
-    OpenFile input;
-    OpenFile output;
+    std::string inputName;  // as messages show it
+    std::unique_ptr<FileStream> input;
+    std::unique_ptr<OutputFile> output;
     std::optional<std::uint64_t> inputSize;
 };
 
@@ -38,43 +36,94 @@ bool isStandardStream(const ConversionRequest& request, const std::string& path)
     return request.allowStandardStreams && path == kStandardStreamName;
 }
 
-OpenFile openInput(const ConversionRequest& request) {
+// Whether writing `outputPath` would destroy the input, by name or by what a standard stream
+// is open on.
+bool outputIsInput(const ConversionRequest& request, const std::string& outputPath) {
+    const bool inputIsStream = isStandardStream(request, request.inputPath);
+    const bool outputIsStream = isStandardStream(request, outputPath);
+    if (inputIsStream && outputIsStream) {
+        return StandardStreamsShareAFile();
+    }
+    if (inputIsStream) {
+        return IsSameFile(outputPath, StandardStream::Input);
+    }
+    if (outputIsStream) {
+        return IsSameFile(request.inputPath, StandardStream::Output);
+    }
+    return IsSameFile(outputPath, request.inputPath);
+}
+
+void openInput(const ConversionRequest& request, OpenFiles& files) {
     if (isStandardStream(request, request.inputPath)) {
-        return {"standard input", StandardInput()};
+        files.inputName = "standard input";
+        files.input = StandardInput();
+        return;
     }
-    return {request.inputPath, OpenInputFile(request.inputPath, request.inputKind)};
+    files.inputName = request.inputPath;
+    files.input = OpenInputFile(request.inputPath, request.inputKind);
+    files.inputSize = RegularFileSize(request.inputPath);
 }
 
-OpenFile openOutput(const ConversionRequest& request, const std::string& outputPath) {
+std::unique_ptr<OutputFile> openOutput(const ConversionRequest& request,
+                                       const std::string& outputPath) {
     if (isStandardStream(request, outputPath)) {
-        return {"standard output", StandardOutput()};
+        return StandardOutputFile();
     }
-    return {outputPath, CreateOutputFile(outputPath)};
+    return CreateOutputFile(outputPath);
 }
 
-// Puts the view back and closes both files; tells the view of any read or write failure.
-bool finishRun(OpenFiles& files, TextReader& reader, TextWriter& writer, ConversionView& view) {
-    view.SetControlsEnabled(true);
-    files.input.stream->close();
-    view.ShowPrompt();
-    const bool written = writer.close();
-    bool ok = true;
+// What a failed run did to its output, for the end of its message.
+std::string outputFate(const OutputFile& output) {
+    if (!output.writesAside()) {
+        return "";
+    }
+    const std::string quoted = "\"" + output.name() + "\"";
+    return output.destinationExisted() ? "; " + quoted + " is left as it was"
+                                       : "; " + quoted + " was not created";
+}
+
+// Why the run's output cannot stand: a read or write failure, or a failed replacement.
+std::vector<std::string> runFailures(const OpenFiles& files, const TextReader& reader,
+                                     bool written) {
+    std::vector<std::string> failures;
     if (reader.error()) {
-        view.ShowError(FileError("Cannot read", files.input.name, reader.error()).what());
-        ok = false;
+        failures.emplace_back(FileError("Cannot read", files.inputName, reader.error()).what());
     }
     if (!written) {
-        view.ShowError(FileError("Cannot write", files.output.name, writer.error()).what());
-        ok = false;
+        failures.emplace_back(
+            FileError("Cannot write", files.output->name(), files.output->error()).what());
     }
-    return ok;
+    return failures;
 }
 
-// Thins the open input into the open output; false when reading or writing failed.
+// Puts the view back and closes both files. The output replaces the old one only when the
+// input was read and everything written; otherwise the old one stays and the view is told why.
+bool finishRun(OpenFiles& files, TextReader& reader, TextWriter& writer, ConversionView& view) {
+    view.SetControlsEnabled(true);
+    files.input->close();
+    view.ShowPrompt();
+    std::vector<std::string> failures = runFailures(files, reader, writer.close());
+    if (failures.empty() && files.output->commit()) {
+        return true;
+    }
+    if (failures.empty()) {
+        failures.emplace_back(
+            FileError("Cannot replace", files.output->name(), files.output->error()).what());
+    }
+    files.output->discard();
+    failures.back() += outputFate(*files.output);
+    for (const std::string& failure : failures) {
+        view.ShowError(failure);
+    }
+    return false;
+}
+
+// Thins the open input into the open output; false when reading or writing failed. After an
+// invalid number what was written before it is kept, as the output of the run.
 bool runThinning(OpenFiles& files, ConversionView& view, char decimalSeparator,
                  ThinSummary& summary) {
-    TextReader reader(*files.input.stream);
-    TextWriter writer(*files.output.stream);
+    TextReader reader(*files.input);
+    TextWriter writer(*files.output);
     const ReaderProgress progress(reader, files.inputSize);
     view.ShowInputOpened(progress);
     view.SetControlsEnabled(false);
@@ -96,23 +145,18 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionView& v
     ConversionResult result;
     result.outputPath =
         request.outputPath.empty() ? OutputPathFor(request.inputPath) : request.outputPath;
-    const bool namesFiles = !isStandardStream(request, request.inputPath) &&
-                            !isStandardStream(request, result.outputPath);
-    if (namesFiles && IsSameFile(result.outputPath, request.inputPath)) {
+    if (outputIsInput(request, result.outputPath)) {
         view.ShowError(kSameFileMessage);
         result.outcome = ConversionOutcome::SameFile;
         return result;
     }
     OpenFiles files;
     try {
-        files.input = openInput(request);
+        openInput(request, files);
         files.output = openOutput(request, result.outputPath);
     } catch (const FileError& error) {
         view.ShowError(error.what());
         return result;
-    }
-    if (!isStandardStream(request, request.inputPath)) {
-        files.inputSize = RegularFileSize(request.inputPath);
     }
     const bool complete = runThinning(files, view, request.decimalSeparator, result.summary);
     result.outcome = complete ? ConversionOutcome::Converted : ConversionOutcome::Failed;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "../platform/file_stream.h"
+#include "platform/file_stream.h"
 #include "conversion_view.h"
 #include "thin_mapgen.h"
 
@@ -36,9 +36,10 @@ struct ConversionResult {
     ThinSummary summary;
 };
 
-// One whole conversion, shown through `view`. Nothing is created or emptied unless both files
-// open. An invalid number restores the view, closes both files (the output keeping what was
-// written before it) and passes the EConvertError on.
+// One whole conversion, shown through `view`. The output is written aside and takes the place
+// of the old one only when the run is over: a run that cannot open, read or write leaves the
+// old output as it was. An invalid number restores the view, puts in place what was written
+// before it and passes the EConvertError on.
 ConversionResult ConvertFile(const ConversionRequest& request, ConversionView& view);
 
 // The window's form: `path` to coastline.dat beside it.

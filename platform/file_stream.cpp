@@ -112,14 +112,6 @@ std::unique_ptr<FileStream> OpenInputFile(const std::string& path, InputKind kin
     return wrap(file, FileStream::Direction::Read, true);
 }
 
-std::unique_ptr<FileStream> CreateOutputFile(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        throw FileError("Cannot create", path, lastError());
-    }
-    return wrap(file, FileStream::Direction::Write, true);
-}
-
 std::unique_ptr<FileStream> StandardInput() {
     setBinaryMode(stdin);
     return wrap(stdin, FileStream::Direction::Read, false);

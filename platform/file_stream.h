@@ -43,8 +43,6 @@ enum class InputKind { AnyReadable, RegularFileOnly };
 // RegularFileOnly) is no regular file.
 std::unique_ptr<FileStream> OpenInputFile(const std::string& path,
                                           InputKind kind = InputKind::AnyReadable);
-// Creates or empties `path` for writing; throws FileError when it cannot.
-std::unique_ptr<FileStream> CreateOutputFile(const std::string& path);
 
 std::unique_ptr<FileStream> StandardInput();
 std::unique_ptr<FileStream> StandardOutput();

@@ -1,6 +1,11 @@
 // Runs the built ostrivel-cli on the sample coastlines and checks what a user sees.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <sstream>
@@ -89,7 +94,7 @@ TEST(CliEndToEnd, ThinsTheSamplesLikeTheModel) {
         const Outcome outcome = runIn(dir, kCli + " -r " + std::to_string(c.ratio) + " east.dat");
         EXPECT_EQ(outcome.status, 0) << outcome.err;
         EXPECT_EQ(ReadFile(dir.file("coastline.dat")), modelThin(input, c.ratio)) << c.sample;
-        EXPECT_NE(outcome.err.find("segments, wrote " + dir.file("coastline.dat")),
+        EXPECT_NE(outcome.err.find("segments, wrote coastline.dat\n"),
                   std::string::npos)
             << outcome.err;
     }
@@ -115,30 +120,69 @@ bool shell(const TempDir& dir, const std::string& commandLine) {
 const std::string kOldOutput = "an earlier coastline.dat\r\n";
 const std::string kEast = "# -b\n1\t2\n3\t4\n";
 
+// The temporary files a run left in `dir`.
+std::vector<std::string> temporaryFiles(const TempDir& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        if (entry.path().extension() == ".tmp") {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    return names;
+}
+
+// A shell line in which `cli` runs the program under test.
+std::string withCli(const std::string& commandLine) {
+    return "cli() { '" + kCli + "' \"$@\"; }; { " + commandLine + "; }";
+}
+
 // Every refused or failed run names the file and the reason, and destroys nothing.
 TEST(CliEndToEnd, ReportsFailuresWithTheFileAndTheReasonAndKeepsFiles) {
     struct Case {
-        std::string setup;  // shell commands run first in the folder
-        std::string args;
+        std::string setup;    // shell commands run first in the folder
+        std::string command;  // `cli` is the program
         int status;
         std::string error;  // '%' stands for the folder
     };
+    const std::string bigInput = "cp " + kExamples + "/cape-cod-full.dat big.dat";
     const std::vector<Case> cases = {
-        {"", "missing.dat", 1, ": Cannot open \"%/missing.dat\": No such file or directory\n"},
-        {"mkdir folder.dat", "folder.dat", 1, ": Cannot read \"%/folder.dat\": Is a directory\n"},
-        {"rm coastline.dat && mkdir coastline.dat", "east.dat", 1,
-         ": Cannot create \"%/coastline.dat\": Is a directory\n"},
-        {"rm coastline.dat && ln -s /dev/full coastline.dat", "east.dat", 1,
-         ": Cannot write \"%/coastline.dat\": No space left on device\n"},
-        {"", "-o /dev/full east.dat", 1, ": Cannot write \"/dev/full\": No space left on device\n"},
-        {"", "coastline.dat", 1, ": Same File Name\n"},
-        {"ln coastline.dat hard.dat", "hard.dat", 1, ": Same File Name\n"},
-        {"ln -s coastline.dat soft.dat", "soft.dat", 1, ": Same File Name\n"},
-        {"", "%//coastline.dat", 1, ": Same File Name\n"},
-        {"mkdir sub && ln -s .. sub/up", "sub/up/coastline.dat", 1, ": Same File Name\n"},
-        {"printf '# -b\\n1\\t2\\n3\\t4,5\\n' > bad.dat", "-o out.dat bad.dat", 1,
-         ": %/bad.dat:3: '4,5' は浮動小数点数ではありません\n"},
-        {"", "-r 1 east.dat", 2, ": ratio must be a whole number from 2 to 10, not '1'\n"},
+        {"", "cli missing.dat", 1, ": Cannot open \"missing.dat\": No such file or directory\n"},
+        {"mkdir folder.dat", "cli folder.dat", 1, ": Cannot read \"folder.dat\": Is a directory\n"},
+        {"rm coastline.dat && mkdir coastline.dat", "cli east.dat", 1,
+         ": Cannot create \"coastline.dat\": Is a directory\n"},
+        {"rm coastline.dat && ln -s /dev/full coastline.dat", "cli east.dat", 1,
+         ": Cannot write \"coastline.dat\": No space left on device\n"},
+        {"", "cli -o /dev/full east.dat", 1,
+         ": Cannot write \"/dev/full\": No space left on device\n"},
+        {"", "cli coastline.dat", 1, ": Same File Name\n"},
+        {"ln coastline.dat hard.dat", "cli hard.dat", 1, ": Same File Name\n"},
+        {"ln -s coastline.dat soft.dat", "cli soft.dat", 1, ": Same File Name\n"},
+        {"", "cli %//coastline.dat", 1, ": Same File Name\n"},
+        {"mkdir sub && ln -s .. sub/up", "cli sub/up/coastline.dat", 1, ": Same File Name\n"},
+        // The standard streams are what they are open on.
+        {"", "cli -o east.dat - < east.dat", 1, ": Same File Name\n"},
+        {"", "cli -o /dev/stdin - < east.dat", 1, ": Same File Name\n"},
+        {"", "cli -o /proc/self/fd/0 - < east.dat", 1, ": Same File Name\n"},
+        {"", "cli -o - east.dat >> east.dat", 1, ": Same File Name\n"},
+        {"", "cli -q -o - east.dat 1<>east.dat", 1, ": Same File Name\n"},
+        {"", "cli - < east.dat 1<>east.dat", 1, ": Same File Name\n"},
+        // A run that cannot read or write leaves the old output as it was.
+        {"mkdir folder", "cli -o coastline.dat - < folder", 1,
+         ": Cannot read \"standard input\": Is a directory; \"coastline.dat\" is left as it "
+         "was\n"},
+        {bigInput, "ulimit -f 8 && trap '' XFSZ && cli big.dat", 1,
+         ": Cannot write \"coastline.dat\": File too large; \"coastline.dat\" is left as it was\n"},
+        {"rm coastline.dat && " + bigInput, "ulimit -f 8 && trap '' XFSZ && cli big.dat", 1,
+         ": Cannot write \"coastline.dat\": File too large; \"coastline.dat\" was not created\n"},
+        {"printf '# -b\\n1\\t2\\n3\\t4,5\\n' > bad.dat", "cli -o out.dat bad.dat", 1,
+         ": bad.dat:3: '4,5' は浮動小数点数ではありません\n"},
+        // Bytes of the file reach a message that goes to a file as they stand.
+        {"printf '# -b\\n1\\t\\033[2Kok\\n' > esc.dat", "cli -o out.dat esc.dat", 1,
+         ": esc.dat:2: '\033[2Kok' は浮動小数点数ではありません\n"},
+        {"", "cli -r 1 east.dat", 2, ": ratio must be a whole number from 2 to 10, not '1'\n"},
+        {"", "cli --help > /dev/full", 1,
+         ": cannot write to standard output: No space left on device\n"},
+        {"", "cli --version >&-", 1, ": cannot write to standard output: Bad file descriptor\n"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -152,16 +196,88 @@ TEST(CliEndToEnd, ReportsFailuresWithTheFileAndTheReasonAndKeepsFiles) {
         WriteFile(dir.file("east.dat"), kEast);
         WriteFile(dir.file("coastline.dat"), kOldOutput);
         ASSERT_TRUE(c.setup.empty() || shell(dir, c.setup)) << c.setup;
-        const Outcome outcome = runIn(dir, kCli + " " + placed(c.args));
-        EXPECT_EQ(outcome.status, c.status) << c.args;
+        const Outcome outcome = runIn(dir, withCli(placed(c.command)));
+        EXPECT_EQ(outcome.status, c.status) << c.command;
         EXPECT_NE(outcome.err.find("ostrivel-cli" + placed(c.error)), std::string::npos)
-            << c.args << "\n"
+            << c.command << "\n"
             << outcome.err;
-        EXPECT_EQ(ReadFile(dir.file("east.dat")), kEast) << c.args;
+        EXPECT_EQ(ReadFile(dir.file("east.dat")), kEast) << c.command;
         if (std::filesystem::is_regular_file(dir.file("coastline.dat"))) {
-            EXPECT_EQ(ReadFile(dir.file("coastline.dat")), kOldOutput) << c.args;
+            EXPECT_EQ(ReadFile(dir.file("coastline.dat")), kOldOutput) << c.command;
         }
+        EXPECT_EQ(temporaryFiles(dir), std::vector<std::string>{}) << c.command;
     }
+}
+
+// Two runs into one folder at once: the result is the whole output of one of them.
+TEST(CliEndToEnd, ConcurrentRunsLeaveOneWholeOutput) {
+    TempDir dir;
+    const std::string full = ReadFile(kExamples + "/cape-cod-full.dat");
+    const std::string high = ReadFile(kExamples + "/cape-cod-high-crlf.dat");
+    WriteFile(dir.file("a.dat"), full);
+    WriteFile(dir.file("b.dat"), high);
+    for (int round = 0; round < 5; ++round) {
+        ASSERT_TRUE(shell(dir, withCli("cli -q a.dat & cli -q b.dat & wait")));
+        const std::string output = ReadFile(dir.file("coastline.dat"));
+        EXPECT_TRUE(output == modelThin(full, 2) || output == modelThin(high, 2)) << round;
+    }
+}
+
+// Interrupted part way, a run leaves the old output and no temporary file, and ends as the
+// signal ends a program.
+TEST(CliEndToEnd, InterruptedRunLeavesTheOldOutput) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        TempDir dir;
+        WriteFile(dir.file("coastline.dat"), kOldOutput);
+        int input[2];
+        ASSERT_EQ(pipe(input), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            dup2(input[0], STDIN_FILENO);
+            close(input[1]);
+            if (chdir(dir.path().c_str()) == 0) {
+                execl(kCli.c_str(), kCli.c_str(), "-o", "coastline.dat", "-", nullptr);
+            }
+            _exit(127);
+        }
+        close(input[0]);
+        // The input stalls after its first lines, so the run is surely under way when the
+        // signal comes: its temporary file is there.
+        const std::string start = "# -b\n1\t2\n";
+        ASSERT_EQ(write(input[1], start.data(), start.size()), static_cast<ssize_t>(start.size()));
+        while (temporaryFiles(dir).empty()) {
+            usleep(1000);
+        }
+        kill(child, signal);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(input[1]);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
+        EXPECT_EQ(ReadFile(dir.file("coastline.dat")), kOldOutput) << signal;
+        EXPECT_EQ(temporaryFiles(dir), std::vector<std::string>{}) << signal;
+    }
+}
+
+// The output's folder comes from the path as given, so a working folder deeper than the
+// system's longest path is no obstacle.
+TEST(CliEndToEnd, WorksInAFolderDeeperThanTheLongestPath) {
+    TempDir dir;
+    const int home = open(".", O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    const std::string name(200, 'd');
+    for (int depth = 0; depth < 25; ++depth) {
+        ASSERT_EQ(mkdir(name.c_str(), 0700), 0);
+        ASSERT_EQ(chdir(name.c_str()), 0);
+    }
+    WriteFile("in.dat", kEast);
+    const std::string commandLine = "'" + kCli + "' -q -o out.dat in.dat && '" + kCli +
+                                    "' -q in.dat && cmp -s out.dat coastline.dat";
+    const int status = std::system(commandLine.c_str());
+    ASSERT_EQ(fchdir(home), 0);
+    close(home);
+    EXPECT_EQ(status, 0);
+    // Too deep for the library's removal; rm walks it.
+    shell(dir, "rm -rf " + name);
 }
 
 // The command line reads what a shell hands it: pipes, FIFOs, process substitution.

@@ -170,14 +170,58 @@ TEST_F(ConvertFileTest, FullDiskIsReportedAfterTheRun) {
                "prompt", "error Cannot write \"" + output() + "\": No space left on device"}));
 }
 
-TEST_F(ConvertFileTest, ReadErrorIsReportedAfterTheRun) {
-    // The start of a process's own memory is unmapped: reading it fails with an I/O error.
-    ConversionRequest request;
-    request.inputPath = "/proc/self/mem";
-    request.outputPath = output();
-    EXPECT_EQ(ConvertFile(request, view).outcome, ConversionOutcome::Failed);
-    EXPECT_EQ(view.calls, (Calls{"disable", "ratio", "enable", "prompt",
-                                 "error Cannot read \"/proc/self/mem\": Input/output error"}));
+// A run that could not read its input leaves the old output (or none) and no temporary file.
+TEST_F(ConvertFileTest, ReadErrorLeavesTheOutputAsItWas) {
+    struct Case {
+        bool oldOutput;
+        std::string fate;
+    };
+    for (const Case& c : {Case{true, "is left as it was"}, Case{false, "was not created"}}) {
+        fs::remove(output());
+        if (c.oldOutput) {
+            WriteFile(output(), kOldOutput);
+        }
+        view.calls.clear();
+        // The start of a process's own memory is unmapped: reading it fails with an I/O error.
+        ConversionRequest request;
+        request.inputPath = "/proc/self/mem";
+        request.outputPath = output();
+        EXPECT_EQ(ConvertFile(request, view).outcome, ConversionOutcome::Failed);
+        EXPECT_EQ(view.calls,
+                  (Calls{"disable", "ratio", "enable", "prompt",
+                         "error Cannot read \"/proc/self/mem\": Input/output error; \"" + output() +
+                             "\" " + c.fate}));
+        EXPECT_EQ(fs::exists(output()), c.oldOutput);
+        if (c.oldOutput) {
+            EXPECT_EQ(ReadFile(output()), kOldOutput);
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()),
+                  c.oldOutput ? 1 : 0)
+            << "no temporary file is left";
+    }
+}
+
+// The new output takes the place of the old one as a whole: a link keeps pointing at it, the
+// permissions stay, and a new file gets the umask's.
+TEST_F(ConvertFileTest, ReplacesTheOutputAtItsLinkWithItsPermissions) {
+    WriteFile(dir.file("east.dat"), kInput);
+    fs::create_directory(dir.file("data"));
+    WriteFile(dir.file("data/real.dat"), kOldOutput);
+    fs::permissions(dir.file("data/real.dat"), fs::perms::owner_read | fs::perms::owner_write |
+                                                   fs::perms::group_read);
+    fs::create_symlink("data/real.dat", output());
+    convert(dir.file("east.dat"));
+    EXPECT_TRUE(fs::is_symlink(output()));
+    EXPECT_EQ(ReadFile(dir.file("data/real.dat")), kThinned);
+    EXPECT_EQ(fs::status(dir.file("data/real.dat")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    fs::remove(output());
+    const mode_t oldMask = umask(027);
+    convert(dir.file("east.dat"));
+    umask(oldMask);
+    EXPECT_EQ(fs::status(output()).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST_F(ConvertFileTest, UsesTheRatioOfTheView) {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace ostrivel {
+
+enum class StandardStream { Input, Output };
+
+// What a file is, whatever name reached it: two names or streams with the same identity are
+// one file.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t index = 0;
+    // A regular file, as opposed to a terminal, pipe, device or folder.
+    bool regular = false;
+
+    bool operator==(const FileIdentity& other) const {
+        return device == other.device && index == other.index;
+    }
+};
+
+// The identity of the file at `path` (links followed); none when it cannot be looked at.
+std::optional<FileIdentity> IdentityOfPath(const std::string& path);
+// The identity of what the standard stream is open on; none when it is closed.
+std::optional<FileIdentity> IdentityOfStream(StandardStream stream);
+
+}  // namespace ostrivel

@@ -1,0 +1,33 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "file_identity.h"
+
+namespace ostrivel {
+namespace {
+
+FileIdentity identityOf(const struct stat& status) {
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+            S_ISREG(status.st_mode)};
+}
+
+}  // namespace
+
+std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    return identityOf(status);
+}
+
+std::optional<FileIdentity> IdentityOfStream(StandardStream stream) {
+    struct stat status {};
+    const int descriptor = stream == StandardStream::Input ? STDIN_FILENO : STDOUT_FILENO;
+    if (::fstat(descriptor, &status) != 0) {
+        return std::nullopt;
+    }
+    return identityOf(status);
+}
+
+}  // namespace ostrivel

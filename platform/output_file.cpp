@@ -1,0 +1,102 @@
+#include "output_file.h"
+
+#include <cerrno>
+
+#include "file_error.h"
+#include "output_file_system.h"
+
+namespace ostrivel {
+namespace {
+
+using detail::OutputDestination;
+
+std::unique_ptr<FileStream> writerFor(std::FILE* file) {
+    // Our own blocks are large; stdio's buffer would only add a copy.
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    return std::make_unique<FileStream>(file, FileStream::Direction::Write, true);
+}
+
+}  // namespace
+
+OutputFile::OutputFile(std::string name, std::unique_ptr<FileStream> stream)
+    : name_(std::move(name)), stream_(std::move(stream)) {}
+
+OutputFile::OutputFile(std::string name, std::unique_ptr<FileStream> stream, std::string temporary,
+                       std::string destination, bool destinationExisted)
+    : name_(std::move(name)),
+      stream_(std::move(stream)),
+      temporary_(std::move(temporary)),
+      destination_(std::move(destination)),
+      destinationExisted_(destinationExisted),
+      writesAside_(true) {
+    detail::PublishTemporaryFile(temporary_.c_str());
+}
+
+OutputFile::~OutputFile() {
+    discard();
+}
+
+bool OutputFile::write(const char* data, std::size_t size) {
+    return stream_->write(data, size);
+}
+
+bool OutputFile::close() {
+    return stream_->close();
+}
+
+std::error_code OutputFile::error() const {
+    return replaceError_ ? replaceError_ : stream_->error();
+}
+
+bool OutputFile::commit() {
+    if (!close()) {
+        discard();
+        return false;
+    }
+    if (temporary_.empty()) {
+        return true;
+    }
+    replaceError_ = detail::ReplaceFile(temporary_, destination_);
+    if (replaceError_) {
+        discard();
+        return false;
+    }
+    detail::PublishTemporaryFile(nullptr);
+    temporary_.clear();
+    return true;
+}
+
+void OutputFile::discard() {
+    stream_->close();
+    if (!temporary_.empty()) {
+        detail::RemoveFile(temporary_);
+        detail::PublishTemporaryFile(nullptr);
+        temporary_.clear();
+    }
+}
+
+std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path) {
+    const OutputDestination destination = detail::LookUpDestination(path);
+    if (destination.kind == OutputDestination::Kind::Other) {
+        std::FILE* file = detail::OpenForWriting(destination.target);
+        if (file == nullptr) {
+            throw FileError("Cannot create", path,
+                            std::error_code(errno != 0 ? errno : EIO, std::generic_category()));
+        }
+        return std::make_unique<OutputFile>(path, writerFor(file));
+    }
+    const detail::TemporaryFile temporary = detail::CreateTemporaryBeside(destination, path);
+    return std::make_unique<OutputFile>(path, writerFor(temporary.file), temporary.path,
+                                        destination.target,
+                                        destination.kind == OutputDestination::Kind::Regular);
+}
+
+std::unique_ptr<OutputFile> StandardOutputFile() {
+    return std::make_unique<OutputFile>("standard output", StandardOutput());
+}
+
+void RemoveTemporaryOutputOnInterrupt() {
+    detail::InstallInterruptHandlers();
+}
+
+}  // namespace ostrivel

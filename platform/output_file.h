@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "file_stream.h"
+
+namespace ostrivel {
+
+// A run's output. A regular file (or a name not taken yet) is written to a new temporary file
+// in the same folder and moved over its name by commit(), so the old file stays whole until
+// the run is over and a second run into the same folder never mixes with this one. A device,
+// pipe or standard output is written directly: there is nothing to replace.
+class OutputFile : public ByteSink {
+public:
+    // Writes directly to `stream`.
+    OutputFile(std::string name, std::unique_ptr<FileStream> stream);
+    // Writes to `stream`, open on `temporary`, which commit() moves to `destination`.
+    OutputFile(std::string name, std::unique_ptr<FileStream> stream, std::string temporary,
+               std::string destination, bool destinationExisted);
+    // Removes the temporary file of a run that was not committed.
+    ~OutputFile() override;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    bool write(const char* data, std::size_t size) override;
+    // Pushes out and closes what was written; the destination is not touched yet.
+    bool close() override;
+    std::error_code error() const override;
+
+    // Puts what was written in place of the destination; false (see error()) when it cannot.
+    bool commit();
+    // Throws away what was written; the destination stays as it was.
+    void discard();
+
+    // The destination as messages name it.
+    const std::string& name() const { return name_; }
+    // Whether the destination is replaced only by commit(), so a discarded run leaves it alone.
+    bool writesAside() const { return writesAside_; }
+    bool destinationExisted() const { return destinationExisted_; }
+
+private:
+    std::string name_;
+    std::unique_ptr<FileStream> stream_;
+    std::string temporary_;  // empty once committed or discarded
+    std::string destination_;
+    bool destinationExisted_ = false;
+    bool writesAside_ = false;
+    std::error_code replaceError_;
+};
+
+// The output for `path`: a symbolic link is replaced at its target, and a new file takes the
+// old one's permissions (or the umask's for a new name). Throws FileError when the file cannot
+// be created: a folder, a folder that does not exist or may not be written, a read-only file.
+std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path);
+
+// Standard output, written directly.
+std::unique_ptr<OutputFile> StandardOutputFile();
+
+// Removes the temporary output of the run under way when the program is interrupted (Ctrl-C,
+// a request to terminate), then ends the program as the signal would have.
+void RemoveTemporaryOutputOnInterrupt();
+
+}  // namespace ostrivel

@@ -1,0 +1,176 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <random>
+#include <vector>
+
+#include "file_error.h"
+#include "output_file_system.h"
+
+namespace ostrivel::detail {
+namespace {
+
+// As the kernel's own limit on links followed in one lookup.
+constexpr int kMaxLinksFollowed = 40;
+constexpr int kNameAttempts = 100;
+constexpr mode_t kNewFileMode = 0666;  // the umask takes off what the user wants off
+
+std::error_code lastError() {
+    return {errno != 0 ? errno : EIO, std::generic_category()};
+}
+
+// The folder part of `path` with its final '/', or empty for a name in the working folder.
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string readLink(const std::string& link, const std::string& name) {
+    std::vector<char> buffer(256);
+    for (;;) {
+        const ssize_t length = ::readlink(link.c_str(), buffer.data(), buffer.size());
+        if (length < 0) {
+            throw FileError("Cannot create", name, lastError());
+        }
+        if (static_cast<std::size_t>(length) < buffer.size()) {
+            return {buffer.data(), static_cast<std::size_t>(length)};
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+// `path` with every symbolic link of its last part followed, so the link stays and its target
+// gets the new data. The folders on the way are left to the kernel.
+std::string followLinks(const std::string& path) {
+    std::string current = path;
+    for (int followed = 0; followed <= kMaxLinksFollowed; ++followed) {
+        struct stat status {};
+        if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            return current;
+        }
+        const std::string target = readLink(current, path);
+        current = target.front() == '/' ? target : folderOf(current) + target;
+    }
+    throw FileError("Cannot create", path, std::make_error_code(std::errc::too_many_symbolic_link_levels));
+}
+
+std::string randomSuffix() {
+    static std::atomic<unsigned> counter{0};
+    thread_local std::mt19937_64 generator{std::random_device{}()};
+    const std::uint64_t value = generator() ^ (static_cast<std::uint64_t>(::getpid()) << 32) ^
+                                counter.fetch_add(1);
+    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string suffix;
+    for (std::uint64_t rest = value; suffix.size() < 8; rest /= 36) {
+        suffix += kDigits[rest % 36];
+    }
+    return suffix;
+}
+
+std::atomic<const char*> pendingTemporary{nullptr};
+
+extern "C" void removeTemporaryAndStop(int signalNumber) {
+    if (const char* path = pendingTemporary.load()) {
+        ::unlink(path);
+    }
+    // The handler was reset on entry: raised again, the signal ends the program as it would
+    // have without us, so the parent sees the usual status.
+    std::raise(signalNumber);
+}
+
+}  // namespace
+
+OutputDestination LookUpDestination(const std::string& path) {
+    OutputDestination destination;
+    destination.target = followLinks(path);
+    struct stat status {};
+    if (::stat(destination.target.c_str(), &status) != 0) {
+        if (errno == ENOENT) {
+            return destination;  // a new file; a missing folder shows when it is created
+        }
+        throw FileError("Cannot create", path, lastError());
+    }
+    if (S_ISDIR(status.st_mode)) {
+        throw FileError("Cannot create", path, std::make_error_code(std::errc::is_a_directory));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        destination.kind = OutputDestination::Kind::Other;
+        return destination;
+    }
+    // Replacing by rename would get past a read-only file; writing it in place would not.
+    if (::access(destination.target.c_str(), W_OK) != 0) {
+        throw FileError("Cannot create", path, lastError());
+    }
+    destination.kind = OutputDestination::Kind::Regular;
+    destination.permissions = status.st_mode & 07777;
+    return destination;
+}
+
+TemporaryFile CreateTemporaryBeside(const OutputDestination& destination, const std::string& name) {
+    const std::string folder = folderOf(destination.target);
+    const std::string base = destination.target.substr(folder.size());
+    const bool replacing = destination.kind == OutputDestination::Kind::Regular;
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        TemporaryFile temporary;
+        temporary.path = folder + "." + base + "." + randomSuffix() + ".tmp";
+        const int descriptor = ::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                                      replacing ? destination.permissions : kNewFileMode);
+        if (descriptor < 0 && errno == EEXIST) {
+            continue;
+        }
+        if (descriptor < 0) {
+            throw FileError("Cannot create", name, lastError());
+        }
+        // The umask must not take bits off the file being replaced.
+        if ((replacing && ::fchmod(descriptor, destination.permissions) != 0) ||
+            (temporary.file = ::fdopen(descriptor, "wb")) == nullptr) {
+            const std::error_code reason = lastError();
+            ::close(descriptor);
+            ::unlink(temporary.path.c_str());
+            throw FileError("Cannot create", name, reason);
+        }
+        return temporary;
+    }
+    throw FileError("Cannot create", name, std::make_error_code(std::errc::file_exists));
+}
+
+std::error_code ReplaceFile(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        return lastError();
+    }
+    return {};
+}
+
+void RemoveFile(const std::string& path) {
+    ::unlink(path.c_str());
+}
+
+std::FILE* OpenForWriting(const std::string& path) {
+    errno = 0;
+    return std::fopen(path.c_str(), "wb");
+}
+
+void PublishTemporaryFile(const char* path) {
+    pendingTemporary.store(path);
+}
+
+void InstallInterruptHandlers() {
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction action {};
+        struct sigaction previous {};
+        ::sigaction(signalNumber, nullptr, &previous);
+        if (previous.sa_handler == SIG_IGN) {
+            continue;  // started to ignore it (nohup, a background job): so be it
+        }
+        action.sa_handler = removeTemporaryAndStop;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(signalNumber, &action, nullptr);
+    }
+}
+
+}  // namespace ostrivel::detail

@@ -1,0 +1,45 @@
+#pragma once
+
+// The operating system's side of OutputFile; only output_file.cpp uses it.
+
+#include <cstdio>
+#include <string>
+#include <system_error>
+
+namespace ostrivel::detail {
+
+struct OutputDestination {
+    enum class Kind { Absent, Regular, Other };
+    Kind kind = Kind::Absent;
+    // Where the data goes: the path with its symbolic links followed.
+    std::string target;
+    // Permission bits of an existing regular file.
+    unsigned permissions = 0;
+};
+
+// Looks at what stands at `path`; throws FileError naming `path` for a folder, a file that may
+// not be written, or a path that cannot be looked at.
+OutputDestination LookUpDestination(const std::string& path);
+
+struct TemporaryFile {
+    std::string path;
+    std::FILE* file = nullptr;
+};
+
+// Creates a new, empty, uniquely named file in the folder of `destination.target`, with the
+// permissions of the existing file or, for a new one, the umask's; throws FileError naming
+// `name`.
+TemporaryFile CreateTemporaryBeside(const OutputDestination& destination, const std::string& name);
+
+// Moves `from` over `to` in one step; the error when it cannot.
+std::error_code ReplaceFile(const std::string& from, const std::string& to);
+void RemoveFile(const std::string& path);
+
+// Opens an existing file that is no regular file (a device, a FIFO) for writing directly.
+std::FILE* OpenForWriting(const std::string& path);
+
+// The temporary file to remove if the program is interrupted; null when there is none.
+void PublishTemporaryFile(const char* path);
+void InstallInterruptHandlers();
+
+}  // namespace ostrivel::detail
