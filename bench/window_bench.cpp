@@ -1,5 +1,6 @@
 // Converts one file through the real window, as a drop would, and prints the seconds it took.
 // usage: QT_QPA_PLATFORM=offscreen window_bench FILE
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdio>
 
@@ -19,6 +20,9 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     form.WMDropFiles(argv[1]);
+    while (form.converting()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     std::printf("%.3f\n", static_cast<double>(clock.nsecsElapsed()) / 1e9);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "cli_options.h"
 
+#include "conversion/thinning_ratio.h"
+
 #include <charconv>
 #include <optional>
 #include <utility>
@@ -7,15 +9,13 @@
 namespace ostrivel::cli {
 namespace {
 
-constexpr int kMinRatio = 2;
-constexpr int kMaxRatio = 10;
-
 int parseRatio(const std::string& text) {
     int ratio = 0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, ratio);
     if (error != std::errc() || stop != end || ratio < kMinRatio || ratio > kMaxRatio) {
-        throw UsageError("ratio must be a whole number from 2 to 10, not '" + text + "'");
+        throw UsageError("ratio must be a whole number from " + std::to_string(kMinRatio) + " to " +
+                         std::to_string(kMaxRatio) + ", not '" + text + "'");
     }
     return ratio;
 }
@@ -108,11 +108,12 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments) {
 }
 
 std::string UsageText() {
-    return "Usage: ostrivel-cli [-r N] [-o FILE] [-q] INPUT\n"
+    return std::string("Usage: ") + kProgramName + " [-r N] [-o FILE] [-q] INPUT\n" +
            "Thin a coastline in Mapgen text format: of every segment keep the first and the\n"
            "last point and every N-th point between, the numbers copied unchanged.\n"
            "\n"
-           "  -r, --ratio N    keep 1 point in N, N from 2 to 10 (default 2)\n"
+           "  -r, --ratio N    keep 1 point in N, N from " + std::to_string(kMinRatio) + " to " +
+           std::to_string(kMaxRatio) + " (default " + std::to_string(kDefaultRatio) + ")\n" +
            "  -o, --output F   write to F instead of coastline.dat beside INPUT;\n"
            "                   '-' writes to standard output\n"
            "  -q, --quiet      no summary at the end\n"

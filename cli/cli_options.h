@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "conversion/thinning_ratio.h"
+#include "version.h"
+
 namespace ostrivel::cli {
 
 inline constexpr const char* kProgramName = "ostrivel-cli";
-inline constexpr const char* kVersion = "1.0.0";
+inline constexpr const char* kVersion = OSTRIVEL_VERSION;
 
 // A command line that cannot be carried out; the message says what is wrong.
 class UsageError : public std::runtime_error {
@@ -19,7 +22,7 @@ struct CliOptions {
     enum class Action { Convert, ShowHelp, ShowVersion };
 
     Action action = Action::Convert;
-    int ratio = 2;
+    int ratio = kDefaultRatio;
     std::string input;
     std::string output;  // empty: coastline.dat beside the input
     bool quiet = false;

@@ -3,7 +3,8 @@
 #include <QMessageBox>
 #include <exception>
 
-#include "error_text.h"
+#include "form/error_text.h"
+#include "shown_text.h"
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -19,8 +20,8 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 }
 
 void Application::showError(const std::string& message) {
-    QMessageBox box(QMessageBox::Critical, title_,
-                    QString::fromStdString(ostrivel::WithFullStop(message)), QMessageBox::Ok,
-                    activeWindow());
+    QWidget* owner = mainWindow_ != nullptr ? mainWindow_.data() : activeWindow();
+    QMessageBox box(QMessageBox::Critical, title_, fromBytes(ostrivel::WithFullStop(message)),
+                    QMessageBox::Ok, owner);
     box.exec();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
 #include <QString>
 #include <string>
 
@@ -12,6 +13,8 @@ public:
 
     void setTitle(const QString& title) { title_ = title; }
     const QString& title() const { return title_; }
+    // The window the error display is centred over, whether or not it is active.
+    void setMainWindow(QWidget* window) { mainWindow_ = window; }
 
     bool notify(QObject* receiver, QEvent* event) override;
 
@@ -21,4 +24,5 @@ public:
 
 private:
     QString title_;
+    QPointer<QWidget> mainWindow_;
 };

@@ -1,30 +1,26 @@
 #include "Unit1.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDropEvent>
-#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QScopeGuard>
-#include <QTimer>
 #include <QUrl>
 
-#include "conversion/convert_file.h"
-#include "settings.h"
+#include "conversion/thinning_ratio.h"
+#include "form/form_texts.h"
+#include "form/ratio_caption.h"
+#include "shown_text.h"
 
 namespace {
 
-constexpr int kMinRatio = 2;
-constexpr int kMaxRatio = 10;
+constexpr int kFormWidth = 290;
 constexpr int kFormFontPixels = 11;
 constexpr int kLabelFontPixels = 15;
-// Reading the clock on every line would cost more than the line; look every so many lines.
-constexpr std::uint64_t kLinesBetweenClockReads = 256;
+constexpr QRect kDesignedLink{64, 94, 172, 18};
 
 // Tahoma where it is installed, else the desktop's own sans-serif.
 QFont formFont(int pixelSize) {
@@ -54,33 +50,31 @@ void fitTextToWidth(QLabel* label) {
     label->setFont(font);
 }
 
-// The first local file among the dropped data, if any.
-QString firstLocalFile(const QMimeData* data) {
-    if (data != nullptr && data->hasUrls()) {
-        for (const QUrl& url : data->urls()) {
-            if (url.isLocalFile()) {
-                return url.toLocalFile();
-            }
+}  // namespace
+
+std::vector<std::string> DroppedFiles(const QMimeData* data) {
+    std::vector<std::string> paths;
+    if (data == nullptr || !data->hasUrls()) {
+        return paths;
+    }
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            const QByteArray encoded = url.path(QUrl::FullyEncoded).toLatin1();
+            paths.push_back(QByteArray::fromPercentEncoding(encoded).toStdString());
         }
     }
-    return {};
+    return paths;
 }
-
-QString fromBytes(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-}  // namespace
 
 TForm1::TForm1(char decimalSeparator, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      decimalSeparator_(decimalSeparator) {
+      behaviour_(*this, *this, decimalSeparator) {
     setObjectName("Form1");
     setWindowTitle(ostrivel::kWindowCaption);
     setFont(formFont(kFormFontPixels));
-    setFixedSize(290, 120);
+    setFixedSize(kFormWidth, 120);
     move(0, 0);
     setAcceptDrops(true);
     createControls();
@@ -90,18 +84,19 @@ void TForm1::createControls() {
     UpDown1 = new UpDown(this);
     UpDown1->setObjectName("UpDown1");
     UpDown1->setGeometry(163, 56, 17, 26);
-    UpDown1->setRange(kMinRatio, kMaxRatio);
-    UpDown1->setPosition(kMinRatio);
+    UpDown1->setRange(ostrivel::kMinRatio, ostrivel::kMaxRatio);
+    UpDown1->setPosition(ostrivel::kDefaultRatio);
     connect(UpDown1, &UpDown::clicked, this, &TForm1::UpDown1Click);
 
     Label1 = makeLabel(this, "Label1", ostrivel::kPrompt, {12, 19, 270, 18});
     Label1->setAlignment(Qt::AlignCenter);
     fitTextToWidth(Label1);
 
-    Label2 = makeLabel(this, "Label2", "1/2", {104, 56, 57, 26});
+    Label2 = makeLabel(this, "Label2", fromBytes(ostrivel::RatioCaption(ostrivel::kDefaultRatio)),
+                       {104, 56, 57, 26});
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    Label3 = makeLabel(this, "Label3", ostrivel::kLinkCaption, {64, 94, 172, 18});
+    Label3 = makeLabel(this, "Label3", ostrivel::kLinkCaption, kDesignedLink);
     QFont linkFont = Label3->font();
     linkFont.setUnderline(true);
     Label3->setFont(linkFont);
@@ -111,15 +106,24 @@ void TForm1::createControls() {
     }
     Label3->setPalette(linkColours);
     Label3->setCursor(Qt::PointingHandCursor);
-    Label3->adjustSize();  // the clickable area is the text itself
+    placeLink();
     Label3->installEventFilter(this);
 
     setTabOrder(UpDown1, Label3);
     UpDown1->setFocus();
 }
 
+// The clickable area is the text itself. A stand-in font wider than Tahoma would push the
+// link off-centre from its designed left edge, so then it is centred as the prompt is.
+void TForm1::placeLink() {
+    Label3->adjustSize();
+    if (Label3->width() > kDesignedLink.width()) {
+        Label3->move((kFormWidth - Label3->width()) / 2, kDesignedLink.y());
+    }
+}
+
 void TForm1::UpDown1Click(UpDown::Button /*button*/) {
-    Label2->setText("1/" + QString::number(UpDown1->position()));
+    Label2->setText(fromBytes(ostrivel::RatioCaption(UpDown1->position())));
 }
 
 void TForm1::Label3Click() {
@@ -127,17 +131,22 @@ void TForm1::Label3Click() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    // The filter sees clicks before the label does, so it checks for itself that the link is on.
-    if (watched == Label3 && Label3->isEnabled() && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        Label3Click();
+    // The filter sees clicks before the label does, so it checks for itself that the link is
+    // on. As for any button, a click counts only when released over the link.
+    if (watched == Label3 && Label3->isEnabled() && event->type() == QEvent::MouseButtonRelease) {
+        const auto* release = static_cast<QMouseEvent*>(event);
+        if (release->button() == Qt::LeftButton &&
+            Label3->rect().contains(release->position().toPoint())) {
+            Label3Click();
+        }
         return true;
     }
     return QWidget::eventFilter(watched, event);
 }
 
 bool TForm1::acceptsDrop(const QMimeData* dropped) const {
-    return !converting_ && !firstLocalFile(dropped).isEmpty();
+    return !converting() &&
+           ostrivel::FormBehaviour::FirstDroppedFile(DroppedFiles(dropped)).has_value();
 }
 
 // An entering drag is answered as one that moves over the window.
@@ -154,63 +163,50 @@ void TForm1::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
-    if (!acceptsDrop(event->mimeData())) {
+    const std::optional<std::string> path =
+        ostrivel::FormBehaviour::FirstDroppedFile(DroppedFiles(event->mimeData()));
+    if (converting() || !path) {
         event->ignore();
         return;
     }
-    const std::string path = QFile::encodeName(firstLocalFile(event->mimeData())).toStdString();
     event->acceptProposedAction();
-    // Converted once the drop is over, so the file manager is not held up meanwhile.
-    QMetaObject::invokeMethod(
-        this, [this, path] { WMDropFiles(path); }, Qt::QueuedConnection);
+    WMDropFiles(*path);
 }
 
 void TForm1::WMDropFiles(const std::string& path) {
-    if (converting_) {
-        return;
-    }
-    converting_ = true;
-    const auto runEnded = qScopeGuard([this] {
-        converting_ = false;
-        if (closeRequested_) {
-            QTimer::singleShot(0, this, &QWidget::close);
-        }
-    });
-    ostrivel::ConversionRequest request;
-    request.inputPath = path;
-    request.decimalSeparator = decimalSeparator_;
-    // A FIFO without a writer would block the window for good.
-    request.inputKind = ostrivel::InputKind::RegularFileOnly;
-    sinceRefresh_.start();
-    ostrivel::ConvertFile(request, *this);
+    behaviour_.StartRun(path);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
     // A run goes on to its end; the window closes after it.
-    if (converting_) {
-        closeRequested_ = true;
+    if (!behaviour_.RequestClose()) {
         event->ignore();
         return;
     }
     event->accept();
 }
 
+void TForm1::CloseWindow() {
+    close();
+}
+
+void TForm1::Post(std::function<void()> task) {
+    // Queued with the window as context: dropped if the window is gone first.
+    QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+}
+
 void TForm1::SetControlsEnabled(bool enabled) {
     UpDown1->setEnabled(enabled);
     Label2->setEnabled(enabled);
     Label3->setEnabled(enabled);
+    // Greyed, the arrows lost the keyboard; Up and Down must work again after a run.
+    if (enabled && isActiveWindow()) {
+        UpDown1->setFocus();
+    }
 }
 
 void TForm1::ShowProgress(std::uint64_t lineCount) {
-    // Repaint and answer events every so often, not for each of millions of lines.
-    const bool throttled = refreshInterval_.count() > 0;
-    if (throttled && (lineCount % kLinesBetweenClockReads != 0 ||
-                      sinceRefresh_.elapsed() < refreshInterval_.count())) {
-        return;
-    }
     Label1->setText(QString::number(lineCount));
-    QCoreApplication::processEvents();
-    sinceRefresh_.start();
 }
 
 void TForm1::ShowPrompt() {

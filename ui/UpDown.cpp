@@ -47,7 +47,7 @@ void UpDown::step(Button button) {
 
 void UpDown::repeatStep() {
     repeat_.setInterval(kRepeatMs);
-    if (pressed_ && isEnabled()) {
+    if (pressed_ && overPressed_ && isEnabled()) {
         step(*pressed_);
     }
 }
@@ -58,7 +58,8 @@ void UpDown::paintEvent(QPaintEvent* /*event*/) {
         QStyleOptionButton bevel;
         bevel.initFrom(this);
         bevel.rect = buttonRect(button);
-        bevel.state |= pressed_ == button ? QStyle::State_Sunken : QStyle::State_Raised;
+        const bool sunken = pressed_ == button && overPressed_;
+        bevel.state |= sunken ? QStyle::State_Sunken : QStyle::State_Raised;
         style()->drawControl(QStyle::CE_PushButtonBevel, &bevel, &painter, this);
 
         QStyleOption arrow;
@@ -77,9 +78,22 @@ void UpDown::mousePressEvent(QMouseEvent* event) {
     }
     pressed_ =
         buttonRect(Button::Up).contains(event->position().toPoint()) ? Button::Up : Button::Down;
+    overPressed_ = true;
     step(*pressed_);
     repeat_.start(kFirstRepeatMs);
     update();
+}
+
+void UpDown::mouseMoveEvent(QMouseEvent* event) {
+    // Held off the arrow it pauses, and goes on when the pointer comes back.
+    if (pressed_) {
+        const bool over = buttonRect(*pressed_).contains(event->position().toPoint());
+        if (over != overPressed_) {
+            overPressed_ = over;
+            update();
+        }
+    }
+    QWidget::mouseMoveEvent(event);
 }
 
 void UpDown::mouseReleaseEvent(QMouseEvent* event) {

@@ -30,6 +30,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -43,5 +44,7 @@ private:
     int maximum_ = 100;
     int position_ = 0;
     std::optional<Button> pressed_;
+    // Whether the pointer is over the held arrow: it repeats, and looks pressed, only then.
+    bool overPressed_ = false;
     QTimer repeat_;  // steps on while an arrow is held down
 };

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <QDesktopServices>
 #include <QDropEvent>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
@@ -10,13 +11,13 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
 #include "Application.h"
 #include "Unit1.h"
-#include "error_text.h"
-#include "settings.h"
+#include "form/form_texts.h"
 #include "temp_dir.h"
 
 using ostrivel::testing::ReadFile;
@@ -35,12 +36,14 @@ struct SeenBox {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
+    QWidget* owner = nullptr;
 };
 
 // Waits for the next modal message box, writes down what it shows and presses its OK button.
 class BoxCloser : public QObject {
 public:
-    BoxCloser() {
+    // `whileShown` looks at the window while the box is up.
+    explicit BoxCloser(std::function<void()> whileShown = {}) : whileShown_(std::move(whileShown)) {
         connect(&poll_, &QTimer::timeout, this, &BoxCloser::look);
         poll_.start(5);
     }
@@ -52,7 +55,10 @@ private:
         if (box == nullptr) {
             return;
         }
-        SeenBox shown{box->windowTitle(), box->text(), box->icon(), {}};
+        SeenBox shown{box->windowTitle(), box->text(), box->icon(), {}, box->parentWidget()};
+        if (whileShown_) {
+            whileShown_();
+        }
         for (QAbstractButton* button : box->buttons()) {
             shown.buttons << button->text().remove('&');
         }
@@ -60,6 +66,7 @@ private:
         poll_.stop();
         box->button(QMessageBox::Ok)->click();
     }
+    std::function<void()> whileShown_;
     QTimer poll_;
 };
 
@@ -72,63 +79,73 @@ public slots:
     void open(const QUrl& url) { urls << url; }
 };
 
-// Runs `probe` once from inside the next conversion, while it is under way.
-class InsideRun : public QObject {
+// The real window, with a probe run once from inside the next run, when the window first
+// shows the line count: the run is then surely under way, and stays so until the probe is done.
+class ProbedForm : public TForm1 {
 public:
-    InsideRun(const TForm1& form, std::function<void()> probe)
-        : form_(form), probe_(std::move(probe)) {
-        connect(&poll_, &QTimer::timeout, this, [this] {
-            if (form_.converting()) {
-                poll_.stop();
-                probe_();
-                ran = true;
-            }
-        });
-        poll_.start(0);
+    ProbedForm() : TForm1('.') {}
+    void ShowProgress(std::uint64_t lineCount) override {
+        TForm1::ShowProgress(lineCount);
+        if (probe && !ran) {
+            ran = true;
+            probe();
+        }
     }
+    std::function<void()> probe;
     bool ran = false;
-
-private:
-    const TForm1& form_;
-    std::function<void()> probe_;
-    QTimer poll_;
 };
 
-QMimeData* filesData(const QStringList& paths) {
+// A file URL as a file manager sends it: the name's bytes percent-encoded.
+QUrl fileUrl(const std::string& path) {
+    return QUrl::fromEncoded("file://" + QByteArray::fromStdString(path).toPercentEncoding("/"));
+}
+
+QMimeData* filesData(const QList<QUrl>& urls) {
     auto* data = new QMimeData;
-    QList<QUrl> urls;
-    for (const QString& path : paths) {
-        urls << QUrl::fromLocalFile(path);
-    }
     data->setUrls(urls);
     return data;
 }
 
-bool dragEnterAccepted(TForm1& form, const QStringList& paths) {
-    std::unique_ptr<QMimeData> data(filesData(paths));
+QList<QUrl> fileUrls(const QStringList& paths) {
+    QList<QUrl> urls;
+    for (const QString& path : paths) {
+        urls << fileUrl(QFile::encodeName(path).toStdString());
+    }
+    return urls;
+}
+
+bool urlsDragEnterAccepted(TForm1& form, const QList<QUrl>& urls) {
+    std::unique_ptr<QMimeData> data(filesData(urls));
     QDragEnterEvent event(QPoint(100, 60), Qt::CopyAction, data.get(), Qt::LeftButton,
                           Qt::NoModifier);
     QCoreApplication::sendEvent(&form, &event);
     return event.isAccepted();
 }
 
-// Drags `paths` onto the window and drops them, as the file manager would; true when the drop
+bool dragEnterAccepted(TForm1& form, const QStringList& paths) {
+    return urlsDragEnterAccepted(form, fileUrls(paths));
+}
+
+// Drags `urls` onto the window and drops them, as the file manager would; true when the drop
 // was taken.
-bool drop(TForm1& form, const QStringList& paths) {
-    if (!dragEnterAccepted(form, paths)) {
+bool dropUrls(TForm1& form, const QList<QUrl>& urls) {
+    if (!urlsDragEnterAccepted(form, urls)) {
         return false;
     }
-    std::unique_ptr<QMimeData> data(filesData(paths));
+    std::unique_ptr<QMimeData> data(filesData(urls));
     QDropEvent event(QPointF(100, 60), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&form, &event);
     return event.isAccepted();
 }
 
-// Lets the queued conversion of a drop run, and any box it shows be answered.
-void settle() {
-    for (int i = 0; i < 5; ++i) {
-        QTest::qWait(20);
-    }
+bool drop(TForm1& form, const QStringList& paths) {
+    return dropUrls(form, fileUrls(paths));
+}
+
+// Lets a run go to its end, and any box it shows be answered.
+void settle(const TForm1& form) {
+    QVERIFY(QTest::qWaitFor([&form] { return !form.converting(); }, 10000));
+    QTest::qWait(20);
 }
 
 QString q(const std::string& text) {
@@ -141,7 +158,7 @@ class FormTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<ProbedForm> form;
     QLabel* label(const char* name) { return form->findChild<QLabel*>(name); }
     UpDown* upDown() { return form->findChild<UpDown*>("UpDown1"); }
     void clickArrow(UpDown::Button button) {
@@ -158,7 +175,7 @@ private:
 
 private slots:
     void init() {
-        form = std::make_unique<TForm1>('.');
+        form = std::make_unique<ProbedForm>();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -181,7 +198,13 @@ private slots:
         QCOMPARE(form->focusWidget(), upDown());
         QLabel* link = label("Label3");
         QCOMPARE(link->text(), QString("Coastline Extractor(NOAA)"));
-        QCOMPARE(link->pos(), QPoint(64, 94));
+        // At its designed place, or centred when a stand-in font makes it wider than designed.
+        QCOMPARE(link->y(), 94);
+        if (link->width() <= 172) {
+            QCOMPARE(link->x(), 64);
+        } else {
+            QVERIFY(std::abs(link->x() - (290 - link->x() - link->width())) <= 1);
+        }
         QVERIFY(link->font().underline());
         QCOMPARE(link->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::blue));
         QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
@@ -217,7 +240,7 @@ private slots:
             paths << q(dir.file("east.dat"));
         }
         QVERIFY(drop(*form, paths));
-        settle();
+        settle(*form);
         QCOMPARE(q(ReadFile(dirs[0].file("coastline.dat"))), q(kThinned));
         QVERIFY(!std::filesystem::exists(dirs[1].file("coastline.dat")));
         QVERIFY(!std::filesystem::exists(dirs[2].file("coastline.dat")));
@@ -237,11 +260,7 @@ private slots:
     void controlsAreOffDuringARun() {
         TempDir dir;
         TempDir other;
-        std::string input = "# -b\n";
-        for (int i = 0; i < 2000; ++i) {
-            input += "-70." + std::to_string(i) + "\t41.5\n";
-        }
-        WriteFile(dir.file("east.dat"), input);
+        WriteFile(dir.file("east.dat"), kInput);
         WriteFile(other.file("west.dat"), kInput);
         form->setRefreshInterval(std::chrono::milliseconds(0));
         UrlCatcher catcher;
@@ -249,7 +268,7 @@ private slots:
         bool controlsOff = false;
         bool counting = false;
         bool secondDropRefused = false;
-        InsideRun probe(*form, [&] {
+        form->probe = [&] {
             controlsOff = !upDown()->isEnabled() && !label("Label2")->isEnabled() &&
                           !label("Label3")->isEnabled();
             bool isNumber = false;
@@ -258,17 +277,18 @@ private slots:
             secondDropRefused = !drop(*form, {q(other.file("west.dat"))});
             clickArrow(UpDown::Button::Up);
             QTest::mouseClick(label("Label3"), Qt::LeftButton);
-        });
+        };
         QVERIFY(drop(*form, {q(dir.file("east.dat"))}));
-        settle();
+        settle(*form);
         QDesktopServices::unsetUrlHandler("https");
-        QVERIFY(probe.ran);
+        QVERIFY(form->ran);
         QVERIFY(controlsOff);
         QVERIFY(counting);
         QVERIFY(secondDropRefused);
         QCOMPARE(label("Label2")->text(), QString("1/2"));
         QVERIFY(catcher.urls.isEmpty());
         QVERIFY(!std::filesystem::exists(other.file("coastline.dat")));
+        QCOMPARE(q(ReadFile(dir.file("coastline.dat"))), q(kThinned));
         expectIdle();
         QVERIFY(dragEnterAccepted(*form, {q(other.file("west.dat"))}));
     }
@@ -282,17 +302,40 @@ private slots:
         WriteFile(dir.file("east.dat"), input);
         form->setRefreshInterval(std::chrono::milliseconds(0));
         bool stayedOpen = false;
-        InsideRun probe(*form, [&] {
+        form->probe = [&] {
             form->close();
             stayedOpen = form->isVisible();
-        });
+        };
         drop(*form, {q(dir.file("east.dat"))});
-        settle();
-        QVERIFY(probe.ran);
+        settle(*form);
+        QVERIFY(form->ran);
         QVERIFY(stayedOpen);
         QVERIFY(!form->isVisible());
         // The run went to its end: the header, the first point, 499 samples and the last point.
         QCOMPARE(ReadFile(dir.file("coastline.dat")).size(), std::size_t{6 + 501 * 5});
+    }
+
+    void upAndDownWorkAgainAfterARun() {
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        TempDir dir;
+        WriteFile(dir.file("east.dat"), kInput);
+        QVERIFY(drop(*form, {q(dir.file("east.dat"))}));
+        settle(*form);
+        QCOMPARE(QApplication::focusWidget(), upDown());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(label("Label2")->text(), QString("1/3"));
+    }
+
+    void convertsANameThatIsNoUtf8() {
+        TempDir dir;
+        for (const std::string name : {"caf\xe9.dat", "\x95\x5c.dat"}) {
+            std::filesystem::remove(dir.file("coastline.dat"));
+            WriteFile(dir.file(name), kInput);
+            QVERIFY(dropUrls(*form, {fileUrl(dir.file(name))}));
+            settle(*form);
+            QCOMPARE(q(ReadFile(dir.file("coastline.dat"))), q(kThinned));
+        }
     }
 
     void badNumberShowsTheApplicationsErrorBox() {
@@ -300,18 +343,20 @@ private slots:
         WriteFile(dir.file("east.dat"), "# -b\n1\t2\n3\t4,5\n6\t7\n");
         BoxCloser closer;
         drop(*form, {q(dir.file("east.dat"))});
-        settle();
+        settle(*form);
         QVERIFY(closer.seen.has_value());
         QCOMPARE(closer.seen->title, QString("Ostrivel"));
         QCOMPARE(closer.seen->text, QString("'4,5' は浮動小数点数ではありません."));
         QCOMPARE(closer.seen->icon, QMessageBox::Critical);
         QCOMPARE(closer.seen->buttons, QStringList{"OK"});
+        // Centred over the window even when the drop came while it was not active.
+        QCOMPARE(closer.seen->owner, form.get());
         QCOMPARE(q(ReadFile(dir.file("coastline.dat"))), q("# -b\r\n1\t2\r\n"));
         expectIdle();
         // The program goes on: the next drop converts.
         WriteFile(dir.file("west.dat"), kInput);
         drop(*form, {q(dir.file("west.dat"))});
-        settle();
+        settle(*form);
         QCOMPARE(q(ReadFile(dir.file("coastline.dat"))), q(kThinned));
     }
 
@@ -331,21 +376,25 @@ private slots:
         TempDir dir;
         WriteFile(dir.file("coastline.dat"), kInput);
         mkfifo(dir.file("pipe.dat").c_str(), 0600);
-        BoxCloser closer;
+        // The box is shown while the run waits for it: the window is still converting.
+        bool duringTheRun = false;
+        BoxCloser closer([&] { duringTheRun = form->converting() && !upDown()->isEnabled(); });
         drop(*form, {q(dir.file(name.toStdString()))});
-        settle();
+        settle(*form);
         QVERIFY(closer.seen.has_value());
         QCOMPARE(closer.seen->title, QString("エラー"));
         QCOMPARE(closer.seen->text, text.contains("%1") ? text.arg(q(dir.path().string())) : text);
         QCOMPARE(closer.seen->icon, QMessageBox::Critical);
         QCOMPARE(closer.seen->buttons, QStringList{"OK"});
+        QCOMPARE(closer.seen->owner, form.get());
+        QVERIFY(duringTheRun);
         QCOMPARE(q(ReadFile(dir.file("coastline.dat"))), q(kInput));
         expectIdle();
         // The program goes on: the next drop converts.
         TempDir elsewhere;
         WriteFile(elsewhere.file("west.dat"), kInput);
         QVERIFY(drop(*form, {q(elsewhere.file("west.dat"))}));
-        settle();
+        settle(*form);
         QCOMPARE(q(ReadFile(elsewhere.file("coastline.dat"))), q(kThinned));
     }
 
@@ -353,42 +402,33 @@ private slots:
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler("https", &catcher, "open");
         QTest::mouseClick(label("Label3"), Qt::LeftButton);
+        // Pressed on the link and released off it: no click, as for any button.
+        QTest::mousePress(label("Label3"), Qt::LeftButton);
+        QTest::mouseRelease(label("Label3"), Qt::LeftButton, {}, QPoint(-10, -10));
         QDesktopServices::unsetUrlHandler("https");
         QCOMPARE(
             catcher.urls,
             QList<QUrl>{QUrl("https://www.ncei.noaa.gov/products/shoreline-coastline-resources")});
     }
 
-    void fullStopRule_data() {
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("empty") << ""
-                               << "";
-        QTest::newRow("letter") << "Disk full"
-                                << "Disk full.";
-        QTest::newRow("digit") << "line 12"
-                               << "line 12.";
-        QTest::newRow("full stop") << "Done."
-                                   << "Done.";
-        QTest::newRow("comma") << "a,"
-                               << "a,";
-        QTest::newRow("hyphen") << "a-"
-                                << "a-";
-        QTest::newRow("blank") << "a "
-                               << "a ";
-        QTest::newRow("slash is above") << "a/"
-                                        << "a/.";
-        QTest::newRow("japanese") << "ありません"
-                                  << "ありません.";
-        QTest::newRow("japanese full stop") << "ありません。"
-                                            << "ありません。.";
-        QTest::newRow("accented letter") << "café"
-                                         << "café.";
-    }
-    void fullStopRule() {
-        QFETCH(QString, message);
-        QFETCH(QString, shown);
-        QCOMPARE(q(ostrivel::WithFullStop(message.toStdString())), shown);
+    void heldArrowRepeatsOnlyOverIt() {
+        const QPoint up(upDown()->width() / 2, 4);
+        const auto moveTo = [this](const QPoint& where) {
+            QMouseEvent move(QEvent::MouseMove, where, upDown()->mapToGlobal(where), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(upDown(), &move);
+        };
+        QTest::mousePress(upDown(), Qt::LeftButton, {}, up);
+        QCOMPARE(upDown()->position(), 3);
+        moveTo(QPoint(60, -40));
+        QTest::qWait(800);
+        QCOMPARE(upDown()->position(), 3);
+        moveTo(up);
+        QVERIFY(QTest::qWaitFor([this] { return upDown()->position() > 3; }, 2000));
+        QTest::mouseRelease(upDown(), Qt::LeftButton, {}, up);
+        const int released = upDown()->position();
+        QTest::qWait(300);
+        QCOMPARE(upDown()->position(), released);
     }
 };
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "version.h"
+
 namespace ostrivel {
 
-// The program's fixed settings.
-inline constexpr const char* kWindowCaption = "Ostrivel ver.1.0.0";
+// The fixed texts of the window, the same in every toolkit.
+inline constexpr const char* kWindowCaption = "Ostrivel ver." OSTRIVEL_VERSION;
 inline constexpr const char* kApplicationTitle = "Ostrivel";
 inline constexpr const char* kPrompt = "Drop in the NOAA Mapgen format dat file";
 inline constexpr const char* kLinkCaption = "Coastline Extractor(NOAA)";
