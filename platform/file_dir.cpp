@@ -1,5 +1,9 @@
 #include "file_dir.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace ostrivel {
 namespace {
 
@@ -25,9 +29,20 @@ bool isDelimiterAt(std::string_view path, std::size_t index, const PathSyntax& s
 
 }  // namespace
 
+#ifdef _WIN32
+namespace {
+
+// The ANSI code page's own lead bytes: what the paths the system hands us are written in.
+bool isAnsiLeadByte(unsigned char byte) {
+    return IsDBCSLeadByteEx(GetACP(), byte) != 0;
+}
+
+}  // namespace
+#endif
+
 PathSyntax PathSyntax::Native() {
 #ifdef _WIN32
-    return Windows();
+    return Windows(isAnsiLeadByte);
 #else
     return Posix();
 #endif

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "file_error.h"
+#include "native_path.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -34,7 +35,7 @@ void setBinaryMode([[maybe_unused]] std::FILE* file) {
 
 void refuseUnreadableKind(const std::string& path, InputKind kind) {
     std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
+    const fs::file_status status = fs::status(NativePath(path), ec);
     if (ec) {
         return;  // opening will tell why
     }
@@ -124,10 +125,11 @@ std::unique_ptr<FileStream> StandardOutput() {
 
 std::optional<std::uint64_t> RegularFileSize(const std::string& path) {
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
+    const fs::path native = NativePath(path);
+    if (!fs::is_regular_file(native, ec)) {
         return std::nullopt;
     }
-    const std::uintmax_t size = fs::file_size(path, ec);
+    const std::uintmax_t size = fs::file_size(native, ec);
     if (ec) {
         return std::nullopt;
     }

@@ -1,6 +1,8 @@
 #include "output_file.h"
 
+#include <atomic>
 #include <cerrno>
+#include <random>
 
 #include "file_error.h"
 #include "output_file_system.h"
@@ -16,7 +18,25 @@ std::unique_ptr<FileStream> writerFor(std::FILE* file) {
     return std::make_unique<FileStream>(file, FileStream::Direction::Write, true);
 }
 
+std::string randomSuffix() {
+    static std::atomic<unsigned> counter{0};
+    thread_local std::mt19937_64 generator{std::random_device{}()};
+    std::uint64_t rest = generator() ^ counter.fetch_add(1);
+    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    constexpr std::size_t kLength = 8;
+    std::string suffix;
+    while (suffix.size() < kLength) {
+        suffix += kDigits[rest % 36];
+        rest /= 36;
+    }
+    return suffix;
+}
+
 }  // namespace
+
+std::string detail::TemporaryName(const std::string& folder, const std::string& base) {
+    return folder + "." + base + "." + randomSuffix() + ".tmp";
+}
 
 OutputFile::OutputFile(std::string name, std::unique_ptr<FileStream> stream)
     : name_(std::move(name)), stream_(std::move(stream)) {}

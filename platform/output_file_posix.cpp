@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <random>
 #include <vector>
 
 #include "file_error.h"
@@ -58,19 +57,6 @@ std::string followLinks(const std::string& path) {
     throw FileError("Cannot create", path, std::make_error_code(std::errc::too_many_symbolic_link_levels));
 }
 
-std::string randomSuffix() {
-    static std::atomic<unsigned> counter{0};
-    thread_local std::mt19937_64 generator{std::random_device{}()};
-    const std::uint64_t value = generator() ^ (static_cast<std::uint64_t>(::getpid()) << 32) ^
-                                counter.fetch_add(1);
-    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string suffix;
-    for (std::uint64_t rest = value; suffix.size() < 8; rest /= 36) {
-        suffix += kDigits[rest % 36];
-    }
-    return suffix;
-}
-
 std::atomic<const char*> pendingTemporary{nullptr};
 
 extern "C" void removeTemporaryAndStop(int signalNumber) {
@@ -116,7 +102,7 @@ TemporaryFile CreateTemporaryBeside(const OutputDestination& destination, const 
     const bool replacing = destination.kind == OutputDestination::Kind::Regular;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         TemporaryFile temporary;
-        temporary.path = folder + "." + base + "." + randomSuffix() + ".tmp";
+        temporary.path = TemporaryName(folder, base);
         const int descriptor = ::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                                       replacing ? destination.permissions : kNewFileMode);
         if (descriptor < 0 && errno == EEXIST) {

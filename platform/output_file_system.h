@@ -31,6 +31,10 @@ struct TemporaryFile {
 // `name`.
 TemporaryFile CreateTemporaryBeside(const OutputDestination& destination, const std::string& name);
 
+// A new name for a temporary file beside `folder` + `base`, hidden and unlikely to be taken:
+// ".coastline.dat.k3v9x0aq.tmp".
+std::string TemporaryName(const std::string& folder, const std::string& base);
+
 // Moves `from` over `to` in one step; the error when it cannot.
 std::error_code ReplaceFile(const std::string& from, const std::string& to);
 void RemoveFile(const std::string& path);

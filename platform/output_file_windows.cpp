@@ -1,0 +1,136 @@
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <atomic>
+#include <cerrno>
+
+#include "file_error.h"
+#include "native_path.h"
+#include "output_file_system.h"
+
+namespace ostrivel::detail {
+namespace {
+
+constexpr int kNameAttempts = 100;
+
+std::error_code windowsError(DWORD code) {
+    return {static_cast<int>(code), std::system_category()};
+}
+
+// The folder part of `path` with its final separator or drive colon; empty for a bare name.
+// Both separators are Windows's; '/' and ':' never stand as the second byte of a character,
+// and '\' is found from the end only past a character's first byte, as the folder rule does.
+std::string folderOf(const std::string& path) {
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(path[i]);
+        if (IsDBCSLeadByteEx(GetACP(), byte) != 0 && i + 1 < path.size()) {
+            ++i;  // the second byte of a character is never a separator
+            continue;
+        }
+        if (byte == '\\' || byte == '/' || byte == ':') {
+            end = i + 1;
+        }
+    }
+    return path.substr(0, end);
+}
+
+std::atomic<const char*> pendingTemporary{nullptr};
+
+BOOL WINAPI removeTemporaryAndStop(DWORD /*event*/) {
+    if (const char* path = pendingTemporary.load()) {
+        DeleteFileA(path);
+    }
+    return FALSE;  // the default handler ends the program as it would have without us
+}
+
+}  // namespace
+
+OutputDestination LookUpDestination(const std::string& path) {
+    OutputDestination destination;
+    destination.target = path;
+    const DWORD attributes = GetFileAttributesW(NativePath(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+            return destination;  // a new file; a missing folder shows when it is created
+        }
+        if (error != ERROR_INVALID_PARAMETER && error != ERROR_INVALID_NAME) {
+            throw FileError("Cannot create", path, windowsError(error));
+        }
+        // Device names (NUL, CON) have no attributes to read: written directly.
+        destination.kind = OutputDestination::Kind::Other;
+        return destination;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        throw FileError("Cannot create", path, std::make_error_code(std::errc::is_a_directory));
+    }
+    // Replacing by a move would get past a read-only file; writing it in place would not.
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        throw FileError("Cannot create", path, windowsError(ERROR_ACCESS_DENIED));
+    }
+    const HANDLE probe = CreateFileW(NativePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     nullptr, OPEN_EXISTING, 0, nullptr);
+    const bool onDisk = probe == INVALID_HANDLE_VALUE || GetFileType(probe) == FILE_TYPE_DISK;
+    if (probe != INVALID_HANDLE_VALUE) {
+        CloseHandle(probe);
+    }
+    destination.kind = onDisk ? OutputDestination::Kind::Regular : OutputDestination::Kind::Other;
+    return destination;
+}
+
+TemporaryFile CreateTemporaryBeside(const OutputDestination& destination, const std::string& name) {
+    const std::string folder = folderOf(destination.target);
+    const std::string base = destination.target.substr(folder.size());
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        TemporaryFile temporary;
+        temporary.path = TemporaryName(folder, base);
+        const HANDLE handle = CreateFileW(NativePath(temporary.path).c_str(), GENERIC_WRITE,
+                                          FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) {
+            continue;
+        }
+        if (handle == INVALID_HANDLE_VALUE) {
+            throw FileError("Cannot create", name, windowsError(GetLastError()));
+        }
+        const int descriptor =
+            _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+        if (descriptor < 0 || (temporary.file = _fdopen(descriptor, "wb")) == nullptr) {
+            const std::error_code reason(errno != 0 ? errno : EIO, std::generic_category());
+            descriptor < 0 ? CloseHandle(handle) : _close(descriptor);
+            DeleteFileW(NativePath(temporary.path).c_str());
+            throw FileError("Cannot create", name, reason);
+        }
+        return temporary;
+    }
+    throw FileError("Cannot create", name, std::make_error_code(std::errc::file_exists));
+}
+
+std::error_code ReplaceFile(const std::string& from, const std::string& to) {
+    if (MoveFileExW(NativePath(from).c_str(), NativePath(to).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+        return windowsError(GetLastError());
+    }
+    return {};
+}
+
+void RemoveFile(const std::string& path) {
+    DeleteFileW(NativePath(path).c_str());
+}
+
+std::FILE* OpenForWriting(const std::string& path) {
+    errno = 0;
+    return std::fopen(path.c_str(), "wb");
+}
+
+void PublishTemporaryFile(const char* path) {
+    pendingTemporary.store(path);
+}
+
+void InstallInterruptHandlers() {
+    SetConsoleCtrlHandler(removeTemporaryAndStop, TRUE);
+}
+
+}  // namespace ostrivel::detail
