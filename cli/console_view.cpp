@@ -1,5 +1,7 @@
 #include "console_view.h"
 
+#include <string>
+
 #include "cli_options.h"
 
 namespace ostrivel::cli {
@@ -11,8 +13,8 @@ constexpr std::chrono::milliseconds kRedrawInterval{100};
 
 }  // namespace
 
-ConsoleView::ConsoleView(int ratio, bool drawProgress, std::ostream& terminal)
-    : ratio_(ratio), drawProgress_(drawProgress), terminal_(terminal) {}
+ConsoleView::ConsoleView(int ratio, bool drawProgress, bool escapes, std::ostream& terminal)
+    : ratio_(ratio), drawProgress_(drawProgress), escapes_(escapes), terminal_(terminal) {}
 
 void ConsoleView::ShowProgress(std::uint64_t lineCount) {
     if (!drawProgress_ || lineCount % kLinesBetweenClockReads != 0) {
@@ -27,19 +29,25 @@ void ConsoleView::ShowProgress(std::uint64_t lineCount) {
 }
 
 void ConsoleView::draw(std::uint64_t lineCount) {
-    terminal_ << '\r' << kProgramName << ": " << lineCount << " lines read";
+    std::string line = std::string(kProgramName) + ": " + std::to_string(lineCount) + " lines read";
     if (progress_ != nullptr && progress_->totalBytes().value_or(0) > 0) {
         const std::uint64_t percent = progress_->bytesRead() * 100 / *progress_->totalBytes();
-        terminal_ << " (" << percent << "%)";
+        line += " (" + std::to_string(percent) + "%)";
     }
+    terminal_ << '\r' << line;
     terminal_.flush();
+    drawnLength_ = line.size();
     drawn_ = true;
 }
 
 void ConsoleView::ShowPrompt() {
     if (drawn_) {
         // Blank out the progress line so later messages start clean.
-        terminal_ << "\r\033[K";
+        if (escapes_) {
+            terminal_ << "\r\033[K";
+        } else {
+            terminal_ << '\r' << std::string(drawnLength_, ' ') << '\r';
+        }
         terminal_.flush();
         drawn_ = false;
     }

@@ -14,7 +14,8 @@ namespace ostrivel::cli {
 // collected for the caller to print once the run is over.
 class ConsoleView : public ConversionView {
 public:
-    ConsoleView(int ratio, bool drawProgress, std::ostream& terminal);
+    // `escapes`: the terminal obeys "\033[K"; otherwise the line is blanked with spaces.
+    ConsoleView(int ratio, bool drawProgress, bool escapes, std::ostream& terminal);
 
     void SetControlsEnabled(bool /*enabled*/) override {}
     void ShowProgress(std::uint64_t lineCount) override;
@@ -30,6 +31,8 @@ private:
 
     int ratio_;
     bool drawProgress_;
+    bool escapes_;
+    std::size_t drawnLength_ = 0;
     std::ostream& terminal_;
     const InputProgress* progress_ = nullptr;
     std::chrono::steady_clock::time_point lastDrawn_{};

@@ -12,6 +12,7 @@
 #include "conversion/output_path.h"
 #include "platform/convert_error.h"
 #include "platform/decimal_separator.h"
+#include "platform/native_path.h"
 #include "platform/output_file.h"
 #include "platform/terminal.h"
 #include "visible_text.h"
@@ -23,15 +24,10 @@ constexpr int kExitConverted = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-// Writes `text` to `stream` and pushes it out; false when it could not be written.
-bool writeOut(std::FILE* stream, const std::string& text) {
-    return std::fputs(text.c_str(), stream) >= 0 && std::fflush(stream) == 0;
-}
-
 // One line on standard error; false when it could not be written. On a terminal, control
 // bytes that came from a file are shown, not obeyed.
 bool printLine(const std::string& line) {
-    return writeOut(stderr, (IsTerminal(stderr) ? VisibleControlBytes(line) : line) + "\n");
+    return WriteText(stderr, (IsTerminal(stderr) ? VisibleControlBytes(line) : line) + "\n");
 }
 
 bool printError(const std::string& message) {
@@ -42,11 +38,13 @@ ConversionRequest requestFor(const CliOptions& options) {
     ConversionRequest request;
     request.allowStandardStreams = true;
     request.decimalSeparator = LocaleDecimalSeparator();
-    request.inputPath = options.input;
-    request.outputPath = options.output;
+    // Windows takes '/' as well as '\'; the folder rule takes the system's own.
+    request.inputPath = WithNativeSeparators(options.input);
+    request.outputPath = WithNativeSeparators(options.output);
     if (options.output.empty() && options.input == kStandardStreamName) {
         request.outputPath = kStandardStreamName;
-    } else if (options.output.empty() && ExtractFileDir(options.input, PathSyntax::Native()).empty()) {
+    } else if (options.output.empty() &&
+               ExtractFileDir(request.inputPath, PathSyntax::Native()).empty()) {
         // A bare name lies in the working folder, and so does its output.
         request.outputPath = kOutputFileName;
     }
@@ -89,13 +87,13 @@ int reportOutcome(const CliOptions& options, const ConversionResult& result,
 
 int convert(const CliOptions& options) {
     const ConversionRequest request = requestFor(options);
-    ConsoleView view(options.ratio, IsTerminal(stderr), std::cerr);
+    ConsoleView view(options.ratio, IsTerminal(stderr), TerminalTakesEscapes(stderr), std::cerr);
     try {
         return reportOutcome(options, ConvertFile(request, view), view);
     } catch (const EConvertError& error) {
         printViewErrors(view);
         const std::string input =
-            options.input == kStandardStreamName ? "standard input" : request.inputPath;
+            request.inputPath == kStandardStreamName ? "standard input" : request.inputPath;
         printError(input + ":" + std::to_string(error.lineNumber()) + ": " + error.what());
         return kExitFailed;
     }
@@ -103,7 +101,7 @@ int convert(const CliOptions& options) {
 
 // Help and version go to standard output; a failure to write them is a failure to run.
 int printToStandardOutput(const std::string& text) {
-    if (writeOut(stdout, text)) {
+    if (WriteText(stdout, text)) {
         return kExitConverted;
     }
     printError(std::string("cannot write to standard output: ") + std::strerror(errno));

@@ -11,3 +11,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # One file a user can copy: no DLLs of the compiler's runtime beside the exe.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# The tests run under Wine: Debian installs its loader beside Wine's libraries, not on PATH.
+set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)

@@ -106,7 +106,7 @@ bool FileStream::close() {
 
 std::unique_ptr<FileStream> OpenInputFile(const std::string& path, InputKind kind) {
     refuseUnreadableKind(path, kind);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenFile(path, "rb");
     if (file == nullptr) {
         throw FileError("Cannot open", path, lastError());
     }

@@ -18,6 +18,11 @@ std::filesystem::path NativePath(const std::string& bytes) {
     return {wide};
 }
 
+std::FILE* OpenFile(const std::string& path, const char* mode) {
+    const std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
+    return _wfopen(NativePath(path).c_str(), wideMode.c_str());
+}
+
 std::string WithNativeSeparators(std::string path) {
     // '/' is never the second byte of a double-byte character, so every one is a separator.
     std::replace(path.begin(), path.end(), '/', '\\');
@@ -28,6 +33,10 @@ std::string WithNativeSeparators(std::string path) {
 
 std::filesystem::path NativePath(const std::string& bytes) {
     return {bytes};
+}
+
+std::FILE* OpenFile(const std::string& path, const char* mode) {
+    return std::fopen(path.c_str(), mode);
 }
 
 std::string WithNativeSeparators(std::string path) {

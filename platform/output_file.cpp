@@ -76,7 +76,7 @@ bool OutputFile::commit() {
     if (temporary_.empty()) {
         return true;
     }
-    replaceError_ = detail::ReplaceFile(temporary_, destination_);
+    replaceError_ = detail::MoveFileOver(temporary_, destination_);
     if (replaceError_) {
         discard();
         return false;

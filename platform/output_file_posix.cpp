@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "file_error.h"
+#include "native_path.h"
 #include "output_file_system.h"
 
 namespace ostrivel::detail {
@@ -124,7 +125,7 @@ TemporaryFile CreateTemporaryBeside(const OutputDestination& destination, const 
     throw FileError("Cannot create", name, std::make_error_code(std::errc::file_exists));
 }
 
-std::error_code ReplaceFile(const std::string& from, const std::string& to) {
+std::error_code MoveFileOver(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) {
         return lastError();
     }
@@ -137,7 +138,7 @@ void RemoveFile(const std::string& path) {
 
 std::FILE* OpenForWriting(const std::string& path) {
     errno = 0;
-    return std::fopen(path.c_str(), "wb");
+    return OpenFile(path, "wb");
 }
 
 void PublishTemporaryFile(const char* path) {

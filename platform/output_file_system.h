@@ -36,7 +36,7 @@ TemporaryFile CreateTemporaryBeside(const OutputDestination& destination, const 
 std::string TemporaryName(const std::string& folder, const std::string& base);
 
 // Moves `from` over `to` in one step; the error when it cannot.
-std::error_code ReplaceFile(const std::string& from, const std::string& to);
+std::error_code MoveFileOver(const std::string& from, const std::string& to);
 void RemoveFile(const std::string& path);
 
 // Opens an existing file that is no regular file (a device, a FIFO) for writing directly.

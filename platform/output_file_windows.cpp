@@ -14,8 +14,14 @@ namespace {
 
 constexpr int kNameAttempts = 100;
 
+// The system's reason, told in the same words as on other systems where there are such.
 std::error_code windowsError(DWORD code) {
-    return {static_cast<int>(code), std::system_category()};
+    const std::error_code error(static_cast<int>(code), std::system_category());
+    const std::error_condition condition = error.default_error_condition();
+    if (condition.category() == std::generic_category()) {
+        return {condition.value(), std::generic_category()};
+    }
+    return error;
 }
 
 // The folder part of `path` with its final separator or drive colon; empty for a bare name.
@@ -108,7 +114,7 @@ TemporaryFile CreateTemporaryBeside(const OutputDestination& destination, const 
     throw FileError("Cannot create", name, std::make_error_code(std::errc::file_exists));
 }
 
-std::error_code ReplaceFile(const std::string& from, const std::string& to) {
+std::error_code MoveFileOver(const std::string& from, const std::string& to) {
     if (MoveFileExW(NativePath(from).c_str(), NativePath(to).c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
         return windowsError(GetLastError());
@@ -122,7 +128,7 @@ void RemoveFile(const std::string& path) {
 
 std::FILE* OpenForWriting(const std::string& path) {
     errno = 0;
-    return std::fopen(path.c_str(), "wb");
+    return OpenFile(path, "wb");
 }
 
 void PublishTemporaryFile(const char* path) {

@@ -2,3 +2,6 @@
 # shellcheck disable=SC2034
 BUILD_PACKAGES="g++ make cmake pkg-config libgtest-dev libbenchmark-dev locales"
 GUI_PACKAGES="qt6-base-dev libgl-dev fonts-dejavu-core"
+# The Windows build (mingw-w64, GoogleTest's sources) and Wine to run it; zip packs the download.
+WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix googletest zip"
+WINE_PACKAGES="wine64 xvfb python3-xlib xauth"

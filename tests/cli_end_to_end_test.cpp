@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "temp_dir.h"
+#include "thin_model.h"
 
 namespace {
 
 using ostrivel::testing::ReadFile;
 using ostrivel::testing::TempDir;
 using ostrivel::testing::WriteFile;
+using ostrivel::testing::modelThin;
 
 const std::string kCli = OSTRIVEL_CLI_PATH;
 const std::string kExamples = OSTRIVEL_EXAMPLES_DIR;
@@ -36,47 +38,6 @@ Outcome runIn(const TempDir& dir, const std::string& commandLine) {
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir.file("stdout.txt")),
             ReadFile(dir.file("stderr.txt"))};
-}
-
-// An independent, line-by-line model of the thinning for well-formed files.
-std::string modelThin(const std::string& input, int ratio) {
-    std::istringstream lines(input);
-    std::string line;
-    std::string output;
-    std::string pending;
-    int counter = 0;
-    int pointInSegment = 3;  // points before any header count as interior
-    while (std::getline(lines, line)) {
-        std::erase(line, '\r');
-        if (line == "# -b") {
-            output += pending + "# -b\r\n";
-            pending.clear();
-            pointInSegment = 1;
-            continue;
-        }
-        const std::size_t tab = line.rfind('\t');
-        if (tab == std::string::npos) {
-            continue;
-        }
-        const std::size_t before = line.rfind('\t', tab - 1);
-        const std::string point =
-            line.substr(before == std::string::npos ? 0 : before + 1) + "\r\n";
-        if (pointInSegment == 1) {
-            output += point;
-        } else if (pointInSegment == 2) {
-            pending = point;
-        } else {
-            pending = point;
-            if (counter == ratio - 1) {
-                output += point;
-                counter = 0;
-            } else {
-                ++counter;
-            }
-        }
-        ++pointInSegment;
-    }
-    return output + pending;
 }
 
 TEST(CliEndToEnd, ThinsTheSamplesLikeTheModel) {

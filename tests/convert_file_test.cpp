@@ -1,7 +1,10 @@
 #include "conversion/convert_file.h"
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -90,15 +93,28 @@ TEST_F(ConvertFileTest, ConversionErrorRestoresTheViewKeepsWhatWasWrittenAndPass
 TEST_F(ConvertFileTest, RefusesToOverwriteTheInput) {
     WriteFile(output(), kInput);
     fs::create_hard_link(output(), dir.file("hard.dat"));
+    std::vector<std::string> links = {"hard.dat"};
+    const std::string folder = dir.path().string();
+#ifdef _WIN32
+    // The file system ignores letter case, and takes either separator, doubled or not.
+    const std::vector<std::string> inputs = {
+        output(),
+        folder + "\\\\coastline.dat",
+        folder + "\\.\\coastline.dat",
+        folder + "\\COASTLINE.DAT",
+    };
+#else
     fs::create_symlink(output(), dir.file("soft.dat"));
+    links.emplace_back("soft.dat");
     fs::create_directory(dir.file("sub"));
     fs::create_symlink(dir.path(), dir.file("sub/up"));
     const std::vector<std::string> inputs = {
         output(),
-        dir.path().string() + "//coastline.dat",
-        dir.path().string() + "/./coastline.dat",
+        folder + "//coastline.dat",
+        folder + "/./coastline.dat",
         dir.file("sub/up/coastline.dat"),
     };
+#endif
     for (const std::string& input : inputs) {
         view.calls.clear();
         EXPECT_EQ(convert(input).outcome, ConversionOutcome::SameFile) << input;
@@ -106,7 +122,7 @@ TEST_F(ConvertFileTest, RefusesToOverwriteTheInput) {
         EXPECT_EQ(ReadFile(output()), kInput) << input;
     }
     // A link beside coastline.dat is the same file, but its output path is coastline.dat.
-    for (const char* link : {"hard.dat", "soft.dat"}) {
+    for (const std::string& link : links) {
         view.calls.clear();
         ConversionRequest request;
         request.inputPath = dir.file(link);
@@ -119,21 +135,23 @@ TEST_F(ConvertFileTest, RefusesToOverwriteTheInput) {
 TEST_F(ConvertFileTest, InputThatCannotBeReadLeavesTheOldOutputAlone) {
     WriteFile(output(), kOldOutput);
     fs::create_directory(dir.file("folder.dat"));
-    mkfifo(dir.file("pipe.dat").c_str(), 0600);
     struct Case {
         std::string input;
         InputKind kind;
         std::string error;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {dir.file("missing.dat"), InputKind::AnyReadable,
          "Cannot open \"" + dir.file("missing.dat") + "\": No such file or directory"},
         {dir.file("folder.dat"), InputKind::AnyReadable,
          "Cannot read \"" + dir.file("folder.dat") + "\": Is a directory"},
-        // Opening a FIFO without a writer would block; a window refuses it instead.
-        {dir.file("pipe.dat"), InputKind::RegularFileOnly,
-         "Cannot read \"" + dir.file("pipe.dat") + "\": Not a regular file"},
     };
+#ifndef _WIN32  // Windows has no FIFO in the file system
+    // Opening a FIFO without a writer would block; a window refuses it instead.
+    mkfifo(dir.file("pipe.dat").c_str(), 0600);
+    cases.push_back({dir.file("pipe.dat"), InputKind::RegularFileOnly,
+                     "Cannot read \"" + dir.file("pipe.dat") + "\": Not a regular file"});
+#endif
     for (const Case& c : cases) {
         view.calls.clear();
         ConversionRequest request;
@@ -160,6 +178,7 @@ TEST_F(ConvertFileTest, OutputThatCannotBeCreatedStopsTheRunBeforeItStarts) {
                                  "\": No such file or directory"}));
 }
 
+#ifndef _WIN32  // /dev/full, /proc/self/mem, symbolic links and modes are POSIX's
 TEST_F(ConvertFileTest, FullDiskIsReportedAfterTheRun) {
     WriteFile(dir.file("east.dat"), kInput);
     fs::create_symlink("/dev/full", output());
@@ -223,6 +242,7 @@ TEST_F(ConvertFileTest, ReplacesTheOutputAtItsLinkWithItsPermissions) {
     EXPECT_EQ(fs::status(output()).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
+#endif
 
 TEST_F(ConvertFileTest, UsesTheRatioOfTheView) {
     WriteFile(dir.file("east.dat"), "# -b\n1\t1\n2\t2\n3\t3\n4\t4\n5\t5\n6\t6\n");

@@ -4,6 +4,10 @@
 
 #include "conversion/output_path.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace ostrivel {
 namespace {
 
@@ -64,6 +68,24 @@ TEST(ExtractFileDir, WindowsNeverSplitsADoubleByteCharacter) {
     // Read as single bytes, the same paths split inside the character.
     expectDirs(PathSyntax::Windows(), {{"C:\\maps\\\x95\x5C.dat", "C:\\maps\\\x95"}});
 }
+
+#ifdef _WIN32
+// The system's own folder rule reads paths in the ANSI code page, whose lead bytes decide
+// where a character ends. Run under code page 932 and 1252 (the Windows test script does both).
+TEST(ExtractFileDir, NativeReadsTheAnsiCodePage) {
+    const std::string path = "C:\\\x95\x5C\\\x95\x5C.dat";
+    switch (GetACP()) {
+        case 932:
+            EXPECT_EQ(ExtractFileDir(path, PathSyntax::Native()), "C:\\\x95\x5C");
+            break;
+        case 1252:
+            EXPECT_EQ(ExtractFileDir(path, PathSyntax::Native()), "C:\\\x95\x5C\\\x95");
+            break;
+        default:
+            GTEST_SKIP() << "code page " << GetACP() << " is neither 932 nor 1252";
+    }
+}
+#endif
 
 TEST(OutputPathFor, PutsCoastlineDatInTheInputsFolder) {
     EXPECT_EQ(OutputPathFor("/maps/east.dat", PathSyntax::Posix()), "/maps/coastline.dat");

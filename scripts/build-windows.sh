@@ -1,0 +1,12 @@
+#!/bin/sh
+# Cross-builds everything that can be built for Windows into build-windows/: ostrivel-cli.exe
+# (static), the tests, and the download ZIP.
+# usage: scripts/build-windows.sh [extra cmake arguments]
+set -eu
+cd "$(dirname "$0")/.."
+. scripts/packages.sh
+# shellcheck disable=SC2086
+scripts/install-deps.sh $BUILD_PACKAGES $WINDOWS_PACKAGES
+cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DOSTRIVEL_WERROR=ON -DOSTRIVEL_GUI=OFF -DOSTRIVEL_BENCHMARKS=OFF "$@"
+cmake --build build-windows --parallel 2

@@ -1,0 +1,26 @@
+#!/bin/sh
+# Builds the Windows programs if needed and runs their tests with ctest under Wine, in a Wine
+# prefix of its own. The Wine server is started first, or ctest's pipes stay held by it.
+# usage: scripts/test-windows.sh [ctest arguments]
+set -eu
+cd "$(dirname "$0")/.."
+. scripts/packages.sh
+# shellcheck disable=SC2086
+scripts/install-deps.sh $WINE_PACKAGES
+scripts/build-windows.sh >/dev/null
+# A Japanese locale of our own for the code page 932 runs, so none is needed system-wide.
+# (localedef warns with status 1 about what it does not need.)
+mkdir -p build-windows/locale
+[ -d build-windows/locale/ja_JP.UTF-8 ] ||
+  localedef -i ja_JP -f UTF-8 build-windows/locale/ja_JP.UTF-8 >/dev/null 2>&1 || true
+[ -d build-windows/locale/ja_JP.UTF-8 ] || { echo "cannot build the ja_JP.UTF-8 locale" >&2; exit 1; }
+export WINEDEBUG=-all
+export WINEPREFIX="$PWD/build-windows/wine-prefix"
+export WINEARCH=win64
+wine=/usr/lib/wine/wine64
+mkdir -p "$WINEPREFIX"
+/usr/lib/wine/wineserver -p >/dev/null 2>&1 </dev/null || true
+"$wine" wineboot --init >/dev/null 2>&1 </dev/null
+/usr/lib/wine/wineserver -p >/dev/null 2>&1 </dev/null || true
+trap '/usr/lib/wine/wineserver -k >/dev/null 2>&1 || true' EXIT
+ctest --test-dir build-windows --output-on-failure "$@"

@@ -1,0 +1,223 @@
+// Runs the built ostrivel-cli.exe as a Windows user would, without a shell: paths in the ANSI
+// code page, either separator, file identity instead of names, CR LF on the console's texts.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "temp_dir.h"
+#include "version.h"
+#include "thin_model.h"
+
+namespace {
+
+using ostrivel::testing::modelThin;
+using ostrivel::testing::ReadFile;
+using ostrivel::testing::TempDir;
+
+const std::string kCli = OSTRIVEL_CLI_PATH;
+const std::string kExamples = OSTRIVEL_EXAMPLES_DIR;
+const std::string kEast = "# -b\n1\t2\n3\t4\n";
+const std::string kThinnedEast = "# -b\r\n1\t2\r\n3\t4\r\n";
+const std::string kOldOutput = "an earlier coastline.dat\r\n";
+
+// A path in `dir` spelt as the system's narrow functions take it (the ANSI code page).
+std::string inDir(const TempDir& dir, const std::string& name) {
+    return dir.path().string() + "\\" + name;
+}
+
+// The wide name of an ANSI one: Wine's narrow file functions split a double-byte character
+// whose second byte is a backslash's.
+std::wstring wide(const std::string& ansi) {
+    const int size = static_cast<int>(ansi.size());
+    std::wstring text(static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, ansi.data(), size,
+                                                                   nullptr, 0)),
+                      L'\0');
+    MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, text.data(), static_cast<int>(text.size()));
+    return text;
+}
+
+// Files are named by their ANSI names, as a Windows program of ours sees them.
+void writeAnsi(const std::string& path, const std::string& bytes) {
+    std::FILE* file = _wfopen(wide(path).c_str(), L"wb");
+    ASSERT_NE(file, nullptr) << path;
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
+std::string readAnsi(const std::string& path) {
+    std::string bytes;
+    if (std::FILE* file = _wfopen(wide(path).c_str(), L"rb")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+            bytes.append(buffer, n);
+        }
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+struct Outcome {
+    DWORD status = 0;
+    std::string out;
+    std::string err;
+};
+
+HANDLE inheritable(const std::string& path, DWORD access, DWORD disposition) {
+    SECURITY_ATTRIBUTES security{sizeof security, nullptr, TRUE};
+    return CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &security,
+                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Starts the program in `dir` with `args`, standard input from `input` (or none), and waits.
+Outcome runCli(const TempDir& dir, const std::vector<std::string>& args,
+               const std::string& input = "") {
+    std::string commandLine = "\"" + kCli + "\"";
+    for (const std::string& arg : args) {
+        commandLine += " \"" + arg + "\"";
+    }
+    const std::string outPath = inDir(dir, "stdout.txt");
+    const std::string errPath = inDir(dir, "stderr.txt");
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input.empty() ? inheritable("NUL", GENERIC_READ, OPEN_EXISTING)
+                                      : inheritable(input, GENERIC_READ, OPEN_EXISTING);
+    startup.hStdOutput = inheritable(outPath, GENERIC_WRITE, CREATE_ALWAYS);
+    startup.hStdError = inheritable(errPath, GENERIC_WRITE, CREATE_ALWAYS);
+    PROCESS_INFORMATION process{};
+    Outcome outcome;
+    if (CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                       dir.path().string().c_str(), &startup, &process) != 0) {
+        WaitForSingleObject(process.hProcess, INFINITE);
+        GetExitCodeProcess(process.hProcess, &outcome.status);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    } else {
+        outcome.status = 0xFFFFFFFF;
+        outcome.err = "CreateProcess failed with error " + std::to_string(GetLastError());
+    }
+    for (HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
+        CloseHandle(handle);
+    }
+    outcome.out = readAnsi(outPath);
+    outcome.err += readAnsi(errPath);
+    return outcome;
+}
+
+TEST(CliOnWindows, ThinsTheSamplesLikeTheModelToAFileAndToStandardOutput) {
+    for (const int ratio : {2, 7}) {
+        for (const char* sample : {"cape-cod-full.dat", "cape-cod-high-crlf.dat"}) {
+            TempDir dir;
+            const std::string input = ReadFile(kExamples + "/" + sample);
+            writeAnsi(inDir(dir, "east.dat"), input);
+            const std::string r = std::to_string(ratio);
+            const Outcome toFile = runCli(dir, {"-r", r, "east.dat"});
+            EXPECT_EQ(toFile.status, 0u) << toFile.err;
+            EXPECT_EQ(readAnsi(inDir(dir, "coastline.dat")), modelThin(input, ratio)) << sample;
+            // Standard output is binary: CR LF stays CR LF, with no CR added.
+            const Outcome toOut = runCli(dir, {"-q", "-r", r, "-o", "-", "east.dat"});
+            EXPECT_EQ(toOut.status, 0u) << toOut.err;
+            EXPECT_EQ(toOut.out, modelThin(input, ratio)) << sample;
+        }
+    }
+}
+
+// Names in the ANSI code page, absolute or relative, and '/' as a separator: coastline.dat
+// goes into the input's own folder.
+TEST(CliOnWindows, FindsTheInputsFolderWhateverItsName) {
+    struct Case {
+        std::string folder;  // made inside the test's folder; empty for none
+        std::string name;
+        UINT codePage;       // 0 for any
+    };
+    const std::vector<Case> cases = {
+        {"", "caf\xE9.dat", 1252},
+        {"\xE9t\xE9", "east.dat", 1252},
+        {"\x80", "\x80.dat", 1252},
+        {"\x95\x5C", "east.dat", 932},      // 表: its second byte is a backslash's
+        {"\x95\x5C", "\x95\x5C.dat", 932},  // 表\表.dat
+        {"maps", "east.dat", 0},
+    };
+    for (const Case& c : cases) {
+        if (c.codePage != 0 && c.codePage != GetACP()) {
+            continue;  // the Windows test script runs this again under the other code page
+        }
+        TempDir dir;
+        const std::string folder = c.folder.empty() ? dir.path().string() : inDir(dir, c.folder);
+        if (!c.folder.empty()) {
+            ASSERT_NE(CreateDirectoryW(wide(folder).c_str(), nullptr), 0) << folder;
+        }
+        const std::string input = folder + "\\" + c.name;
+        writeAnsi(input, kEast);
+        // The same path with '/' between its parts (the folder's own bytes stay as they are).
+        std::string forward = dir.path().string();
+        std::replace(forward.begin(), forward.end(), '\\', '/');
+        forward += (c.folder.empty() ? "" : "/" + c.folder) + "/" + c.name;
+        for (const std::string& given : {input, forward}) {
+            DeleteFileW(wide(folder + "\\coastline.dat").c_str());
+            const Outcome outcome = runCli(dir, {given});
+            EXPECT_EQ(outcome.status, 0u) << given << "\n" << outcome.err;
+            EXPECT_EQ(readAnsi(folder + "\\coastline.dat"), kThinnedEast) << given;
+        }
+    }
+}
+
+// Every refused or failed run names the file and the reason, and destroys nothing.
+TEST(CliOnWindows, ReportsFailuresWithTheFileAndTheReasonAndKeepsFiles) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;  // standard input, a file in the folder; empty for none
+        DWORD status;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {{"missing.dat"}, "", 1, ": Cannot open \"missing.dat\": No such file or directory\r\n"},
+        {{"folder.dat"}, "", 1, ": Cannot read \"folder.dat\": Is a directory\r\n"},
+        // One file, however it is named: case, separators, ".\", a hard link.
+        {{"COASTLINE.DAT"}, "", 1, ": Same File Name\r\n"},
+        {{".\\coastline.dat"}, "", 1, ": Same File Name\r\n"},
+        {{"folder.dat\\..\\coastline.dat"}, "", 1, ": Same File Name\r\n"},
+        {{"-o", "coastline.dat", "hard.dat"}, "", 1, ": Same File Name\r\n"},
+        {{"-o", "EAST.DAT", "-"}, "east.dat", 1, ": Same File Name\r\n"},
+        {{"-o", "out.dat", "bad.dat"}, "", 1,
+         ": bad.dat:3: '4,5' \xE3\x81\xAF\xE6\xB5\xAE\xE5\x8B\x95\xE5\xB0\x8F\xE6\x95\xB0"
+         "\xE7\x82\xB9\xE6\x95\xB0\xE3\x81\xA7\xE3\x81\xAF\xE3\x81\x82\xE3\x82\x8A\xE3\x81\xBE"
+         "\xE3\x81\x9B\xE3\x82\x93\r\n"},
+        {{"-r", "1", "east.dat"}, "", 2, ": ratio must be a whole number from 2 to 10, not '1'\r\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeAnsi(inDir(dir, "east.dat"), kEast);
+        writeAnsi(inDir(dir, "coastline.dat"), kOldOutput);
+        writeAnsi(inDir(dir, "bad.dat"), "# -b\n1\t2\n3\t4,5\n");
+        CreateDirectoryA(inDir(dir, "folder.dat").c_str(), nullptr);
+        CreateHardLinkA(inDir(dir, "hard.dat").c_str(), inDir(dir, "coastline.dat").c_str(),
+                        nullptr);
+        const Outcome outcome =
+            runCli(dir, c.args, c.input.empty() ? "" : inDir(dir, c.input));
+        EXPECT_EQ(outcome.status, c.status) << c.args.back();
+        EXPECT_NE(outcome.err.find("ostrivel-cli" + c.error), std::string::npos)
+            << c.args.back() << "\n"
+            << outcome.err;
+        EXPECT_EQ(readAnsi(inDir(dir, "east.dat")), kEast) << c.args.back();
+        EXPECT_EQ(readAnsi(inDir(dir, "coastline.dat")), kOldOutput) << c.args.back();
+    }
+}
+
+TEST(CliOnWindows, HelpAndVersionEndTheirLinesWithCrLf) {
+    TempDir dir;
+    const Outcome version = runCli(dir, {"--version"});
+    EXPECT_EQ(version.status, 0u);
+    EXPECT_EQ(version.out, "ostrivel-cli " OSTRIVEL_VERSION "\r\n");
+    const Outcome help = runCli(dir, {"--help"});
+    EXPECT_EQ(help.status, 0u);
+    EXPECT_EQ(help.out.rfind("Usage: ostrivel-cli", 0), 0u);
+    EXPECT_NE(help.out.find("\r\n"), std::string::npos);
+}
+
+}  // namespace
