@@ -48,9 +48,7 @@ OutputFile::OutputFile(std::string name, std::unique_ptr<FileStream> stream, std
       temporary_(std::move(temporary)),
       destination_(std::move(destination)),
       destinationExisted_(destinationExisted),
-      writesAside_(true) {
-    detail::PublishTemporaryFile(temporary_.c_str());
-}
+      writesAside_(true) {}
 
 OutputFile::~OutputFile() {
     discard();
@@ -81,7 +79,7 @@ bool OutputFile::commit() {
         discard();
         return false;
     }
-    detail::PublishTemporaryFile(nullptr);
+    detail::WithdrawTemporaryFile();
     temporary_.clear();
     return true;
 }
@@ -90,7 +88,7 @@ void OutputFile::discard() {
     stream_->close();
     if (!temporary_.empty()) {
         detail::RemoveFile(temporary_);
-        detail::PublishTemporaryFile(nullptr);
+        detail::WithdrawTemporaryFile();
         temporary_.clear();
     }
 }

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <pthread.h>
+
 #include <csignal>
 #include <vector>
 
@@ -59,6 +61,26 @@ std::string followLinks(const std::string& path) {
 }
 
 std::atomic<const char*> pendingTemporary{nullptr};
+std::string publishedTemporary;  // the text pendingTemporary points into
+
+// Holds off the interrupts we clean up after, for a step that must not be cut in two.
+class InterruptsHeld {
+public:
+    InterruptsHeld() {
+        sigset_t interrupts;
+        sigemptyset(&interrupts);
+        for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+            sigaddset(&interrupts, signalNumber);
+        }
+        pthread_sigmask(SIG_BLOCK, &interrupts, &previous_);
+    }
+    ~InterruptsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    InterruptsHeld(const InterruptsHeld&) = delete;
+    InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+
+private:
+    sigset_t previous_{};
+};
 
 extern "C" void removeTemporaryAndStop(int signalNumber) {
     if (const char* path = pendingTemporary.load()) {
@@ -104,6 +126,7 @@ TemporaryFile CreateTemporaryBeside(const OutputDestination& destination, const 
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         TemporaryFile temporary;
         temporary.path = TemporaryName(folder, base);
+        const InterruptsHeld held;
         const int descriptor = ::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                                       replacing ? destination.permissions : kNewFileMode);
         if (descriptor < 0 && errno == EEXIST) {
@@ -112,9 +135,11 @@ TemporaryFile CreateTemporaryBeside(const OutputDestination& destination, const 
         if (descriptor < 0) {
             throw FileError("Cannot create", name, lastError());
         }
+        PublishTemporaryFile(temporary.path);
         // The umask must not take bits off the file being replaced.
         if ((replacing && ::fchmod(descriptor, destination.permissions) != 0) ||
             (temporary.file = ::fdopen(descriptor, "wb")) == nullptr) {
+            WithdrawTemporaryFile();
             const std::error_code reason = lastError();
             ::close(descriptor);
             ::unlink(temporary.path.c_str());
@@ -141,8 +166,14 @@ std::FILE* OpenForWriting(const std::string& path) {
     return OpenFile(path, "wb");
 }
 
-void PublishTemporaryFile(const char* path) {
-    pendingTemporary.store(path);
+void PublishTemporaryFile(const std::string& path) {
+    pendingTemporary.store(nullptr);
+    publishedTemporary = path;
+    pendingTemporary.store(publishedTemporary.c_str());
+}
+
+void WithdrawTemporaryFile() {
+    pendingTemporary.store(nullptr);
 }
 
 void InstallInterruptHandlers() {

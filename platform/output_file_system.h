@@ -27,8 +27,9 @@ struct TemporaryFile {
 };
 
 // Creates a new, empty, uniquely named file in the folder of `destination.target`, with the
-// permissions of the existing file or, for a new one, the umask's; throws FileError naming
-// `name`.
+// permissions of the existing file or, for a new one, the umask's, and publishes it for removal
+// on an interrupt with no moment between in which an interrupt would leave it behind; throws
+// FileError naming `name`.
 TemporaryFile CreateTemporaryBeside(const OutputDestination& destination, const std::string& name);
 
 // A new name for a temporary file beside `folder` + `base`, hidden and unlikely to be taken:
@@ -42,8 +43,10 @@ void RemoveFile(const std::string& path);
 // Opens an existing file that is no regular file (a device, a FIFO) for writing directly.
 std::FILE* OpenForWriting(const std::string& path);
 
-// The temporary file to remove if the program is interrupted; null when there is none.
-void PublishTemporaryFile(const char* path);
+// The temporary file to remove if the program is interrupted; withdrawn once it is moved or
+// removed.
+void PublishTemporaryFile(const std::string& path);
+void WithdrawTemporaryFile();
 void InstallInterruptHandlers();
 
 }  // namespace ostrivel::detail

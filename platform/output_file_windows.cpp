@@ -43,6 +43,7 @@ std::string folderOf(const std::string& path) {
 }
 
 std::atomic<const char*> pendingTemporary{nullptr};
+std::string publishedTemporary;  // the text pendingTemporary points into
 
 BOOL WINAPI removeTemporaryAndStop(DWORD /*event*/) {
     if (const char* path = pendingTemporary.load()) {
@@ -101,10 +102,12 @@ TemporaryFile CreateTemporaryBeside(const OutputDestination& destination, const 
         if (handle == INVALID_HANDLE_VALUE) {
             throw FileError("Cannot create", name, windowsError(GetLastError()));
         }
+        PublishTemporaryFile(temporary.path);
         const int descriptor =
             _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
         if (descriptor < 0 || (temporary.file = _fdopen(descriptor, "wb")) == nullptr) {
             const std::error_code reason(errno != 0 ? errno : EIO, std::generic_category());
+            WithdrawTemporaryFile();
             descriptor < 0 ? CloseHandle(handle) : _close(descriptor);
             DeleteFileW(NativePath(temporary.path).c_str());
             throw FileError("Cannot create", name, reason);
@@ -131,8 +134,14 @@ std::FILE* OpenForWriting(const std::string& path) {
     return OpenFile(path, "wb");
 }
 
-void PublishTemporaryFile(const char* path) {
-    pendingTemporary.store(path);
+void PublishTemporaryFile(const std::string& path) {
+    pendingTemporary.store(nullptr);
+    publishedTemporary = path;
+    pendingTemporary.store(publishedTemporary.c_str());
+}
+
+void WithdrawTemporaryFile() {
+    pendingTemporary.store(nullptr);
 }
 
 void InstallInterruptHandlers() {

@@ -10,3 +10,13 @@ scripts/install-deps.sh $BUILD_PACKAGES $WINDOWS_PACKAGES
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
   -DCMAKE_BUILD_TYPE=Release -DOSTRIVEL_WERROR=ON -DOSTRIVEL_GUI=OFF -DOSTRIVEL_BENCHMARKS=OFF "$@"
 cmake --build build-windows --parallel 2
+
+# What a Windows user downloads: the exe, a short README and the samples with their licence.
+dist=build-windows/ostrivel-windows
+rm -rf "$dist" "$dist.zip"
+mkdir -p "$dist/samples"
+cp build-windows/cli/ostrivel-cli.exe "$dist/"
+cp packaging/README-windows.txt "$dist/README.txt"
+cp examples/README.md examples/*.dat "$dist/samples/"
+(cd build-windows && zip -qr ostrivel-windows.zip ostrivel-windows)
+echo "built build-windows/ostrivel-windows.zip"
