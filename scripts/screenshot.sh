@@ -10,7 +10,7 @@ Xvfb "$display" -screen 0 400x200x24 >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill "$app" "$xvfb" 2>/dev/null || true' EXIT
 sleep 1
-DISPLAY=$display build/ui/ostrivel 2>/dev/null &
+DISPLAY=$display build/qt/ostrivel 2>/dev/null &
 app=$!
 sleep 2
 # The title bar must read exactly the designed caption: no application name added to it.

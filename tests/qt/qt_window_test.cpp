@@ -154,7 +154,7 @@ QString q(const std::string& text) {
 
 }  // namespace
 
-class FormTest : public QObject {
+class QtWindowTest : public QObject {
     Q_OBJECT
 
 private:
@@ -435,8 +435,8 @@ private slots:
 int main(int argc, char** argv) {
     Application application(argc, argv);
     application.setTitle(ostrivel::kApplicationTitle);
-    FormTest test;
+    QtWindowTest test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "form_test.moc"
+#include "qt_window_test.moc"

@@ -1,0 +1,16 @@
+#pragma once
+
+#ifdef _WIN32
+
+#include <string>
+
+namespace ostrivel {
+
+// Our text as Windows's wide functions take it. Messages are UTF-8 (the Japanese error text)
+// with file names and field texts in them as the system and the file gave them: valid UTF-8
+// sequences are read as UTF-8, every other run of bytes in the ANSI code page.
+std::wstring WideFromMixedText(const std::string& text);
+
+}  // namespace ostrivel
+
+#endif
