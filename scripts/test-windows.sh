@@ -18,9 +18,16 @@ export WINEDEBUG=-all
 export WINEPREFIX="$PWD/build-windows/wine-prefix"
 export WINEARCH=win64
 wine=/usr/lib/wine/wine64
+# The window's tests need a display: a virtual one of our own.
+display=:93
+Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=$display
+trap '/usr/lib/wine/wineserver -k >/dev/null 2>&1 || true; kill "$xvfb" 2>/dev/null || true' EXIT
+sleep 1
 mkdir -p "$WINEPREFIX"
 /usr/lib/wine/wineserver -p >/dev/null 2>&1 </dev/null || true
 "$wine" wineboot --init >/dev/null 2>&1 </dev/null
 /usr/lib/wine/wineserver -p >/dev/null 2>&1 </dev/null || true
-trap '/usr/lib/wine/wineserver -k >/dev/null 2>&1 || true' EXIT
 ctest --test-dir build-windows --output-on-failure "$@"
+[ $# -gt 0 ] || scripts/drop-on-windows-window.sh

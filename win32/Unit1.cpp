@@ -52,6 +52,16 @@ void registerClass(HINSTANCE instance, WNDPROC procedure) {
     RegisterClassExW(&windowClass);  // a second window of the class finds it registered
 }
 
+int textWidth(HWND control, HFONT font, const std::wstring& text) {
+    const HDC dc = GetDC(control);
+    const HGDIOBJ previous = SelectObject(dc, font);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    SelectObject(dc, previous);
+    ReleaseDC(control, dc);
+    return extent.cx;
+}
+
 int screenDpi() {
     const HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
@@ -69,7 +79,7 @@ TForm1::~TForm1() {
         SetWindowLongPtrW(Form1, GWLP_USERDATA, 0);
         DestroyWindow(Form1);
     }
-    for (HFONT font : {formFont_, labelFont_, linkFont_}) {
+    for (HFONT font : {formFont_, labelFont_, linkFont_, promptFont_}) {
         if (font != nullptr) {
             DeleteObject(font);
         }
@@ -116,6 +126,7 @@ void TForm1::createControls() {
     SendMessageW(UpDown1, UDM_SETPOS32, 0, ostrivel::kDefaultRatio);
 
     Label1 = createLabel(ostrivel::kPrompt, SS_CENTER | SS_CENTERIMAGE, kLabel1, labelFont_);
+    fitPromptToWidth();
     Label2 = createLabel(ostrivel::RatioCaption(ostrivel::kDefaultRatio).c_str(), SS_CENTER,
                          kLabel2, labelFont_);
     // SS_NOTIFY: clicks on the text come back as STN_CLICKED.
@@ -124,20 +135,33 @@ void TForm1::createControls() {
     SetFocus(UpDown1);
 }
 
+// The window was laid out for Tahoma; a wider stand-in would cut the prompt off at both ends, so
+// its size comes down until the text fits.
+void TForm1::fitPromptToWidth() {
+    const std::wstring prompt = wide(ostrivel::kPrompt);
+    const int width = scaled(kLabel1.right - kLabel1.left);
+    int height = -kLabelFontHeight;
+    for (; height > -kFormFontHeight; --height) {
+        const HFONT candidate = tahoma(scaled(-height), false);
+        const bool fits = textWidth(Label1, candidate, prompt) <= width;
+        DeleteObject(candidate);
+        if (fits) {
+            break;
+        }
+    }
+    promptFont_ = tahoma(scaled(-height), false);
+    SendMessageW(Label1, WM_SETFONT, reinterpret_cast<WPARAM>(promptFont_), FALSE);
+}
+
 // Sized to its text, so the clickable area is the text itself; centred as the prompt is when
 // the font is wider than the designed one.
 void TForm1::placeLink() {
-    const HDC dc = GetDC(Label3);
-    const HGDIOBJ previous = SelectObject(dc, linkFont_);
-    const std::wstring text = wide(ostrivel::kLinkCaption);
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-    SelectObject(dc, previous);
-    ReleaseDC(Label3, dc);
+    const int width = textWidth(Label3, linkFont_, wide(ostrivel::kLinkCaption));
     const int designedWidth = scaled(kLabel3.right - kLabel3.left);
-    const int left = extent.cx > designedWidth ? (scaled(kClientWidth) - extent.cx) / 2
-                                               : scaled(kLabel3.left);
-    MoveWindow(Label3, left, scaled(kLabel3.top), extent.cx, extent.cy, FALSE);
+    const int left =
+        width > designedWidth ? (scaled(kClientWidth) - width) / 2 : scaled(kLabel3.left);
+    MoveWindow(Label3, left, scaled(kLabel3.top), width, scaled(kLabel3.bottom - kLabel3.top),
+               FALSE);
 }
 
 LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

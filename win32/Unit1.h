@@ -48,6 +48,7 @@ private:
     LRESULT ColourStatic(HDC dc, HWND control);
     void createControls();
     HWND createLabel(const char* text, DWORD style, const RECT& designed, HFONT font);
+    void fitPromptToWidth();
     void placeLink();
     int scaled(int pixels) const { return MulDiv(pixels, dpi_, 96); }
 
@@ -64,6 +65,7 @@ private:
     HFONT formFont_ = nullptr;
     HFONT labelFont_ = nullptr;
     HFONT linkFont_ = nullptr;
+    HFONT promptFont_ = nullptr;
     int dpi_ = 96;
     int shownPosition_;
     ostrivel::FormBehaviour behaviour_;
