@@ -8,8 +8,7 @@
 #include "Unit1.h"
 #include "platform/decimal_separator.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     Application application(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: window_bench FILE\n");

@@ -112,8 +112,9 @@ std::string UsageText() {
            "Thin a coastline in Mapgen text format: of every segment keep the first and the\n"
            "last point and every N-th point between, the numbers copied unchanged.\n"
            "\n"
-           "  -r, --ratio N    keep 1 point in N, N from " + std::to_string(kMinRatio) + " to " +
-           std::to_string(kMaxRatio) + " (default " + std::to_string(kDefaultRatio) + ")\n" +
+           "  -r, --ratio N    keep 1 point in N, N from " +
+           std::to_string(kMinRatio) + " to " + std::to_string(kMaxRatio) + " (default " +
+           std::to_string(kDefaultRatio) + ")\n" +
            "  -o, --output F   write to F instead of coastline.dat beside INPUT;\n"
            "                   '-' writes to standard output\n"
            "  -q, --quiet      no summary at the end\n"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/file_stream.h"
 #include "conversion_view.h"
+#include "platform/file_stream.h"
 #include "thin_mapgen.h"
 
 namespace ostrivel {

@@ -5,8 +5,7 @@
 
 namespace ostrivel {
 
-FormBehaviour::FormBehaviour(FormWindow& window, WindowThread& windowThread,
-                             char decimalSeparator)
+FormBehaviour::FormBehaviour(FormWindow& window, WindowThread& windowThread, char decimalSeparator)
     : window_(window), windowThread_(windowThread), decimalSeparator_(decimalSeparator) {}
 
 FormBehaviour::~FormBehaviour() {

@@ -16,8 +16,8 @@ std::optional<FileIdentity> identityOf(HANDLE handle) {
     }
     FileIdentity identity;
     identity.device = information.dwVolumeSerialNumber;
-    identity.index = (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
-                     information.nFileIndexLow;
+    identity.index =
+        (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
     identity.regular = GetFileType(handle) == FILE_TYPE_DISK &&
                        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
     return identity;

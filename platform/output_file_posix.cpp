@@ -2,9 +2,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <pthread.h>
 #include <atomic>
 #include <cerrno>
-#include <pthread.h>
 
 #include <csignal>
 #include <vector>
@@ -57,7 +57,8 @@ std::string followLinks(const std::string& path) {
         const std::string target = readLink(current, path);
         current = target.front() == '/' ? target : folderOf(current) + target;
     }
-    throw FileError("Cannot create", path, std::make_error_code(std::errc::too_many_symbolic_link_levels));
+    throw FileError("Cannot create", path,
+                    std::make_error_code(std::errc::too_many_symbolic_link_levels));
 }
 
 std::atomic<const char*> pendingTemporary{nullptr};
@@ -127,8 +128,9 @@ TemporaryFile CreateTemporaryBeside(const OutputDestination& destination, const 
         TemporaryFile temporary;
         temporary.path = TemporaryName(folder, base);
         const InterruptsHeld held;
-        const int descriptor = ::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                                      replacing ? destination.permissions : kNewFileMode);
+        const int descriptor =
+            ::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                   replacing ? destination.permissions : kNewFileMode);
         if (descriptor < 0 && errno == EEXIST) {
             continue;
         }

@@ -77,8 +77,9 @@ OutputDestination LookUpDestination(const std::string& path) {
     if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
         throw FileError("Cannot create", path, windowsError(ERROR_ACCESS_DENIED));
     }
-    const HANDLE probe = CreateFileW(NativePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                     nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE probe =
+        CreateFileW(NativePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, 0, nullptr);
     const bool onDisk = probe == INVALID_HANDLE_VALUE || GetFileType(probe) == FILE_TYPE_DISK;
     if (probe != INVALID_HANDLE_VALUE) {
         CloseHandle(probe);
@@ -93,9 +94,9 @@ TemporaryFile CreateTemporaryBeside(const OutputDestination& destination, const 
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         TemporaryFile temporary;
         temporary.path = TemporaryName(folder, base);
-        const HANDLE handle = CreateFileW(NativePath(temporary.path).c_str(), GENERIC_WRITE,
-                                          FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE handle =
+            CreateFileW(NativePath(temporary.path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) {
             continue;
         }

@@ -52,11 +52,13 @@ bool WriteText(std::FILE* stream, const std::string& text) {
     std::fflush(stream);
     std::wstring wide = WideFromMixedText(text);
     // A console takes its own line ends; text-mode streams would have added the CR.
-    for (std::size_t at = wide.find(L'\n'); at != std::wstring::npos; at = wide.find(L'\n', at + 2)) {
+    for (std::size_t at = wide.find(L'\n'); at != std::wstring::npos;
+         at = wide.find(L'\n', at + 2)) {
         wide.insert(at, 1, L'\r');
     }
     DWORD written = 0;
-    return WriteConsoleW(console, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) != 0;
+    return WriteConsoleW(console, wide.data(), static_cast<DWORD>(wide.size()), &written,
+                         nullptr) != 0;
 }
 
 #else

@@ -60,9 +60,9 @@ private:
     void placeLink();
     bool acceptsDrop(const QMimeData* dropped) const;
 
-    QLabel* Label1 = nullptr;  // the prompt, and the line count during a run
-    QLabel* Label2 = nullptr;  // the ratio "1/N"
-    QLabel* Label3 = nullptr;  // the link
+    QLabel* Label1 = nullptr;   // the prompt, and the line count during a run
+    QLabel* Label2 = nullptr;   // the ratio "1/N"
+    QLabel* Label3 = nullptr;   // the link
     UpDown* UpDown1 = nullptr;  // the ratio's arrows
 
     ostrivel::FormBehaviour behaviour_;

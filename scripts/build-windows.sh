@@ -1,6 +1,6 @@
 #!/bin/sh
 # Cross-builds everything that can be built for Windows into build-windows/: ostrivel-cli.exe
-# (static), the tests, and the download ZIP.
+# and ostrivel.exe (static), the tests, and the download ZIP.
 # usage: scripts/build-windows.sh [extra cmake arguments]
 set -eu
 cd "$(dirname "$0")/.."
@@ -15,7 +15,7 @@ cmake --build build-windows --parallel 2
 dist=build-windows/ostrivel-windows
 rm -rf "$dist" "$dist.zip"
 mkdir -p "$dist/samples"
-cp build-windows/cli/ostrivel-cli.exe "$dist/"
+cp build-windows/cli/ostrivel-cli.exe build-windows/win32/ostrivel.exe "$dist/"
 cp packaging/README-windows.txt "$dist/README.txt"
 cp examples/README.md examples/*.dat "$dist/samples/"
 (cd build-windows && zip -qr ostrivel-windows.zip ostrivel-windows)

@@ -1,6 +1,6 @@
 // Runs the built ostrivel-cli on the sample coastlines and checks what a user sees.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,10 +17,10 @@
 
 namespace {
 
+using ostrivel::testing::modelThin;
 using ostrivel::testing::ReadFile;
 using ostrivel::testing::TempDir;
 using ostrivel::testing::WriteFile;
-using ostrivel::testing::modelThin;
 
 const std::string kCli = OSTRIVEL_CLI_PATH;
 const std::string kExamples = OSTRIVEL_EXAMPLES_DIR;
@@ -55,8 +55,7 @@ TEST(CliEndToEnd, ThinsTheSamplesLikeTheModel) {
         const Outcome outcome = runIn(dir, kCli + " -r " + std::to_string(c.ratio) + " east.dat");
         EXPECT_EQ(outcome.status, 0) << outcome.err;
         EXPECT_EQ(ReadFile(dir.file("coastline.dat")), modelThin(input, c.ratio)) << c.sample;
-        EXPECT_NE(outcome.err.find("segments, wrote coastline.dat\n"),
-                  std::string::npos)
+        EXPECT_NE(outcome.err.find("segments, wrote coastline.dat\n"), std::string::npos)
             << outcome.err;
     }
 }

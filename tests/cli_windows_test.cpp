@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "temp_dir.h"
-#include "version.h"
 #include "thin_model.h"
+#include "version.h"
 
 namespace {
 
@@ -34,9 +34,9 @@ std::string inDir(const TempDir& dir, const std::string& name) {
 // whose second byte is a backslash's.
 std::wstring wide(const std::string& ansi) {
     const int size = static_cast<int>(ansi.size());
-    std::wstring text(static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, ansi.data(), size,
-                                                                   nullptr, 0)),
-                      L'\0');
+    std::wstring text(
+        static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, nullptr, 0)),
+        L'\0');
     MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, text.data(), static_cast<int>(text.size()));
     return text;
 }
@@ -133,7 +133,7 @@ TEST(CliOnWindows, FindsTheInputsFolderWhateverItsName) {
     struct Case {
         std::string folder;  // made inside the test's folder; empty for none
         std::string name;
-        UINT codePage;       // 0 for any
+        UINT codePage;  // 0 for any
     };
     const std::vector<Case> cases = {
         {"", "caf\xE9.dat", 1252},
@@ -184,11 +184,16 @@ TEST(CliOnWindows, ReportsFailuresWithTheFileAndTheReasonAndKeepsFiles) {
         {{"folder.dat\\..\\coastline.dat"}, "", 1, ": Same File Name\r\n"},
         {{"-o", "coastline.dat", "hard.dat"}, "", 1, ": Same File Name\r\n"},
         {{"-o", "EAST.DAT", "-"}, "east.dat", 1, ": Same File Name\r\n"},
-        {{"-o", "out.dat", "bad.dat"}, "", 1,
+        {{"-o", "out.dat", "bad.dat"},
+         "",
+         1,
          ": bad.dat:3: '4,5' \xE3\x81\xAF\xE6\xB5\xAE\xE5\x8B\x95\xE5\xB0\x8F\xE6\x95\xB0"
          "\xE7\x82\xB9\xE6\x95\xB0\xE3\x81\xA7\xE3\x81\xAF\xE3\x81\x82\xE3\x82\x8A\xE3\x81\xBE"
          "\xE3\x81\x9B\xE3\x82\x93\r\n"},
-        {{"-r", "1", "east.dat"}, "", 2, ": ratio must be a whole number from 2 to 10, not '1'\r\n"},
+        {{"-r", "1", "east.dat"},
+         "",
+         2,
+         ": ratio must be a whole number from 2 to 10, not '1'\r\n"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -198,8 +203,7 @@ TEST(CliOnWindows, ReportsFailuresWithTheFileAndTheReasonAndKeepsFiles) {
         CreateDirectoryA(inDir(dir, "folder.dat").c_str(), nullptr);
         CreateHardLinkA(inDir(dir, "hard.dat").c_str(), inDir(dir, "coastline.dat").c_str(),
                         nullptr);
-        const Outcome outcome =
-            runCli(dir, c.args, c.input.empty() ? "" : inDir(dir, c.input));
+        const Outcome outcome = runCli(dir, c.args, c.input.empty() ? "" : inDir(dir, c.input));
         EXPECT_EQ(outcome.status, c.status) << c.args.back();
         EXPECT_NE(outcome.err.find("ostrivel-cli" + c.error), std::string::npos)
             << c.args.back() << "\n"

@@ -226,8 +226,8 @@ TEST_F(ConvertFileTest, ReplacesTheOutputAtItsLinkWithItsPermissions) {
     WriteFile(dir.file("east.dat"), kInput);
     fs::create_directory(dir.file("data"));
     WriteFile(dir.file("data/real.dat"), kOldOutput);
-    fs::permissions(dir.file("data/real.dat"), fs::perms::owner_read | fs::perms::owner_write |
-                                                   fs::perms::group_read);
+    fs::permissions(dir.file("data/real.dat"),
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     fs::create_symlink("data/real.dat", output());
     convert(dir.file("east.dat"));
     EXPECT_TRUE(fs::is_symlink(output()));

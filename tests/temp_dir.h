@@ -16,8 +16,8 @@ public:
     TempDir() {
         std::random_device random;
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::filesystem::path candidate = std::filesystem::temp_directory_path() /
-                                                    ("ostrivel-" + std::to_string(random()));
+            const std::filesystem::path candidate =
+                std::filesystem::temp_directory_path() / ("ostrivel-" + std::to_string(random()));
             if (std::filesystem::create_directory(candidate)) {
                 path_ = candidate;
                 return;

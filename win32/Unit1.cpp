@@ -116,12 +116,10 @@ void TForm1::createControls() {
     SendMessageW(Form1, WM_SETFONT, reinterpret_cast<WPARAM>(formFont_), FALSE);
 
     // First in tab order: the only control that takes the keyboard.
-    UpDown1 = CreateWindowExW(0, UPDOWN_CLASSW, nullptr,
-                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | UDS_ARROWKEYS,
-                              scaled(kUpDown1.left), scaled(kUpDown1.top),
-                              scaled(kUpDown1.right - kUpDown1.left),
-                              scaled(kUpDown1.bottom - kUpDown1.top), Form1, nullptr, nullptr,
-                              nullptr);
+    UpDown1 = CreateWindowExW(
+        0, UPDOWN_CLASSW, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP | UDS_ARROWKEYS,
+        scaled(kUpDown1.left), scaled(kUpDown1.top), scaled(kUpDown1.right - kUpDown1.left),
+        scaled(kUpDown1.bottom - kUpDown1.top), Form1, nullptr, nullptr, nullptr);
     SendMessageW(UpDown1, UDM_SETRANGE32, ostrivel::kMinRatio, ostrivel::kMaxRatio);
     SendMessageW(UpDown1, UDM_SETPOS32, 0, ostrivel::kDefaultRatio);
 
@@ -236,8 +234,8 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT TForm1::ColourStatic(HDC dc, HWND control) {
     SetBkMode(dc, TRANSPARENT);
     if (control == Label3) {
-        SetTextColor(dc, IsWindowEnabled(Label3) != 0 ? RGB(0, 0, 255)
-                                                      : GetSysColor(COLOR_GRAYTEXT));
+        SetTextColor(dc,
+                     IsWindowEnabled(Label3) != 0 ? RGB(0, 0, 255) : GetSysColor(COLOR_GRAYTEXT));
     } else if (IsWindowEnabled(control) == 0) {
         SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     }

@@ -313,8 +313,9 @@ TEST_F(Win32WindowTest, BadNumberShowsTheApplicationsErrorBox) {
     settle(form);
     ASSERT_TRUE(closer.seen.has_value());
     EXPECT_EQ(closer.seen->caption, L"Ostrivel");
-    EXPECT_EQ(closer.seen->text, L"'4,5' \x306F\x6D6E\x52D5\x5C0F\x6570\x70B9\x6570\x3067\x306F"
-                                 L"\x3042\x308A\x307E\x305B\x3093.");
+    EXPECT_EQ(closer.seen->text,
+              L"'4,5' \x306F\x6D6E\x52D5\x5C0F\x6570\x70B9\x6570\x3067\x306F"
+              L"\x3042\x308A\x307E\x305B\x3093.");
     EXPECT_EQ(closer.seen->owner, form.Handle());
     EXPECT_EQ(ReadFile(dir.file("coastline.dat")), "# -b\r\n1\t2\r\n");
     expectIdle();
