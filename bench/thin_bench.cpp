@@ -7,6 +7,7 @@
 #include <string>
 
 #include "conversion/thin_mapgen.h"
+#include "memory_stream.h"
 #include "platform/float_text.h"
 
 namespace {

@@ -162,12 +162,4 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionView& v
     result.outcome = complete ? ConversionOutcome::Converted : ConversionOutcome::Failed;
     return result;
 }
-
-ConversionResult ConvertFile(const std::string& path, ConversionView& view, char decimalSeparator) {
-    ConversionRequest request;
-    request.inputPath = path;
-    request.decimalSeparator = decimalSeparator;
-    return ConvertFile(request, view);
-}
-
 }  // namespace ostrivel

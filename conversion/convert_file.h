@@ -42,7 +42,4 @@ struct ConversionResult {
 // before it and passes the EConvertError on.
 ConversionResult ConvertFile(const ConversionRequest& request, ConversionView& view);
 
-// The window's form: `path` to coastline.dat beside it.
-ConversionResult ConvertFile(const std::string& path, ConversionView& view, char decimalSeparator);
-
 }  // namespace ostrivel

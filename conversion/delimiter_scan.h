@@ -4,8 +4,9 @@
 #include <cstdint>
 
 #include "byte_words.h"
+#include "instruction_set.h"
 
-#if defined(__SSE2__)
+#if defined(OSTRIVEL_SCAN_SSE2)
 #include <emmintrin.h>
 #endif
 
@@ -31,7 +32,7 @@ constexpr bool isDelimiter(char c) {
 // The first TAB, LF or NUL in [begin, end), or `end` when there is none.
 inline const char* FirstDelimiter(const char* begin, const char* end) {
     using namespace delimiter_scan_detail;
-#if defined(__SSE2__)
+#if defined(OSTRIVEL_SCAN_SSE2)
     const __m128i tab = _mm_set1_epi8('\t');
     const __m128i lineFeed = _mm_set1_epi8('\n');
     const __m128i nul = _mm_setzero_si128();

@@ -3,13 +3,15 @@
 #include <bit>
 #include <cstdint>
 
-#if defined(__SSE2__)
+#include "instruction_set.h"
+
+#if defined(OSTRIVEL_SCAN_SSE2)
 #include <emmintrin.h>
 #endif
 
 namespace ostrivel {
 
-#if defined(__SSE2__)
+#if defined(OSTRIVEL_SCAN_SSE2)
 
 // What the 32 bytes at a place in the text hold, one bit for each byte, the first byte lowest:
 // enough to take the commonest Mapgen line, "number TAB number LF", in a single look.

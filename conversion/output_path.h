@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "../platform/file_dir.h"
+#include "platform/file_dir.h"
 
 namespace ostrivel {
 

@@ -1,6 +1,6 @@
 #include "thin_mapgen.h"
 
-#include "mapgen_thinner.h"
+#include "thinning_machine.h"
 
 namespace ostrivel {
 

@@ -3,16 +3,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "../platform/text_stream.h"
+#include "platform/text_stream.h"
 
 namespace ostrivel {
-
-// Where a run stands within the current segment: what the next point line is.
-enum class ScanState {
-    Interior = 0,     // the third or a later point, or a point before the first header
-    AwaitFirst = 1,   // the first point after a header
-    AwaitSecond = 2,  // the second point after a header
-};
 
 // What one run read and wrote.
 struct ThinSummary {

@@ -11,7 +11,7 @@
 
 namespace ostrivel {
 
-class FormRun;
+struct FormRun;
 
 // What the main window does, whatever its toolkit: it is idle or converting; a drop starts a
 // run of the first dropped file on a thread of its own, so the window's thread stays free to

@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "convert_error.h"
-
 namespace ostrivel {
 namespace {
 
@@ -135,12 +133,6 @@ bool IsFloatText(std::string_view text, char decimalSeparator) {
         return true;
     }
     return !overflowsExtended(whole, fraction, exponent);
-}
-
-void ValidateFloatText(std::string_view text, char decimalSeparator) {
-    if (!IsFloatText(text, decimalSeparator)) {
-        throw EConvertError::NotAFloat(std::string(text));
-    }
 }
 
 }  // namespace ostrivel

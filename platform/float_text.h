@@ -9,7 +9,4 @@ namespace ostrivel {
 // the range of 80-bit extended precision. The value itself is never needed, so none is formed.
 bool IsFloatText(std::string_view text, char decimalSeparator);
 
-// Throws EConvertError::NotAFloat(text) unless IsFloatText(text, decimalSeparator).
-void ValidateFloatText(std::string_view text, char decimalSeparator);
-
 }  // namespace ostrivel

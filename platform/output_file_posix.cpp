@@ -55,7 +55,7 @@ std::string followLinks(const std::string& path) {
             return current;
         }
         const std::string target = readLink(current, path);
-        current = target.front() == '/' ? target : folderOf(current) + target;
+        current = target.front() == '/' ? target : folderOf(current).append(target);
     }
     throw FileError("Cannot create", path,
                     std::make_error_code(std::errc::too_many_symbolic_link_levels));
@@ -187,7 +187,7 @@ void InstallInterruptHandlers() {
             continue;  // started to ignore it (nohup, a background job): so be it
         }
         action.sa_handler = removeTemporaryAndStop;
-        action.sa_flags = SA_RESETHAND;
+        action.sa_flags = static_cast<int>(SA_RESETHAND);
         sigemptyset(&action.sa_mask);
         ::sigaction(signalNumber, &action, nullptr);
     }

@@ -45,6 +45,8 @@ public:
 
     explicit TextWriter(ByteSink& sink, std::size_t blockSize = kDefaultBlockSize);
 
+    // The text-mode rule in its general form, for any text; the engine writes whole lines with
+    // writeLine, its fast form.
     void write(std::string_view text);
     // Writes `parts`, which hold no LF, and then a line end: the fast way to write a line.
     void writeLine(std::initializer_list<std::string_view> parts);

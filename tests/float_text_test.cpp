@@ -67,18 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
         FloatCase{"1.18973149535723176506E4932", '.', false},
         FloatCase{"1189731495357231765.05E4914", '.', true}));
 
-TEST(ValidateFloatText, NamesTheTextInTheMessage) {
-    try {
-        ValidateFloatText("12,5", '.');
-        FAIL() << "12,5 was accepted";
-    } catch (const EConvertError& error) {
-        EXPECT_STREQ(error.what(), "'12,5' は浮動小数点数ではありません");
-        EXPECT_EQ(error.fieldText(), "12,5");
-    }
-}
-
-TEST(ValidateFloatText, AcceptsANumberSilently) {
-    EXPECT_NO_THROW(ValidateFloatText("-70.5", '.'));
+TEST(EConvertError, NamesTheTextInTheMessage) {
+    const EConvertError error = EConvertError::NotAFloat("12,5");
+    EXPECT_STREQ(error.what(), "'12,5' は浮動小数点数ではありません");
+    EXPECT_EQ(error.fieldText(), "12,5");
 }
 
 }  // namespace

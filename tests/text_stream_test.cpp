@@ -1,4 +1,5 @@
 #include "platform/text_stream.h"
+#include "memory_stream.h"
 
 #include <gtest/gtest.h>
 

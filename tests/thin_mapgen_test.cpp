@@ -1,4 +1,5 @@
 #include "conversion/thin_mapgen.h"
+#include "memory_stream.h"
 
 #include <gtest/gtest.h>
 

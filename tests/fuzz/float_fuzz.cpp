@@ -17,8 +17,7 @@ static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384, "needs 80-bit long d
 
 namespace {
 
-bool allDigits(std::string_view s)
-{
+bool allDigits(std::string_view s) {
     for (const char c : s) {
         if (c < '0' || c > '9') {
             return false;
@@ -28,8 +27,7 @@ bool allDigits(std::string_view s)
 }
 
 // Splits off the longest run of digits at the front of `s`.
-std::string_view takeDigits(std::string_view& s)
-{
+std::string_view takeDigits(std::string_view& s) {
     std::size_t n = 0;
     while (n < s.size() && s[n] >= '0' && s[n] <= '9') {
         ++n;
@@ -39,8 +37,7 @@ std::string_view takeDigits(std::string_view& s)
     return digits;
 }
 
-bool plainReading(std::string_view s, char separator)
-{
+bool plainReading(std::string_view s, char separator) {
     while (!s.empty() && s.front() == ' ') {
         s.remove_prefix(1);
     }
@@ -91,8 +88,7 @@ bool plainReading(std::string_view s, char separator)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) {
         return 0;
     }

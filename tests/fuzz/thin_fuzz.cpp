@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "conversion/thin_mapgen.h"
+#include "memory_stream.h"
 #include "platform/convert_error.h"
 #include "platform/float_text.h"
 
@@ -24,8 +25,7 @@ struct Outcome {
 };
 
 Outcome thin(std::string_view text, int ratio, char separator, std::size_t pieceSize,
-             std::size_t blockSize)
-{
+             std::size_t blockSize) {
     MemorySource source(text, pieceSize);
     TextReader reader(source, blockSize);
     MemorySink sink;
@@ -41,8 +41,7 @@ Outcome thin(std::string_view text, int ratio, char separator, std::size_t piece
     return outcome;
 }
 
-void check(bool condition, const char* what)
-{
+void check(bool condition, const char* what) {
     if (!condition) {
         __builtin_trap();  // libFuzzer keeps the input that broke `what`
     }
@@ -50,8 +49,7 @@ void check(bool condition, const char* what)
 }
 
 // The text as the engine sees it: CR dropped, cut at SUB.
-std::string textMode(std::string_view raw)
-{
+std::string textMode(std::string_view raw) {
     std::string text;
     for (const char c : raw) {
         if (c == '\x1A') {
@@ -65,8 +63,7 @@ std::string textMode(std::string_view raw)
 }
 
 // Complete lines of `text`, each without its LF.
-std::vector<std::string_view> completeLines(std::string_view text)
-{
+std::vector<std::string_view> completeLines(std::string_view text) {
     std::vector<std::string_view> lines;
     for (std::size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n')) {
         lines.push_back(text.substr(0, lf));
@@ -76,24 +73,21 @@ std::vector<std::string_view> completeLines(std::string_view text)
 }
 
 // A field's text: up to its first NUL; a field over 37 bytes in all has none that counts.
-std::optional<std::string_view> fieldText(std::string_view field)
-{
+std::optional<std::string_view> fieldText(std::string_view field) {
     if (field.size() > 37) {
         return std::nullopt;
     }
     return field.substr(0, field.find('\0'));
 }
 
-bool isHeaderLine(std::string_view line)
-{
+bool isHeaderLine(std::string_view line) {
     const std::size_t tab = line.rfind('\t');
     const std::string_view last = tab == std::string_view::npos ? line : line.substr(tab + 1);
     return fieldText(last) == std::optional<std::string_view>("# -b");
 }
 
 // Byte offset in `text` where line `number` (1-based) starts.
-std::size_t lineStart(std::string_view text, std::uint64_t number)
-{
+std::size_t lineStart(std::string_view text, std::uint64_t number) {
     std::size_t offset = 0;
     for (std::uint64_t line = 1; line < number; ++line) {
         offset = text.find('\n', offset) + 1;
@@ -101,8 +95,7 @@ std::size_t lineStart(std::string_view text, std::uint64_t number)
     return offset;
 }
 
-void checkOutputLines(const Outcome& outcome, std::string_view text, char separator)
-{
+void checkOutputLines(const Outcome& outcome, std::string_view text, char separator) {
     std::string_view output = outcome.output;
     check(output.empty() || output.substr(output.size() - 2) == "\r\n", "output ends a line");
     for (std::size_t end = output.find("\r\n"); end != std::string_view::npos;
@@ -123,8 +116,7 @@ void checkOutputLines(const Outcome& outcome, std::string_view text, char separa
     }
 }
 
-std::size_t countHeaders(std::string_view output)
-{
+std::size_t countHeaders(std::string_view output) {
     std::size_t count = 0;
     for (std::size_t at = output.find("# -b\r\n"); at != std::string_view::npos;
          at = output.find("# -b\r\n", at + 1)) {
@@ -135,8 +127,7 @@ std::size_t countHeaders(std::string_view output)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) {
         return 0;
     }
@@ -170,7 +161,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Stopped by a bad field, the output is the start of what the input cut before it gives.
     if (first.error) {
-        const std::string_view cut = std::string_view(text).substr(0, lineStart(text, first.error->lineNumber()));
+        const std::string_view cut =
+            std::string_view(text).substr(0, lineStart(text, first.error->lineNumber()));
         const Outcome shorter = thin(cut, ratio, separator, static_cast<std::size_t>(-1), 4096);
         check(!shorter.error, "the cut input has no bad field");
         check(shorter.output.compare(0, first.output.size(), first.output) == 0,

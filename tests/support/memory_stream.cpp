@@ -1,4 +1,4 @@
-#include "byte_stream.h"
+#include "memory_stream.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,11 +4,18 @@
 #include <cstdint>
 #include <string_view>
 
-#include "../platform/text_stream.h"
 #include "field_buffer.h"
+#include "platform/text_stream.h"
 #include "thin_mapgen.h"
 
 namespace ostrivel {
+
+// Where a run stands within the current segment: what the next point line is.
+enum class ScanState {
+    Interior = 0,     // the third or a later point, or a point before the first header
+    AwaitFirst = 1,   // the first point after a header
+    AwaitSecond = 2,  // the second point after a header
+};
 
 // The reading loop of ThinMapgen, fed the runs of a TextReader one after another.
 //

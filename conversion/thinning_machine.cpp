@@ -1,14 +1,15 @@
-#include "mapgen_thinner.h"
+#include "thinning_machine.h"
 
 #include <bit>
 #include <cstring>
 #include <string>
 
-#include "../platform/convert_error.h"
-#include "../platform/float_text.h"
 #include "delimiter_scan.h"
+#include "instruction_set.h"
 #include "line_window.h"
 #include "plain_decimal.h"
+#include "platform/convert_error.h"
+#include "platform/float_text.h"
 
 namespace ostrivel {
 namespace {
@@ -92,7 +93,7 @@ bool MapgenThinner::takeWholeLine(const char*& next, const char* end) {
 
 // The commonest line of all, "number TAB number LF", taken in one look at the bytes.
 bool MapgenThinner::takeSimpleLine(const char*& next, const char* end) {
-#if defined(__SSE2__)
+#if defined(OSTRIVEL_SCAN_SSE2)
     if (end - next < LineWindow::kSize) {
         return false;
     }
