@@ -1,5 +1,10 @@
 #pragma once
 
+// A fast form of the line rule of the reading loop (thinning_machine.cpp): it takes a line in
+// one step only when it is "plain decimal TAB plain decimal LF" with nothing unusual in it, and
+// its numbers then pass the fast number rule of plain_decimal.h; every other line goes the
+// byte-wise way, which the tests compare it with.
+
 #include <bit>
 #include <cstdint>
 

@@ -1,5 +1,9 @@
 #pragma once
 
+// A fast form of the number rule (platform/float_text.h, IsFloatText): it accepts only texts
+// that the full rule accepts, and leaves every other text to it. The tests check that on the
+// full rule's own table of cases.
+
 #include <bit>
 #include <cstdint>
 #include <string_view>

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
+#include "conversion/plain_decimal.h"
 #include "platform/convert_error.h"
 
 namespace ostrivel {
@@ -23,6 +27,17 @@ class FloatTextTest : public ::testing::TestWithParam<FloatCase> {};
 TEST_P(FloatTextTest, AcceptsExactlyTheGrammar) {
     const FloatCase& c = GetParam();
     EXPECT_EQ(IsFloatText(c.text, c.separator), c.valid) << '"' << c.text << '"';
+}
+
+// The engine's fast number rule accepts nothing that the full rule refuses.
+TEST_P(FloatTextTest, ItsFastFormAcceptsNothingTheGrammarRefuses) {
+    const FloatCase& c = GetParam();
+    const std::size_t size = std::strlen(c.text);
+    std::string padded(c.text);
+    padded.append(8, '\0');  // the fast form reads whole words
+    if (IsPlainDecimal(std::string_view(padded.data(), size), c.separator)) {
+        EXPECT_TRUE(IsFloatText(c.text, c.separator)) << '"' << c.text << '"';
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
