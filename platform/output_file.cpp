@@ -32,7 +32,25 @@ std::string randomSuffix() {
     return suffix;
 }
 
+// The temporary file an interrupt must remove, and the text it points into.
+std::atomic<const char*> pendingTemporary{nullptr};
+std::string publishedTemporary;
+
 }  // namespace
+
+void detail::PublishTemporaryFile(const std::string& path) {
+    pendingTemporary.store(nullptr);
+    publishedTemporary = path;
+    pendingTemporary.store(publishedTemporary.c_str());
+}
+
+void detail::WithdrawTemporaryFile() {
+    pendingTemporary.store(nullptr);
+}
+
+const char* detail::PendingTemporaryFile() {
+    return pendingTemporary.load();
+}
 
 std::string detail::TemporaryName(const std::string& folder, const std::string& base) {
     return folder + "." + base + "." + randomSuffix() + ".tmp";

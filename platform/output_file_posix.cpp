@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <pthread.h>
-#include <atomic>
 #include <cerrno>
 
 #include <csignal>
@@ -61,9 +60,6 @@ std::string followLinks(const std::string& path) {
                     std::make_error_code(std::errc::too_many_symbolic_link_levels));
 }
 
-std::atomic<const char*> pendingTemporary{nullptr};
-std::string publishedTemporary;  // the text pendingTemporary points into
-
 // Holds off the interrupts we clean up after, for a step that must not be cut in two.
 class InterruptsHeld {
 public:
@@ -84,7 +80,7 @@ private:
 };
 
 extern "C" void removeTemporaryAndStop(int signalNumber) {
-    if (const char* path = pendingTemporary.load()) {
+    if (const char* path = PendingTemporaryFile()) {
         ::unlink(path);
     }
     // The handler was reset on entry: raised again, the signal ends the program as it would
@@ -166,16 +162,6 @@ void RemoveFile(const std::string& path) {
 std::FILE* OpenForWriting(const std::string& path) {
     errno = 0;
     return OpenFile(path, "wb");
-}
-
-void PublishTemporaryFile(const std::string& path) {
-    pendingTemporary.store(nullptr);
-    publishedTemporary = path;
-    pendingTemporary.store(publishedTemporary.c_str());
-}
-
-void WithdrawTemporaryFile() {
-    pendingTemporary.store(nullptr);
 }
 
 void InstallInterruptHandlers() {

@@ -47,6 +47,8 @@ std::FILE* OpenForWriting(const std::string& path);
 // removed.
 void PublishTemporaryFile(const std::string& path);
 void WithdrawTemporaryFile();
+// What an interrupt handler removes; null when there is nothing. Safe in a signal handler.
+const char* PendingTemporaryFile();
 void InstallInterruptHandlers();
 
 }  // namespace ostrivel::detail

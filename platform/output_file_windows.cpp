@@ -2,7 +2,6 @@
 #include <io.h>
 #include <windows.h>
 
-#include <atomic>
 #include <cerrno>
 
 #include "file_error.h"
@@ -42,11 +41,8 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, end);
 }
 
-std::atomic<const char*> pendingTemporary{nullptr};
-std::string publishedTemporary;  // the text pendingTemporary points into
-
 BOOL WINAPI removeTemporaryAndStop(DWORD /*event*/) {
-    if (const char* path = pendingTemporary.load()) {
+    if (const char* path = PendingTemporaryFile()) {
         DeleteFileA(path);
     }
     return FALSE;  // the default handler ends the program as it would have without us
@@ -133,16 +129,6 @@ void RemoveFile(const std::string& path) {
 std::FILE* OpenForWriting(const std::string& path) {
     errno = 0;
     return OpenFile(path, "wb");
-}
-
-void PublishTemporaryFile(const std::string& path) {
-    pendingTemporary.store(nullptr);
-    publishedTemporary = path;
-    pendingTemporary.store(publishedTemporary.c_str());
-}
-
-void WithdrawTemporaryFile() {
-    pendingTemporary.store(nullptr);
 }
 
 void InstallInterruptHandlers() {

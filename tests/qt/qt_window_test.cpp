@@ -18,6 +18,7 @@
 #include "Application.h"
 #include "Unit1.h"
 #include "form/form_texts.h"
+#include "probed_form.h"
 #include "temp_dir.h"
 
 using ostrivel::testing::ReadFile;
@@ -79,21 +80,7 @@ public slots:
     void open(const QUrl& url) { urls << url; }
 };
 
-// The real window, with a probe run once from inside the next run, when the window first
-// shows the line count: the run is then surely under way, and stays so until the probe is done.
-class ProbedForm : public TForm1 {
-public:
-    ProbedForm() : TForm1('.') {}
-    void ShowProgress(std::uint64_t lineCount) override {
-        TForm1::ShowProgress(lineCount);
-        if (probe && !ran) {
-            ran = true;
-            probe();
-        }
-    }
-    std::function<void()> probe;
-    bool ran = false;
-};
+using ProbedForm = ostrivel::testing::ProbedForm<TForm1>;
 
 // A file URL as a file manager sends it: the name's bytes percent-encoded.
 QUrl fileUrl(const std::string& path) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Unit1.h"
+#include "probed_form.h"
 #include "temp_dir.h"
 
 namespace {
@@ -27,21 +28,7 @@ const std::string kInput =
     "# -b\n-70.1\t41.1\n-70.2\t41.2\n-70.3\t41.3\n-70.4\t41.4\n-70.5\t41.5\n";
 const std::string kThinned = "# -b\r\n-70.1\t41.1\r\n-70.4\t41.4\r\n-70.5\t41.5\r\n";
 
-// The real window, with a probe run once from inside the next run, when the window first shows
-// the line count: the run is then surely under way, and stays so until the probe is done.
-class ProbedForm : public TForm1 {
-public:
-    ProbedForm() : TForm1('.') {}
-    void ShowProgress(std::uint64_t lineCount) override {
-        TForm1::ShowProgress(lineCount);
-        if (probe && !ran) {
-            ran = true;
-            probe();
-        }
-    }
-    std::function<void()> probe;
-    bool ran = false;
-};
+using ProbedForm = ostrivel::testing::ProbedForm<TForm1>;
 
 // Handles this thread's messages until `done` holds or ten seconds have passed.
 bool pumpUntil(const std::function<bool()>& done) {
