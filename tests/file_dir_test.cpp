@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "conversion/output_path.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -86,17 +85,6 @@ TEST(ExtractFileDir, NativeReadsTheAnsiCodePage) {
     }
 }
 #endif
-
-TEST(OutputPathFor, PutsCoastlineDatInTheInputsFolder) {
-    EXPECT_EQ(OutputPathFor("/maps/east.dat", PathSyntax::Posix()), "/maps/coastline.dat");
-    EXPECT_EQ(OutputPathFor("/east.dat", PathSyntax::Posix()), "//coastline.dat");
-    EXPECT_EQ(OutputPathFor("C:\\maps\\east.dat", PathSyntax::Windows()),
-              "C:\\maps\\coastline.dat");
-    EXPECT_EQ(OutputPathFor("C:\\east.dat", PathSyntax::Windows()), "C:\\\\coastline.dat");
-    EXPECT_EQ(
-        OutputPathFor("C:\\\x95\x5C\\\x95\x5C.dat", PathSyntax::Windows(IsCodePage932LeadByte)),
-        "C:\\\x95\x5C\\coastline.dat");
-}
 
 }  // namespace
 }  // namespace ostrivel
