@@ -1,12 +1,16 @@
 // Throughput of the thinning engine with the text-mode layer, on real coastline text in memory.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 
 #include "conversion/thin_mapgen.h"
+#include "form/form_run.h"
 #include "memory_stream.h"
 #include "platform/float_text.h"
 
@@ -40,17 +44,39 @@ const std::string& coastline(bool crlf) {
     return crlf ? withCr : lf;
 }
 
-void runThinning(benchmark::State& state, bool crlf, bool withHook) {
+// A window that shows nothing and a window thread that drops what is posted: what is left is
+// the run's own share of the progress display, the call made on the run's thread per line.
+class NoWindow : public FormWindow, public WindowThread {
+public:
+    void SetControlsEnabled(bool /*enabled*/) override {}
+    void ShowProgress(std::uint64_t /*lineCount*/) override {}
+    void ShowPrompt() override {}
+    void ShowError(const std::string& /*text*/) override {}
+    int RatioPosition() override { return 2; }
+    void CloseWindow() override {}
+    void Post(std::function<void()> /*task*/) override {}
+};
+
+enum class Hook { None, Counter, WindowRun };
+
+void runThinning(benchmark::State& state, bool crlf, Hook kind) {
     const std::string& text = coastline(crlf);
     const int ratio = static_cast<int>(state.range(0));
     std::uint64_t lines = 0;
-    const LineHook hook = [&lines](std::uint64_t count) { lines = count; };
+    NoWindow window;
+    RunView view(window, window, ratio, std::chrono::milliseconds(40));
+    LineHook hook;
+    if (kind == Hook::Counter) {
+        hook = [&lines](std::uint64_t count) { lines = count; };
+    } else if (kind == Hook::WindowRun) {
+        hook = [&view](std::uint64_t count) { view.ShowProgress(count); };
+    }
     for (auto _ : state) {
         MemorySource source(text);
         TextReader reader(source);
         MemorySink sink(false);
         TextWriter writer(sink);
-        const ThinSummary summary = ThinMapgen(reader, &writer, ratio, withHook ? hook : nullptr);
+        const ThinSummary summary = ThinMapgen(reader, &writer, ratio, hook);
         writer.close();
         benchmark::DoNotOptimize(summary);
         benchmark::DoNotOptimize(lines);
@@ -59,18 +85,47 @@ void runThinning(benchmark::State& state, bool crlf, bool withHook) {
 }
 
 void BM_ThinMapgen(benchmark::State& state) {
-    runThinning(state, false, false);
+    runThinning(state, false, Hook::None);
 }
 void BM_ThinMapgenCrLf(benchmark::State& state) {
-    runThinning(state, true, false);
+    runThinning(state, true, Hook::None);
 }
 void BM_ThinMapgenWithLineHook(benchmark::State& state) {
-    runThinning(state, false, true);
+    runThinning(state, false, Hook::Counter);
+}
+// The window's progress display as the run's thread makes it.
+void BM_ThinMapgenWithTheWindowsProgress(benchmark::State& state) {
+    runThinning(state, false, Hook::WindowRun);
 }
 
+// The floor: one pass that counts the line feeds of the same text, as `wc -l` does.
+void countLineFeeds(benchmark::State& state, bool crlf) {
+    const std::string& text = coastline(crlf);
+    for (auto _ : state) {
+        std::size_t lines = 0;
+        for (const char *at = text.data(), *end = at + text.size();
+             (at = static_cast<const char*>(
+                  std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) != nullptr;
+             ++at) {
+            ++lines;
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+void BM_CountLineFeeds(benchmark::State& state) {
+    countLineFeeds(state, false);
+}
+void BM_CountLineFeedsCrLf(benchmark::State& state) {
+    countLineFeeds(state, true);
+}
+
+BENCHMARK(BM_CountLineFeeds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountLineFeedsCrLf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThinMapgen)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThinMapgenCrLf)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThinMapgenWithLineHook)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThinMapgenWithTheWindowsProgress)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_IsFloatText(benchmark::State& state) {
     const std::string texts[] = {"-70.0125254126", "41.9183655882", "-69.99999", "42.0"};
