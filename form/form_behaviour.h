@@ -38,6 +38,8 @@ public:
     // How often at most the line count is shown; zero shows every line the window can keep up
     // with.
     void SetProgressInterval(std::chrono::milliseconds interval) { progressInterval_ = interval; }
+    // The user's settings changed: the next run takes this separator; one under way keeps its.
+    void SetDecimalSeparator(char separator) { decimalSeparator_ = separator; }
 
 private:
     void finishRun();

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <clocale>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "conversion/thinning_ratio.h"
 #include "form/form_texts.h"
 #include "form/ratio_caption.h"
+#include "platform/decimal_separator.h"
 #include "platform/wide_text.h"
 
 namespace {
@@ -215,6 +217,13 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             (*task)();
             return 0;
         }
+        case WM_SETTINGCHANGE:
+            // The decimal symbol is read again whenever the user's regional settings change.
+            if (lParam != 0 && lstrcmpW(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0) {
+                std::setlocale(LC_ALL, "");
+                behaviour_.SetDecimalSeparator(ostrivel::LocaleDecimalSeparator());
+            }
+            break;
         case WM_CLOSE:
             // A run goes on to its end; the window closes after it.
             if (behaviour_.RequestClose()) {
