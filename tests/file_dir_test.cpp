@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #ifdef _WIN32
 #include <windows.h>
 #endif
