@@ -205,9 +205,10 @@ TEST(CliEndToEnd, InterruptedRunLeavesTheOldOutput) {
         // signal comes: its temporary file is there.
         const std::string start = "# -b\n1\t2\n";
         ASSERT_EQ(write(input[1], start.data(), start.size()), static_cast<ssize_t>(start.size()));
-        while (temporaryFiles(dir).empty()) {
+        for (int waited = 0; temporaryFiles(dir).empty() && waited < 10000; ++waited) {
             usleep(1000);
         }
+        EXPECT_FALSE(temporaryFiles(dir).empty()) << "the run never started";
         kill(child, signal);
         int status = 0;
         waitpid(child, &status, 0);
