@@ -44,36 +44,28 @@ void RunView::ShowPrompt() {
 }
 
 void RunView::ShowError(const std::string& text) {
-    const auto box = std::make_shared<BoxHandOver>();
     {
         const std::lock_guard lock(boxMutex_);
         if (abandoned_) {
             return;
         }
-        box_ = box;
     }
-    windowThread_.Post([&window = window_, text, box] {
-        window.ShowError(text);
-        const std::lock_guard lock(box->mutex);
-        box->closed = true;
-        box->changed.notify_all();
+    // The task runs before the run is over, or is dropped with the window: `this` outlives it.
+    windowThread_.Post([this, text] {
+        window_.ShowError(text);
+        const std::lock_guard lock(boxMutex_);
+        boxClosed_ = true;
+        boxChanged_.notify_all();
     });
-    {
-        std::unique_lock lock(box->mutex);
-        box->changed.wait(lock, [&box] { return box->closed || box->abandoned; });
-    }
-    const std::lock_guard lock(boxMutex_);
-    box_.reset();
+    std::unique_lock lock(boxMutex_);
+    boxChanged_.wait(lock, [this] { return boxClosed_ || abandoned_; });
+    boxClosed_ = false;
 }
 
 void RunView::Abandon() {
     const std::lock_guard lock(boxMutex_);
     abandoned_ = true;
-    if (box_) {
-        const std::lock_guard boxLock(box_->mutex);
-        box_->abandoned = true;
-        box_->changed.notify_all();
-    }
+    boxChanged_.notify_all();
 }
 
 }  // namespace ostrivel

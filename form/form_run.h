@@ -4,7 +4,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
-#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -13,14 +12,6 @@
 #include "window_thread.h"
 
 namespace ostrivel {
-
-// Whether the box a run waits for was closed, or its window went away.
-struct BoxHandOver {
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool closed = false;
-    bool abandoned = false;
-};
 
 // The run's view on the run's thread: every call is handed to the window's thread, the line
 // count only now and then.
@@ -51,9 +42,11 @@ private:
     std::chrono::steady_clock::time_point lastShown_{};
     // A count is on its way to the window; later ones wait rather than pile up.
     std::atomic<bool> progressPending_{false};
+    // The run's thread waits here for the window's box, one box at a time.
     std::mutex boxMutex_;
-    std::shared_ptr<BoxHandOver> box_;  // the box waited for, if any
-    bool abandoned_ = false;
+    std::condition_variable boxChanged_;
+    bool boxClosed_ = false;
+    bool abandoned_ = false;  // the window is gone: no box will close
 };
 
 // One conversion on its own thread, with the view it reports through.

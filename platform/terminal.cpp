@@ -22,9 +22,9 @@ bool writeBytes(std::FILE* stream, const std::string& text) {
 
 namespace {
 
-HANDLE consoleOf(std::FILE* stream) {
+// The console `stream` writes to, with its mode; null when it writes elsewhere.
+HANDLE consoleOf(std::FILE* stream, DWORD& mode) {
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
-    DWORD mode = 0;
     return GetConsoleMode(handle, &mode) != 0 ? handle : nullptr;
 }
 
@@ -35,9 +35,9 @@ bool IsTerminal(std::FILE* stream) {
 }
 
 bool TerminalTakesEscapes(std::FILE* stream) {
-    const HANDLE console = consoleOf(stream);
     DWORD mode = 0;
-    if (console == nullptr || GetConsoleMode(console, &mode) == 0) {
+    const HANDLE console = consoleOf(stream, mode);
+    if (console == nullptr) {
         return false;
     }
     return (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 ||
@@ -45,7 +45,8 @@ bool TerminalTakesEscapes(std::FILE* stream) {
 }
 
 bool WriteText(std::FILE* stream, const std::string& text) {
-    const HANDLE console = consoleOf(stream);
+    DWORD mode = 0;
+    const HANDLE console = consoleOf(stream, mode);
     if (console == nullptr) {
         return writeBytes(stream, text);
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/native_path.h"
 #include "temp_dir.h"
 #include "thin_model.h"
 #include "version.h"
@@ -30,20 +31,11 @@ std::string inDir(const TempDir& dir, const std::string& name) {
     return dir.path().string() + "\\" + name;
 }
 
-// The wide name of an ANSI one: Wine's narrow file functions split a double-byte character
+// Files are named by their ANSI names, as a Windows program of ours sees them, and opened by
+// the wide form of those names: Wine's narrow file functions can split a double-byte character
 // whose second byte is a backslash's.
-std::wstring wide(const std::string& ansi) {
-    const int size = static_cast<int>(ansi.size());
-    std::wstring text(
-        static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, nullptr, 0)),
-        L'\0');
-    MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, text.data(), static_cast<int>(text.size()));
-    return text;
-}
-
-// Files are named by their ANSI names, as a Windows program of ours sees them.
 void writeAnsi(const std::string& path, const std::string& bytes) {
-    std::FILE* file = _wfopen(wide(path).c_str(), L"wb");
+    std::FILE* file = ostrivel::OpenFile(path, "wb");
     ASSERT_NE(file, nullptr) << path;
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
@@ -51,7 +43,7 @@ void writeAnsi(const std::string& path, const std::string& bytes) {
 
 std::string readAnsi(const std::string& path) {
     std::string bytes;
-    if (std::FILE* file = _wfopen(wide(path).c_str(), L"rb")) {
+    if (std::FILE* file = ostrivel::OpenFile(path, "rb")) {
         char buffer[4096];
         for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
             bytes.append(buffer, n);
@@ -150,7 +142,7 @@ TEST(CliOnWindows, FindsTheInputsFolderWhateverItsName) {
         TempDir dir;
         const std::string folder = c.folder.empty() ? dir.path().string() : inDir(dir, c.folder);
         if (!c.folder.empty()) {
-            ASSERT_NE(CreateDirectoryW(wide(folder).c_str(), nullptr), 0) << folder;
+            ASSERT_NE(CreateDirectoryW(ostrivel::NativePath(folder).c_str(), nullptr), 0) << folder;
         }
         const std::string input = folder + "\\" + c.name;
         writeAnsi(input, kEast);
@@ -159,7 +151,7 @@ TEST(CliOnWindows, FindsTheInputsFolderWhateverItsName) {
         std::replace(forward.begin(), forward.end(), '\\', '/');
         forward += (c.folder.empty() ? "" : "/" + c.folder) + "/" + c.name;
         for (const std::string& given : {input, forward}) {
-            DeleteFileW(wide(folder + "\\coastline.dat").c_str());
+            DeleteFileW(ostrivel::NativePath(folder + "\\coastline.dat").c_str());
             const Outcome outcome = runCli(dir, {given});
             EXPECT_EQ(outcome.status, 0u) << given << "\n" << outcome.err;
             EXPECT_EQ(readAnsi(folder + "\\coastline.dat"), kThinnedEast) << given;

@@ -1,0 +1,34 @@
+# What both real-drop checks share: the XDND drag source, a drop that waits for its output, and
+# the comparison with the CLI's. Sourced by scripts/drop-on-*-window.sh.
+# shellcheck shell=sh
+
+# The drag source (a real XDND client, as a file manager is); without it the check is skipped.
+xdnd_tool=${OSTRIVEL_XDND_DROP:-../shared/tools/xdnd-drop.py}
+if [ ! -f "$xdnd_tool" ]; then
+  echo "real drop: skipped, no XDND drag source at $xdnd_tool (set OSTRIVEL_XDND_DROP)"
+  exit 0
+fi
+
+# Drops FILE onto the window titled "Ostrivel ver.1.0.0" and waits for coastline.dat beside it.
+# usage: drop_and_wait FILE [xdnd-drop options]
+drop_and_wait() {
+  file=$1
+  shift
+  python3 "$xdnd_tool" "$@" --window-name "Ostrivel ver.1.0.0" --wait 20 "$file"
+  for _ in $(seq 100); do
+    [ -s "$(dirname "$file")/coastline.dat" ] && break
+    sleep 0.1
+  done
+  sleep 1  # replaced only at the run's end: what is there now is the whole output
+}
+
+# Fails unless the dropped file's output equals EXPECTED, which the CLI wrote.
+# usage: expect_cli_output FILE EXPECTED WHAT
+expect_cli_output() {
+  if cmp -s "$(dirname "$1")/coastline.dat" "$2"; then
+    echo "real drop on $3: coastline.dat is the same as the CLI's output"
+  else
+    echo "real drop on $3: coastline.dat differs from the CLI's output" >&2
+    exit 1
+  fi
+}
