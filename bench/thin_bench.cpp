@@ -59,9 +59,12 @@ public:
 
 enum class Hook { None, Counter, WindowRun };
 
-void runThinning(benchmark::State& state, bool crlf, Hook kind) {
+void runThinning(benchmark::State& state, bool crlf, Hook kind,
+                 scan::InstructionSet instructionSet = scan::BestInstructionSet(), int ratio = 0) {
     const std::string& text = coastline(crlf);
-    const int ratio = static_cast<int>(state.range(0));
+    if (ratio == 0) {
+        ratio = static_cast<int>(state.range(0));
+    }
     std::uint64_t lines = 0;
     NoWindow window;
     RunView view(window, window, ratio, std::chrono::milliseconds(40));
@@ -76,12 +79,13 @@ void runThinning(benchmark::State& state, bool crlf, Hook kind) {
         TextReader reader(source);
         MemorySink sink(false);
         TextWriter writer(sink);
-        const ThinSummary summary = ThinMapgen(reader, &writer, ratio, hook);
+        const ThinSummary summary = ThinMapgen(reader, &writer, ratio, hook, '.', instructionSet);
         writer.close();
         benchmark::DoNotOptimize(summary);
         benchmark::DoNotOptimize(lines);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.SetLabel(scan::NameOf(instructionSet));
 }
 
 void BM_ThinMapgen(benchmark::State& state) {
@@ -89,6 +93,12 @@ void BM_ThinMapgen(benchmark::State& state) {
 }
 void BM_ThinMapgenCrLf(benchmark::State& state) {
     runThinning(state, true, Hook::None);
+}
+// Ratio 2 on each instruction set this processor has: the first argument counts them from the
+// plainest, the second is 1 for CR LF.
+void BM_ThinMapgenOnEachInstructionSet(benchmark::State& state) {
+    const auto set = scan::UsableInstructionSets().at(static_cast<std::size_t>(state.range(0)));
+    runThinning(state, state.range(1) != 0, Hook::None, set, 2);
 }
 void BM_ThinMapgenWithLineHook(benchmark::State& state) {
     runThinning(state, false, Hook::Counter);
@@ -124,6 +134,11 @@ BENCHMARK(BM_CountLineFeeds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CountLineFeedsCrLf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThinMapgen)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThinMapgenCrLf)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThinMapgenOnEachInstructionSet)
+    ->ArgsProduct({benchmark::CreateDenseRange(
+                       0, static_cast<int>(scan::UsableInstructionSets().size()) - 1, 1),
+                   {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThinMapgenWithLineHook)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThinMapgenWithTheWindowsProgress)->Arg(2)->Unit(benchmark::kMillisecond);
 

@@ -5,8 +5,8 @@
 namespace ostrivel {
 
 ThinSummary ThinMapgen(TextReader& input, TextWriter* output, int ratio, const LineHook& onLine,
-                       char decimalSeparator) {
-    MapgenThinner thinner(output, ratio, onLine, decimalSeparator);
+                       char decimalSeparator, scan::InstructionSet instructionSet) {
+    MapgenThinner thinner(output, ratio, onLine, decimalSeparator, instructionSet);
     for (std::string_view run = input.nextRun(); !run.empty(); run = input.nextRun()) {
         thinner.feed(run);
     }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/text_stream.h"
+#include "scan/instruction_set.h"
 
 namespace ostrivel {
 
@@ -22,7 +23,9 @@ using LineHook = std::function<void(std::uint64_t lineCount)>;
 // the last point, and every ratio-th point from the third on, the count running on across
 // segments. Without an output (null) it reads and validates all the same but writes nothing.
 // Throws EConvertError at the first field that is not a number; nothing after it is read.
+// Every instruction set gives the same; the tests name one, everything else takes the best.
 ThinSummary ThinMapgen(TextReader& input, TextWriter* output, int ratio, const LineHook& onLine,
-                       char decimalSeparator = '.');
+                       char decimalSeparator = '.',
+                       scan::InstructionSet instructionSet = scan::BestInstructionSet());
 
 }  // namespace ostrivel

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "delimiter_scan.h"
-#include "instruction_set.h"
-#include "line_window.h"
-#include "plain_decimal.h"
 #include "platform/convert_error.h"
 #include "platform/float_text.h"
+#include "scan/delimiter_scan.h"
+#include "scan/instruction_set.h"
+#include "scan/line_window.h"
+#include "scan/plain_decimal.h"
 
 namespace ostrivel {
 namespace {
@@ -40,24 +40,118 @@ std::string_view keepIn(std::array<char, N>& storage, std::string_view text) {
 
 }  // namespace
 
-MapgenThinner::MapgenThinner(TextWriter* output, int ratio, LineHook onLine, char decimalSeparator)
+MapgenThinner::MapgenThinner(TextWriter* output, int ratio, LineHook onLine, char decimalSeparator,
+                             scan::InstructionSet instructionSet)
     : output_(output),
       ratio_(ratio),
       onLine_(std::move(onLine)),
-      decimalSeparator_(decimalSeparator) {}
+      decimalSeparator_(decimalSeparator),
+      takePlainLines_(plainLineTakerFor(instructionSet)) {}
+
+MapgenThinner::PlainLineTaker MapgenThinner::plainLineTakerFor(
+    scan::InstructionSet instructionSet) {
+    switch (instructionSet) {
+#if defined(OSTRIVEL_SCAN_AVX2)
+        case scan::InstructionSet::Avx2:
+            return &MapgenThinner::takePlainLinesAvx2;
+#endif
+#if defined(OSTRIVEL_SCAN_SSE2)
+        case scan::InstructionSet::Sse2:
+            return &MapgenThinner::takePlainLinesSse2;
+#endif
+        default:
+            return nullptr;
+    }
+}
 
 void MapgenThinner::feed(std::string_view run) {
     const char* next = run.data();
     const char* const end = next + run.size();
     while (next < end) {
-        if (!lineIsUnusual_ && fieldBuffer.empty() && takeWholeLine(next, end)) {
-            continue;
+        if (!lineIsUnusual_ && fieldBuffer.empty()) {
+            if (takePlainLines_ != nullptr) {
+                next = (this->*takePlainLines_)(next, end);
+            }
+            if (next < end && takeWholeLine(next, end)) {
+                continue;
+            }
+            if (next == end) {
+                break;
+            }
         }
         lineIsUnusual_ = true;
         next = takeByteWise(next, end);
     }
     keepPastRun();
 }
+
+// Takes, one after another, the lines at `next` that are "plain decimal TAB plain decimal LF"
+// and end within the run: the bulk of every coastline, between its headers. Each has exactly
+// the effect the byte-wise reading gives it. Stops before the first line of any other kind;
+// returns where that is.
+template <class Window>
+[[gnu::always_inline]] inline const char* MapgenThinner::takePlainLinesWith(const char* next,
+                                                                            const char* end) {
+    const char* const start = next;
+    while (end - next >= LineWindow::kSize) {
+        const LineWindow window = Window::At(next, decimalSeparator_);
+        int tab = 0;
+        int lineFeed = 0;
+        if (!window.holdsSimpleLine(tab, lineFeed) || !window.holdsPlainFields(tab, lineFeed)) {
+            break;
+        }
+        ++lineCount;
+        if (onLine_) {
+            onLine_(lineCount);
+        }
+        takePlainPoint({next, static_cast<std::size_t>(lineFeed)});
+        next += lineFeed + 1;
+    }
+    if (next != start) {
+        tabSeen = false;
+    }
+    return next;
+}
+
+// onPoint for a line known valid that lies whole in the run, with kShortLine bytes readable.
+[[gnu::always_inline]] inline void MapgenThinner::takePlainPoint(std::string_view line) {
+    ++summary_.pointsRead;
+    bool write = false;
+    switch (state) {
+        case ScanState::Interior:
+            pendingLine = line;
+            write = sampleCounter == ratio_ - 1;
+            sampleCounter = write ? 0 : sampleCounter + 1;
+            break;
+        case ScanState::AwaitFirst:
+            write = true;
+            state = ScanState::AwaitSecond;
+            break;
+        case ScanState::AwaitSecond:
+            pendingLine = line;
+            state = ScanState::Interior;
+            break;
+    }
+    if (write) {
+        ++summary_.pointsWritten;
+        if (output_ != nullptr) {
+            output_->writeShortLine(line);
+        }
+    }
+}
+
+#if defined(OSTRIVEL_SCAN_SSE2)
+const char* MapgenThinner::takePlainLinesSse2(const char* next, const char* end) {
+    return takePlainLinesWith<Sse2LineWindow>(next, end);
+}
+#endif
+
+#if defined(OSTRIVEL_SCAN_AVX2)
+OSTRIVEL_TARGET_AVX2 const char* MapgenThinner::takePlainLinesAvx2(const char* next,
+                                                                   const char* end) {
+    return takePlainLinesWith<Avx2LineWindow>(next, end);
+}
+#endif
 
 // Takes the rest of the line at `next` in one step when it ends within the run and holds no
 // NUL and no overlong field. With the field buffer empty that has exactly the effect of reading
@@ -97,7 +191,7 @@ bool MapgenThinner::takeSimpleLine(const char*& next, const char* end) {
     if (end - next < LineWindow::kSize) {
         return false;
     }
-    const LineWindow window = LineWindow::At(next, decimalSeparator_);
+    const LineWindow window = Sse2LineWindow::At(next, decimalSeparator_);
     int tab = 0;
     int lineFeed = 0;
     if (!window.holdsSimpleLine(tab, lineFeed)) {

@@ -6,6 +6,7 @@
 
 #include "field_buffer.h"
 #include "platform/text_stream.h"
+#include "scan/instruction_set.h"
 #include "thin_mapgen.h"
 
 namespace ostrivel {
@@ -25,7 +26,8 @@ enum class ScanState {
 // out only when the run is done with.
 class MapgenThinner {
 public:
-    MapgenThinner(TextWriter* output, int ratio, LineHook onLine, char decimalSeparator);
+    MapgenThinner(TextWriter* output, int ratio, LineHook onLine, char decimalSeparator,
+                  scan::InstructionSet instructionSet = scan::BestInstructionSet());
 
     // `run` comes from TextReader::nextRun, so its padding may be read.
     void feed(std::string_view run);
@@ -39,6 +41,13 @@ public:
     }
 
 private:
+    using PlainLineTaker = const char* (MapgenThinner::*)(const char*, const char*);
+    static PlainLineTaker plainLineTakerFor(scan::InstructionSet instructionSet);
+    const char* takePlainLinesSse2(const char* next, const char* end);
+    const char* takePlainLinesAvx2(const char* next, const char* end);
+    template <class Window>
+    const char* takePlainLinesWith(const char* next, const char* end);
+    void takePlainPoint(std::string_view line);
     bool takeWholeLine(const char*& next, const char* end);
     bool takeSimpleLine(const char*& next, const char* end);
     const char* takeByteWise(const char* next, const char* end);
@@ -61,6 +70,7 @@ private:
     int ratio_;
     LineHook onLine_;
     char decimalSeparator_;
+    PlainLineTaker takePlainLines_;  // null where no fast path is built
 
     FieldBuffer fieldBuffer;
     std::string_view firstField;  // into the current run, or into firstFieldCopy_

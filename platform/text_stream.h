@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,20 @@ public:
     void write(std::string_view text);
     // Writes `parts`, which hold no LF, and then a line end: the fast way to write a line.
     void writeLine(std::initializer_list<std::string_view> parts);
+    // Writes `line` (no LF in it, shorter than kShortLine) and a line end, copying a fixed
+    // kShortLine bytes, which must all be readable: no library call for the commonest line.
+    static constexpr std::size_t kShortLine = 32;
+    void writeShortLine(std::string_view line) {
+        if (block_.size() - used_ < kShortLine + 2) {
+            writeLine({line});
+            return;
+        }
+        char* out = block_.data() + used_;
+        std::memcpy(out, line.data(), kShortLine);
+        out[line.size()] = '\r';
+        out[line.size() + 1] = '\n';
+        used_ += line.size() + 2;
+    }
     // Writes out what is gathered and closes the sink; false when anything failed.
     bool close();
 

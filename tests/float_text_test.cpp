@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "conversion/plain_decimal.h"
+#include "conversion/scan/plain_decimal.h"
 #include "platform/convert_error.h"
 
 namespace ostrivel {

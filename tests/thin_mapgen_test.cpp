@@ -50,13 +50,14 @@ struct Run {
 
 // Thins `input`, read in pieces of `pieceSize` bytes through blocks of `blockSize`.
 Run thin(const std::string& input, int ratio, char separator = '.', std::size_t pieceSize = kWhole,
-         std::size_t blockSize = TextReader::kDefaultBlockSize) {
+         std::size_t blockSize = TextReader::kDefaultBlockSize,
+         scan::InstructionSet instructionSet = scan::BestInstructionSet()) {
     MemorySource source(input, pieceSize);
     TextReader reader(source, blockSize);
     MemorySink sink;
     TextWriter writer(sink, 16);
     Run run;
-    run.summary = ThinMapgen(reader, &writer, ratio, nullptr, separator);
+    run.summary = ThinMapgen(reader, &writer, ratio, nullptr, separator, instructionSet);
     writer.close();
     run.output = sink.bytes();
     return run;
@@ -238,18 +239,20 @@ namespace ostrivel {
 namespace {
 
 // What a run gives: its output, or the error it ended with.
-std::string outcomeOf(const std::string& input, int ratio, std::size_t pieceSize) {
+std::string outcomeOf(const std::string& input, int ratio, std::size_t pieceSize,
+                      scan::InstructionSet instructionSet = scan::BestInstructionSet()) {
     try {
         const std::size_t blockSize =
             pieceSize == kWhole ? TextReader::kDefaultBlockSize : pieceSize;
-        return thin(input, ratio, '.', pieceSize, blockSize).output;
+        return thin(input, ratio, '.', pieceSize, blockSize, instructionSet).output;
     } catch (const EConvertError& error) {
         return "error at line " + std::to_string(error.lineNumber()) + ": " + error.what();
     }
 }
 
-// Whole lines are taken straight from the read block where they can be; read one byte at a
-// time, nothing can be. Both must give the same, on real coastlines and on odd lines.
+// Whole lines are taken straight from the read block where they can be, by the scanners of
+// each instruction set this processor has; read one byte at a time, nothing can be. All must
+// give the same, on real coastlines and on odd lines.
 TEST(ThinMapgen, WholeLinesAndByteWiseReadingAgree) {
     std::vector<std::string> inputs;
     for (const char* sample : {"cape-cod-full.dat", "cape-cod-high-crlf.dat"}) {
@@ -268,8 +271,11 @@ TEST(ThinMapgen, WholeLinesAndByteWiseReadingAgree) {
     }
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         for (const int ratio : {2, 3, 10}) {
-            EXPECT_EQ(outcomeOf(inputs[i], ratio, kWhole), outcomeOf(inputs[i], ratio, 1))
-                << "input " << i << ", ratio " << ratio;
+            const std::string byteWise = outcomeOf(inputs[i], ratio, 1);
+            for (const scan::InstructionSet set : scan::UsableInstructionSets()) {
+                EXPECT_EQ(outcomeOf(inputs[i], ratio, kWhole, set), byteWise)
+                    << "input " << i << ", ratio " << ratio << ", " << scan::NameOf(set);
+            }
         }
     }
 }

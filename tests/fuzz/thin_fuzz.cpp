@@ -25,14 +25,15 @@ struct Outcome {
 };
 
 Outcome thin(std::string_view text, int ratio, char separator, std::size_t pieceSize,
-             std::size_t blockSize) {
+             std::size_t blockSize,
+             scan::InstructionSet instructionSet = scan::BestInstructionSet()) {
     MemorySource source(text, pieceSize);
     TextReader reader(source, blockSize);
     MemorySink sink;
     TextWriter writer(sink, 64);
     Outcome outcome;
     try {
-        ThinMapgen(reader, &writer, ratio, nullptr, separator);
+        ThinMapgen(reader, &writer, ratio, nullptr, separator, instructionSet);
     } catch (const EConvertError& error) {
         outcome.error = error;
     }
@@ -144,6 +145,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (first.error) {
         check(first.error->lineNumber() == again.error->lineNumber(), "same error line");
         check(first.error->fieldText() == again.error->fieldText(), "same error field");
+    }
+    // And whichever instruction set scans it.
+    for (const scan::InstructionSet set : scan::UsableInstructionSets()) {
+        const Outcome scanned =
+            thin(raw, ratio, separator, static_cast<std::size_t>(-1), 4096, set);
+        check(scanned.output == first.output, "same output on every instruction set");
+        check(scanned.error.has_value() == first.error.has_value(), "same ending on every set");
+        if (first.error) {
+            check(scanned.error->lineNumber() == first.error->lineNumber(), "same error line");
+        }
     }
 
     const std::string text = textMode(raw);

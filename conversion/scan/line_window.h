@@ -11,7 +11,7 @@
 #include "instruction_set.h"
 
 #if defined(OSTRIVEL_SCAN_SSE2)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace ostrivel {
@@ -19,7 +19,8 @@ namespace ostrivel {
 #if defined(OSTRIVEL_SCAN_SSE2)
 
 // What the 32 bytes at a place in the text hold, one bit for each byte, the first byte lowest:
-// enough to take the commonest Mapgen line, "number TAB number LF", in a single look.
+// enough to take the commonest Mapgen line, "number TAB number LF", in a single look. The
+// loaders below fill it, each with an instruction set of its own.
 struct LineWindow {
     static constexpr int kSize = 32;
 
@@ -33,27 +34,6 @@ struct LineWindow {
     // Bit counts without std::popcount, which needs an instruction not every x86-64 has.
     static constexpr bool atMostOne(std::uint32_t bits) { return (bits & (bits - 1)) == 0; }
     static constexpr bool exactlyOne(std::uint32_t bits) { return bits != 0 && atMostOne(bits); }
-
-    static LineWindow At(const char* data, char separator) {
-        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
-        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16));
-        const auto bits = [](__m128i lowHits, __m128i highHits) {
-            return static_cast<std::uint32_t>(_mm_movemask_epi8(lowHits)) |
-                   static_cast<std::uint32_t>(_mm_movemask_epi8(highHits)) << 16;
-        };
-        const auto equal = [&](char c) {
-            const __m128i pattern = _mm_set1_epi8(c);
-            return bits(_mm_cmpeq_epi8(low, pattern), _mm_cmpeq_epi8(high, pattern));
-        };
-        // A byte is no digit when it lies 10 or more above '0', counting without sign.
-        const auto nonDigit = [](__m128i bytes) {
-            const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
-            return _mm_cmpeq_epi8(_mm_max_epu8(offset, _mm_set1_epi8(10)), offset);
-        };
-        return {equal('\t'),      equal('\n'),
-                equal('\0'),      bits(nonDigit(low), nonDigit(high)),
-                equal(separator), equal('-') | equal('+')};
-    }
 
     // Whether the window starts with "A TAB B LF" where A and B hold no NUL, TAB or LF; gives
     // the places of that TAB and LF.
@@ -84,6 +64,54 @@ struct LineWindow {
                atMostOne(oddSeparators & second) &&
                firstSize > static_cast<int>(leadingSigns & 1u) &&
                secondSize > static_cast<int>((leadingSigns >> (tab + 1)) & 1u);
+    }
+};
+
+// Fills a LineWindow from two 16-byte halves.
+struct Sse2LineWindow {
+    static LineWindow At(const char* data, char separator) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16));
+        const auto bits = [](__m128i lowHits, __m128i highHits) {
+            return static_cast<std::uint32_t>(_mm_movemask_epi8(lowHits)) |
+                   static_cast<std::uint32_t>(_mm_movemask_epi8(highHits)) << 16;
+        };
+        const auto equal = [&](char c) {
+            const __m128i pattern = _mm_set1_epi8(c);
+            return bits(_mm_cmpeq_epi8(low, pattern), _mm_cmpeq_epi8(high, pattern));
+        };
+        // A byte is no digit when it lies 10 or more above '0', counting without sign.
+        const auto nonDigit = [](__m128i bytes) {
+            const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+            return _mm_cmpeq_epi8(_mm_max_epu8(offset, _mm_set1_epi8(10)), offset);
+        };
+        return {equal('\t'),      equal('\n'),
+                equal('\0'),      bits(nonDigit(low), nonDigit(high)),
+                equal(separator), equal('-') | equal('+')};
+    }
+};
+
+#endif
+
+#if defined(OSTRIVEL_SCAN_AVX2)
+
+// Fills a LineWindow from one 32-byte load. Only for processors with AVX2.
+struct Avx2LineWindow {
+    OSTRIVEL_TARGET_AVX2 static std::uint32_t equal(__m256i bytes, char c) {
+        return static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(c))));
+    }
+
+    OSTRIVEL_TARGET_AVX2 static LineWindow At(const char* data, char separator) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data));
+        // A byte is no digit when it lies 10 or more above '0', counting without sign.
+        const __m256i offset = _mm256_sub_epi8(bytes, _mm256_set1_epi8('0'));
+        const __m256i nonDigits =
+            _mm256_cmpeq_epi8(_mm256_max_epu8(offset, _mm256_set1_epi8(10)), offset);
+        return {
+            equal(bytes, '\t'),      equal(bytes, '\n'),
+            equal(bytes, '\0'),      static_cast<std::uint32_t>(_mm256_movemask_epi8(nonDigits)),
+            equal(bytes, separator), equal(bytes, '-') | equal(bytes, '+')};
     }
 };
 
