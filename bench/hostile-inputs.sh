@@ -8,7 +8,7 @@
 #   --quick: a tenth of each, with the samples repeated in place of the world (for CI)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cli=$PWD/build/cli/ostrivel-cli
+cli=${OSTRIVEL_CLI:-$PWD/build/cli/ostrivel-cli}  # another build to compare with
 [ -x "$cli" ] || { echo "build first: scripts/build.sh" >&2; exit 1; }
 scripts/install-deps.sh time
 work=/tmp/ostrivel-hostile

@@ -29,6 +29,11 @@ bool fitsAField(const char* begin, const char* end) {
     return static_cast<std::size_t>(end - begin) <= kFieldCapacity;
 }
 
+// A cheap look before the plain-line loop, so runs of empty lines or headers do not pay for it.
+bool mayStartPlainLine(char c, char separator) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == separator;
+}
+
 // Copies `text` into `storage` unless it already lies there; returns the copy.
 template <std::size_t N>
 std::string_view keepIn(std::array<char, N>& storage, std::string_view text) {
@@ -69,7 +74,7 @@ void MapgenThinner::feed(std::string_view run) {
     const char* const end = next + run.size();
     while (next < end) {
         if (!lineIsUnusual_ && fieldBuffer.empty()) {
-            if (takePlainLines_ != nullptr) {
+            if (takePlainLines_ != nullptr && mayStartPlainLine(*next, decimalSeparator_)) {
                 next = (this->*takePlainLines_)(next, end);
             }
             if (next < end && takeWholeLine(next, end)) {

@@ -32,8 +32,12 @@ public:
     std::error_code error() const { return source_.error(); }
 
 private:
+    // The text of the `size` bytes read at `data`: they themselves, or a copy without CR bytes.
+    std::string_view withoutCarriageReturns(char* data, std::size_t size);
+
     ByteSource& source_;
-    std::vector<char> block_;  // padding, block, padding
+    std::vector<char> block_;      // padding, block, padding
+    std::vector<char> textBlock_;  // the same, for text taken out of a block with CR bytes
     std::uint64_t bytesRead_ = 0;
     bool ended_ = false;
 };

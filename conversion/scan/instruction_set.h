@@ -1,21 +1,11 @@
 #pragma once
 
-// The one place where the scanners' instruction sets are chosen.
-//
-// At build time: SSE2 where the compiler targets it (every x86-64, Windows too), unless
-// OSTRIVEL_PORTABLE_SCAN asks for the plain C++ path that other processors take; CI builds and
-// tests that path once, so it stays right. AVX2 is compiled beside SSE2 with GCC's target
-// attribute, and taken at run time only where the processor has it.
+// The choice of instruction set for the scanners, made once at run time among those the build
+// has (platform/simd_build.h) and the processor runs.
 
 #include <vector>
 
-#if defined(__SSE2__) && !defined(OSTRIVEL_PORTABLE_SCAN)
-#define OSTRIVEL_SCAN_SSE2 1
-#if defined(__GNUC__) && defined(__x86_64__)
-#define OSTRIVEL_SCAN_AVX2 1
-#define OSTRIVEL_TARGET_AVX2 __attribute__((target("avx2,bmi,bmi2")))
-#endif
-#endif
+#include "platform/simd_build.h"
 
 namespace ostrivel::scan {
 
