@@ -16,8 +16,6 @@
 
 namespace ostrivel {
 
-#if defined(OSTRIVEL_SCAN_SSE2)
-
 // What the 32 bytes at a place in the text hold, one bit for each byte, the first byte lowest:
 // enough to take the commonest Mapgen line, "number TAB number LF", in a single look. The
 // loaders below fill it, each with an instruction set of its own.
@@ -66,6 +64,8 @@ struct LineWindow {
                secondSize > static_cast<int>((leadingSigns >> (tab + 1)) & 1u);
     }
 };
+
+#if defined(OSTRIVEL_SCAN_SSE2)
 
 // Fills a LineWindow from two 16-byte halves.
 struct Sse2LineWindow {
