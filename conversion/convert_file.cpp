@@ -96,15 +96,54 @@ std::vector<std::string> runFailures(const OpenFiles& files, const TextReader& r
     return failures;
 }
 
+// Puts the companion of a committed output in place, or throws it away when the run did not
+// convert the whole input; false when it cannot be put in place.
+bool keepCompanion(RunCompanion* companion, bool converted, ConversionView& view) {
+    if (companion == nullptr) {
+        return true;
+    }
+    if (!converted) {
+        companion->Discard();
+        return true;
+    }
+    try {
+        companion->Commit();
+        return true;
+    } catch (const FileError& error) {
+        view.ShowError(error.what());
+        return false;
+    }
+}
+
+// Completes the companion of a run whose output can stand; the failure when it cannot.
+std::vector<std::string> finishCompanion(RunCompanion* companion, const ThinSummary& summary) {
+    try {
+        if (companion != nullptr) {
+            companion->Finish(summary);
+        }
+        return {};
+    } catch (const FileError& error) {
+        return {error.what()};
+    }
+}
+
 // Puts the view back and closes both files. The output replaces the old one only when the
 // input was read and everything written; otherwise the old one stays and the view is told why.
-bool finishRun(OpenFiles& files, TextReader& reader, TextWriter& writer, ConversionView& view) {
+// The companion is kept only with the output of a run that converted the whole input.
+bool finishRun(OpenFiles& files, TextReader& reader, TextWriter& writer, ConversionView& view,
+               RunCompanion* companion, const ThinSummary* converted) {
     view.SetControlsEnabled(true);
     files.input->close();
     view.ShowPrompt();
     std::vector<std::string> failures = runFailures(files, reader, writer.close());
+    if (failures.empty() && converted != nullptr) {
+        failures = finishCompanion(companion, *converted);
+    }
     if (failures.empty() && files.output->commit()) {
-        return true;
+        return keepCompanion(companion, converted != nullptr, view);
+    }
+    if (companion != nullptr) {
+        companion->Discard();
     }
     if (failures.empty()) {
         failures.emplace_back(
@@ -120,23 +159,26 @@ bool finishRun(OpenFiles& files, TextReader& reader, TextWriter& writer, Convers
 
 // Thins the open input into the open output; false when reading or writing failed. After an
 // invalid number what was written before it is kept, as the output of the run.
-bool runThinning(OpenFiles& files, ConversionView& view, char decimalSeparator,
+bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest& request,
                  ThinSummary& summary) {
     TextReader reader(*files.input);
     TextWriter writer(*files.output);
     const ReaderProgress progress(reader, files.inputSize);
     view.ShowInputOpened(progress);
     view.SetControlsEnabled(false);
+    RunCompanion* const companion = request.companion;
     try {
         const auto showProgress = [&view](std::uint64_t lineCount) {
             view.ShowProgress(lineCount);
         };
-        summary = ThinMapgen(reader, &writer, view.RatioPosition(), showProgress, decimalSeparator);
+        summary = ThinMapgen(reader, &writer, view.RatioPosition(), showProgress,
+                             request.decimalSeparator, scan::BestInstructionSet(),
+                             companion != nullptr ? &companion->Tape() : nullptr);
     } catch (const EConvertError&) {
-        finishRun(files, reader, writer, view);
+        finishRun(files, reader, writer, view, companion, nullptr);
         throw;
     }
-    return finishRun(files, reader, writer, view);
+    return finishRun(files, reader, writer, view, companion, &summary);
 }
 
 }  // namespace
@@ -158,7 +200,7 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionView& v
         view.ShowError(error.what());
         return result;
     }
-    const bool complete = runThinning(files, view, request.decimalSeparator, result.summary);
+    const bool complete = runThinning(files, view, request, result.summary);
     result.outcome = complete ? ConversionOutcome::Converted : ConversionOutcome::Failed;
     return result;
 }

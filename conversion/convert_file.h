@@ -4,6 +4,7 @@
 
 #include "conversion_view.h"
 #include "platform/file_stream.h"
+#include "run_companion.h"
 #include "thin_mapgen.h"
 
 namespace ostrivel {
@@ -22,6 +23,8 @@ struct ConversionRequest {
     InputKind inputKind = InputKind::AnyReadable;
     // Whether kStandardStreamName stands for standard input (as input) or output (as output).
     bool allowStandardStreams = false;
+    // Made from the run's points and kept with its output; none when null.
+    RunCompanion* companion = nullptr;
 };
 
 enum class ConversionOutcome {

@@ -5,8 +5,9 @@
 namespace ostrivel {
 
 ThinSummary ThinMapgen(TextReader& input, TextWriter* output, int ratio, const LineHook& onLine,
-                       char decimalSeparator, scan::InstructionSet instructionSet) {
-    MapgenThinner thinner(output, ratio, onLine, decimalSeparator, instructionSet);
+                       char decimalSeparator, scan::InstructionSet instructionSet,
+                       PointTape* tape) {
+    MapgenThinner thinner(output, ratio, onLine, decimalSeparator, instructionSet, tape);
     for (std::string_view run = input.nextRun(); !run.empty(); run = input.nextRun()) {
         thinner.feed(run);
     }

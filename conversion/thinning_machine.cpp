@@ -46,12 +46,13 @@ std::string_view keepIn(std::array<char, N>& storage, std::string_view text) {
 }  // namespace
 
 MapgenThinner::MapgenThinner(TextWriter* output, int ratio, LineHook onLine, char decimalSeparator,
-                             scan::InstructionSet instructionSet)
+                             scan::InstructionSet instructionSet, PointTape* tape)
     : output_(output),
       ratio_(ratio),
       onLine_(std::move(onLine)),
       decimalSeparator_(decimalSeparator),
-      takePlainLines_(plainLineTakerFor(instructionSet)) {}
+      takePlainLines_(plainLineTakerFor(instructionSet)),
+      tape_(tape) {}
 
 MapgenThinner::PlainLineTaker MapgenThinner::plainLineTakerFor(
     scan::InstructionSet instructionSet) {
@@ -121,6 +122,9 @@ template <class Window>
 // onPoint for a line known valid that lies whole in the run, with kShortLine bytes readable.
 [[gnu::always_inline]] inline void MapgenThinner::takePlainPoint(std::string_view line) {
     ++summary_.pointsRead;
+    if (tape_ != nullptr) {
+        tape_->readShortPoint(line);
+    }
     bool write = false;
     switch (state) {
         case ScanState::Interior:
@@ -141,6 +145,9 @@ template <class Window>
         ++summary_.pointsWritten;
         if (output_ != nullptr) {
             output_->writeShortLine(line);
+        }
+        if (tape_ != nullptr) {
+            tape_->wrotePoint();
         }
     }
 }
@@ -274,6 +281,9 @@ void MapgenThinner::onHeader() {
     pendingLine = {};
     state = ScanState::AwaitFirst;
     ++summary_.segments;
+    if (tape_ != nullptr) {
+        tape_->startedSegment();
+    }
 }
 
 void MapgenThinner::onPoint(std::string_view lastField, FieldCheck check) {
@@ -282,6 +292,9 @@ void MapgenThinner::onPoint(std::string_view lastField, FieldCheck check) {
     }
     const std::string_view line = pointLine(firstField, lastField);
     ++summary_.pointsRead;
+    if (tape_ != nullptr) {
+        tape_->readPoint(line);
+    }
     switch (state) {
         case ScanState::Interior:
             setPendingLine(line);
@@ -329,6 +342,9 @@ void MapgenThinner::keepPastRun() {
 
 void MapgenThinner::finish() {
     writePoint(pendingLine);
+    if (tape_ != nullptr) {
+        tape_->flush();
+    }
 }
 
 void MapgenThinner::validateField(std::string_view text, bool tooLong, std::uint64_t line) const {
@@ -355,6 +371,9 @@ void MapgenThinner::writePoint(std::string_view line) {
     ++summary_.pointsWritten;
     if (output_ != nullptr) {
         output_->writeLine({line});
+    }
+    if (tape_ != nullptr) {
+        tape_->wrotePoint();
     }
 }
 

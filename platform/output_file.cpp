@@ -1,5 +1,6 @@
 #include "output_file.h"
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <random>
@@ -32,24 +33,33 @@ std::string randomSuffix() {
     return suffix;
 }
 
-// The temporary file an interrupt must remove, and the text it points into.
-std::atomic<const char*> pendingTemporary{nullptr};
-std::string publishedTemporary;
+// The temporary files an interrupt must remove, and the texts they point into: a slot is
+// taken while its pointer is set.
+std::array<std::atomic<const char*>, detail::kTemporarySlots> pendingTemporaries{};
+std::array<std::string, detail::kTemporarySlots> publishedTemporaries;
 
 }  // namespace
 
 void detail::PublishTemporaryFile(const std::string& path) {
-    pendingTemporary.store(nullptr);
-    publishedTemporary = path;
-    pendingTemporary.store(publishedTemporary.c_str());
+    for (std::size_t slot = 0; slot < kTemporarySlots; ++slot) {
+        if (pendingTemporaries[slot].load() == nullptr) {
+            publishedTemporaries[slot] = path;
+            pendingTemporaries[slot].store(publishedTemporaries[slot].c_str());
+            return;
+        }
+    }
 }
 
-void detail::WithdrawTemporaryFile() {
-    pendingTemporary.store(nullptr);
+void detail::WithdrawTemporaryFile(const std::string& path) {
+    for (std::size_t slot = 0; slot < kTemporarySlots; ++slot) {
+        if (pendingTemporaries[slot].load() != nullptr && publishedTemporaries[slot] == path) {
+            pendingTemporaries[slot].store(nullptr);
+        }
+    }
 }
 
-const char* detail::PendingTemporaryFile() {
-    return pendingTemporary.load();
+const char* detail::PendingTemporaryFile(std::size_t slot) {
+    return pendingTemporaries[slot].load();
 }
 
 std::string detail::TemporaryName(const std::string& folder, const std::string& base) {
@@ -97,7 +107,7 @@ bool OutputFile::commit() {
         discard();
         return false;
     }
-    detail::WithdrawTemporaryFile();
+    detail::WithdrawTemporaryFile(temporary_);
     temporary_.clear();
     return true;
 }
@@ -106,7 +116,7 @@ void OutputFile::discard() {
     stream_->close();
     if (!temporary_.empty()) {
         detail::RemoveFile(temporary_);
-        detail::WithdrawTemporaryFile();
+        detail::WithdrawTemporaryFile(temporary_);
         temporary_.clear();
     }
 }
@@ -125,6 +135,10 @@ std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path) {
     return std::make_unique<OutputFile>(path, writerFor(temporary.file), temporary.path,
                                         destination.target,
                                         destination.kind == OutputDestination::Kind::Regular);
+}
+
+ScratchFile CreateScratchFile(const std::string& beside, const std::string& name) {
+    return {detail::CreateScratchBeside(beside, name), &std::fclose};
 }
 
 std::unique_ptr<OutputFile> StandardOutputFile() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -53,6 +54,12 @@ private:
 // old one's permissions (or the umask's for a new name). Throws FileError when the file cannot
 // be created: a folder, a folder that does not exist or may not be written, a read-only file.
 std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path);
+
+// A file for a run's own use while it lasts, open for writing and reading back, in the folder
+// of `beside`; it is gone once closed, or when the program ends however it ends. Throws
+// FileError naming `name`.
+using ScratchFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+ScratchFile CreateScratchFile(const std::string& beside, const std::string& name);
 
 // Standard output, written directly.
 std::unique_ptr<OutputFile> StandardOutputFile();

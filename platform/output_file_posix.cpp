@@ -80,8 +80,10 @@ private:
 };
 
 extern "C" void removeTemporaryAndStop(int signalNumber) {
-    if (const char* path = PendingTemporaryFile()) {
-        ::unlink(path);
+    for (std::size_t slot = 0; slot < kTemporarySlots; ++slot) {
+        if (const char* path = PendingTemporaryFile(slot)) {
+            ::unlink(path);
+        }
     }
     // The handler was reset on entry: raised again, the signal ends the program as it would
     // have without us, so the parent sees the usual status.
@@ -137,13 +139,38 @@ TemporaryFile CreateTemporaryBeside(const OutputDestination& destination, const 
         // The umask must not take bits off the file being replaced.
         if ((replacing && ::fchmod(descriptor, destination.permissions) != 0) ||
             (temporary.file = ::fdopen(descriptor, "wb")) == nullptr) {
-            WithdrawTemporaryFile();
+            WithdrawTemporaryFile(temporary.path);
             const std::error_code reason = lastError();
             ::close(descriptor);
             ::unlink(temporary.path.c_str());
             throw FileError("Cannot create", name, reason);
         }
         return temporary;
+    }
+    throw FileError("Cannot create", name, std::make_error_code(std::errc::file_exists));
+}
+
+std::FILE* CreateScratchBeside(const std::string& beside, const std::string& name) {
+    const std::string folder = folderOf(beside);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string path = TemporaryName(folder, beside.substr(folder.size()));
+        const InterruptsHeld held;
+        const int descriptor =
+            ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (descriptor < 0 && errno == EEXIST) {
+            continue;
+        }
+        if (descriptor < 0) {
+            throw FileError("Cannot create", name, lastError());
+        }
+        // Without a name it can be left behind by nothing.
+        ::unlink(path.c_str());
+        if (std::FILE* file = ::fdopen(descriptor, "w+b")) {
+            return file;
+        }
+        const std::error_code reason = lastError();
+        ::close(descriptor);
+        throw FileError("Cannot create", name, reason);
     }
     throw FileError("Cannot create", name, std::make_error_code(std::errc::file_exists));
 }

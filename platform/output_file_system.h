@@ -2,6 +2,7 @@
 
 // The operating system's side of OutputFile; only output_file.cpp uses it.
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <system_error>
@@ -32,6 +33,11 @@ struct TemporaryFile {
 // FileError naming `name`.
 TemporaryFile CreateTemporaryBeside(const OutputDestination& destination, const std::string& name);
 
+// Creates a new file open for reading and writing in the folder of `beside`, which no other
+// program sees and which is gone once closed or when the program ends, however it ends;
+// throws FileError naming `name`.
+std::FILE* CreateScratchBeside(const std::string& beside, const std::string& name);
+
 // A new name for a temporary file beside `folder` + `base`, hidden and unlikely to be taken:
 // ".coastline.dat.k3v9x0aq.tmp".
 std::string TemporaryName(const std::string& folder, const std::string& base);
@@ -43,12 +49,13 @@ void RemoveFile(const std::string& path);
 // Opens an existing file that is no regular file (a device, a FIFO) for writing directly.
 std::FILE* OpenForWriting(const std::string& path);
 
-// The temporary file to remove if the program is interrupted; withdrawn once it is moved or
-// removed.
+// The temporary files to remove if the program is interrupted (a run's output and its preview
+// and what a view may add); each is withdrawn once it is moved or removed.
+inline constexpr std::size_t kTemporarySlots = 4;
 void PublishTemporaryFile(const std::string& path);
-void WithdrawTemporaryFile();
-// What an interrupt handler removes; null when there is nothing. Safe in a signal handler.
-const char* PendingTemporaryFile();
+void WithdrawTemporaryFile(const std::string& path);
+// What an interrupt handler removes; null when the slot is free. Safe in a signal handler.
+const char* PendingTemporaryFile(std::size_t slot);
 void InstallInterruptHandlers();
 
 }  // namespace ostrivel::detail

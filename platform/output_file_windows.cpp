@@ -42,8 +42,10 @@ std::string folderOf(const std::string& path) {
 }
 
 BOOL WINAPI removeTemporaryAndStop(DWORD /*event*/) {
-    if (const char* path = PendingTemporaryFile()) {
-        DeleteFileA(path);
+    for (std::size_t slot = 0; slot < kTemporarySlots; ++slot) {
+        if (const char* path = PendingTemporaryFile(slot)) {
+            DeleteFileA(path);
+        }
     }
     return FALSE;  // the default handler ends the program as it would have without us
 }
@@ -104,12 +106,39 @@ TemporaryFile CreateTemporaryBeside(const OutputDestination& destination, const 
             _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
         if (descriptor < 0 || (temporary.file = _fdopen(descriptor, "wb")) == nullptr) {
             const std::error_code reason(errno != 0 ? errno : EIO, std::generic_category());
-            WithdrawTemporaryFile();
+            WithdrawTemporaryFile(temporary.path);
             descriptor < 0 ? CloseHandle(handle) : _close(descriptor);
             DeleteFileW(NativePath(temporary.path).c_str());
             throw FileError("Cannot create", name, reason);
         }
         return temporary;
+    }
+    throw FileError("Cannot create", name, std::make_error_code(std::errc::file_exists));
+}
+
+std::FILE* CreateScratchBeside(const std::string& beside, const std::string& name) {
+    const std::string folder = folderOf(beside);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string path = TemporaryName(folder, beside.substr(folder.size()));
+        // The system removes it when the handle closes, however the program ends.
+        const HANDLE handle = CreateFileW(
+            NativePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+            FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) {
+            continue;
+        }
+        if (handle == INVALID_HANDLE_VALUE) {
+            throw FileError("Cannot create", name, windowsError(GetLastError()));
+        }
+        const int descriptor =
+            _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_BINARY);
+        std::FILE* file = descriptor < 0 ? nullptr : _fdopen(descriptor, "w+b");
+        if (file != nullptr) {
+            return file;
+        }
+        const std::error_code reason(errno != 0 ? errno : EIO, std::generic_category());
+        descriptor < 0 ? CloseHandle(handle) : _close(descriptor);
+        throw FileError("Cannot create", name, reason);
     }
     throw FileError("Cannot create", name, std::make_error_code(std::errc::file_exists));
 }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "point_tape.h"
+#include "thin_mapgen.h"
+
+namespace ostrivel {
+
+// A file a run makes beside its output from the points it reads and writes, such as a picture
+// of the thinning. It is put in place only when the whole input was converted and the output
+// was; otherwise it is thrown away and whatever stood in its place stays.
+class RunCompanion {
+public:
+    virtual ~RunCompanion() = default;
+
+    // Where the run records its points; flushed when the input has ended.
+    virtual PointTape& Tape() = 0;
+    // The run is over and its output written: completes the file. Throws FileError when it
+    // cannot be written.
+    virtual void Finish(const ThinSummary& summary) = 0;
+    // Puts the completed file in place; throws FileError when it cannot.
+    virtual void Commit() = 0;
+    // Throws the file away.
+    virtual void Discard() = 0;
+};
+
+}  // namespace ostrivel
