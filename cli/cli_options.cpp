@@ -61,7 +61,8 @@ void setInput(CliOptions& options, const std::string& input) {
 // Applies one option; false when `name` is none of ours.
 bool applyOption(CliOptions& options, ArgumentList& list, const std::string& name,
                  const std::optional<std::string>& glued) {
-    const bool takesValue = name == "-r" || name == "--ratio" || name == "-o" || name == "--output";
+    const bool takesValue = name == "-r" || name == "--ratio" || name == "-o" ||
+                            name == "--output" || name == "--preview";
     if (!takesValue && glued) {
         throw UsageError("option " + name + " takes no value");
     }
@@ -71,6 +72,11 @@ bool applyOption(CliOptions& options, ArgumentList& list, const std::string& nam
         options.output = list.valueOf(name, glued);
         if (options.output.empty()) {
             throw UsageError("option " + name + " needs a file name");
+        }
+    } else if (name == "--preview") {
+        options.preview = list.valueOf(name, glued);
+        if (options.preview.empty() || options.preview == "-") {
+            throw UsageError("option --preview needs a file name");
         }
     } else if (name == "-q" || name == "--quiet") {
         options.quiet = true;
@@ -108,7 +114,8 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments) {
 }
 
 std::string UsageText() {
-    return std::string("Usage: ") + kProgramName + " [-r N] [-o FILE] [-q] INPUT\n" +
+    return std::string("Usage: ") + kProgramName +
+           " [-r N] [-o FILE] [--preview FILE.svg] [-q] INPUT\n" +
            "Thin a coastline in Mapgen text format: of every segment keep the first and the\n"
            "last point and every N-th point between, the numbers copied unchanged.\n"
            "\n"
@@ -117,6 +124,8 @@ std::string UsageText() {
            std::to_string(kDefaultRatio) + ")\n" +
            "  -o, --output F   write to F instead of coastline.dat beside INPUT;\n"
            "                   '-' writes to standard output\n"
+           "      --preview P  also draw P, an SVG picture of the input in grey and the\n"
+           "                   thinned coastline over it in red\n"
            "  -q, --quiet      no summary at the end\n"
            "  -h, --help       show this text and exit\n"
            "      --version    show the version and exit\n"

@@ -24,7 +24,8 @@ struct CliOptions {
     Action action = Action::Convert;
     int ratio = kDefaultRatio;
     std::string input;
-    std::string output;  // empty: coastline.dat beside the input
+    std::string output;   // empty: coastline.dat beside the input
+    std::string preview;  // the SVG picture to draw as well; empty for none
     bool quiet = false;
 };
 

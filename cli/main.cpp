@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,13 @@
 #include "conversion/output_path.h"
 #include "platform/convert_error.h"
 #include "platform/decimal_separator.h"
+#include "platform/file_dir.h"
+#include "platform/file_error.h"
 #include "platform/native_path.h"
 #include "platform/output_file.h"
+#include "platform/same_file.h"
 #include "platform/terminal.h"
+#include "preview/preview_file.h"
 #include "visible_text.h"
 
 namespace ostrivel::cli {
@@ -85,8 +90,56 @@ int reportOutcome(const CliOptions& options, const ConversionResult& result,
     return kExitConverted;
 }
 
+// Whether the picture would be written over the input or the output, by name or by what a
+// standard stream is open on.
+const char* previewClash(const ConversionRequest& request, const std::string& preview) {
+    const auto same = [&preview](const std::string& path, StandardStream stream) {
+        return path == kStandardStreamName ? IsSameFile(preview, stream)
+                                           : IsSameFile(preview, path);
+    };
+    if (same(request.inputPath, StandardStream::Input)) {
+        return "input";
+    }
+    const std::string output =
+        request.outputPath.empty() ? OutputPathFor(request.inputPath) : request.outputPath;
+    return same(output, StandardStream::Output) ? "output" : nullptr;
+}
+
+// The input's file name as the picture's title shows it.
+std::string inputTitle(const ConversionRequest& request) {
+    if (request.inputPath == kStandardStreamName) {
+        return "standard input";
+    }
+    std::string name =
+        request.inputPath.substr(ExtractFileDir(request.inputPath, PathSyntax::Native()).size());
+    name.erase(0, name.find_first_not_of("/\\"));
+    return name;
+}
+
+// The picture of `--preview`, or null; throws FileError when it cannot be made.
+std::unique_ptr<preview::PreviewFile> openPreview(const CliOptions& options,
+                                                  const ConversionRequest& request) {
+    if (options.preview.empty()) {
+        return nullptr;
+    }
+    const std::string path = WithNativeSeparators(options.preview);
+    if (const char* clash = previewClash(request, path)) {
+        throw FileError("Cannot create", path, std::string("it is the ") + clash + " itself");
+    }
+    return std::make_unique<preview::PreviewFile>(path, inputTitle(request), options.ratio,
+                                                  request.decimalSeparator);
+}
+
 int convert(const CliOptions& options) {
-    const ConversionRequest request = requestFor(options);
+    ConversionRequest request = requestFor(options);
+    std::unique_ptr<preview::PreviewFile> picture;
+    try {
+        picture = openPreview(options, request);
+    } catch (const FileError& error) {
+        printError(error.what());
+        return kExitFailed;
+    }
+    request.companion = picture.get();
     ConsoleView view(options.ratio, IsTerminal(stderr), TerminalTakesEscapes(stderr), std::cerr);
     try {
         return reportOutcome(options, ConvertFile(request, view), view);

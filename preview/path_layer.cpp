@@ -1,0 +1,75 @@
+#include "path_layer.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+
+namespace ostrivel::preview {
+namespace {
+
+constexpr std::size_t kFlushSize = std::size_t{64} * 1024;
+
+}  // namespace
+
+void PathLayer::addVertex(std::int64_t x, std::int64_t y) {
+    if (drawn_ > 0 && static_cast<double>(std::llabs(x - lastX_)) < pixelX_ &&
+        static_cast<double>(std::llabs(y - lastY_)) < pixelY_) {
+        return;
+    }
+    if (drawn_ == 0) {
+        firstX_ = x;
+        firstY_ = y;
+    } else {
+        if (drawn_ == 1) {
+            text_ += "<path d=\"M";
+            appendPair(firstX_, firstY_);
+            text_ += 'l';
+        }
+        appendPair(x - lastX_, y - lastY_);
+        if (text_.size() >= kFlushSize) {
+            flush();  // a segment may have millions of vertices
+        }
+    }
+    lastX_ = x;
+    lastY_ = y;
+    ++drawn_;
+}
+
+void PathLayer::endSegment() {
+    if (drawn_ > 1) {
+        text_ += "\"/>\n";
+        ++paths_;
+        vertices_ += static_cast<std::uint64_t>(drawn_);
+        if (text_.size() >= kFlushSize) {
+            flush();
+        }
+    }
+    drawn_ = 0;
+}
+
+std::error_code PathLayer::flush() {
+    if (!error_ && !text_.empty() &&
+        std::fwrite(text_.data(), 1, text_.size(), body_) != text_.size()) {
+        error_ = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
+    }
+    text_.clear();
+    return error_;
+}
+
+// A number of a path, with the space before it that SVG needs unless its sign parts it.
+void PathLayer::append(std::int64_t value) {
+    if (value >= 0 && !text_.empty() && text_.back() != 'M' && text_.back() != 'l') {
+        text_ += ' ';
+    }
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    static_cast<void>(error);
+    text_.append(digits, end);
+}
+
+void PathLayer::appendPair(std::int64_t x, std::int64_t y) {
+    append(x);
+    append(y);
+}
+
+}  // namespace ostrivel::preview

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <system_error>
+
+namespace ostrivel::preview {
+
+// One layer of the picture: an SVG path for every segment that spans more than a pixel, written
+// to a file while the points stream. A vertex closer than a pixel (in both directions) to the
+// vertex drawn before it is left out; a segment left with one vertex draws nothing and gets no
+// path. Coordinates are whole units relative to an origin, each vertex a move from the last.
+class PathLayer {
+public:
+    explicit PathLayer(std::FILE* body) : body_(body) {}
+
+    // The pixel as it stands, in units along each axis: it only grows as the view does.
+    void setPixel(double pixelX, double pixelY) {
+        pixelX_ = pixelX;
+        pixelY_ = pixelY;
+    }
+    void addVertex(std::int64_t x, std::int64_t y);
+    void endSegment();
+    // Writes out what is gathered; the error when the file could not take it.
+    std::error_code flush();
+
+    std::uint64_t paths() const { return paths_; }
+    std::uint64_t vertices() const { return vertices_; }
+
+private:
+    void append(std::int64_t value);
+    void appendPair(std::int64_t x, std::int64_t y);
+
+    std::FILE* body_;
+    std::string text_;
+    std::error_code error_;
+    double pixelX_ = 0;
+    double pixelY_ = 0;
+    int drawn_ = 0;  // vertices drawn in the current segment
+    std::int64_t firstX_ = 0;
+    std::int64_t firstY_ = 0;
+    std::int64_t lastX_ = 0;
+    std::int64_t lastY_ = 0;
+    std::uint64_t paths_ = 0;
+    std::uint64_t vertices_ = 0;
+};
+
+}  // namespace ostrivel::preview

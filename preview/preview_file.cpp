@@ -1,0 +1,151 @@
+#include "preview_file.h"
+
+#include <cerrno>
+
+#include "platform/file_error.h"
+#include "svg_document.h"
+
+namespace ostrivel::preview {
+namespace {
+
+// Pages in flight between the run and the drawing: enough to keep both busy, and no more, so
+// memory stays the same whatever the input.
+constexpr std::size_t kSparePages = 2;
+
+std::error_code lastError() {
+    return {errno != 0 ? errno : EIO, std::generic_category()};
+}
+
+}  // namespace
+
+PreviewFile::PreviewFile(const std::string& path, std::string inputName, int ratio, char separator)
+    : inputName_(std::move(inputName)),
+      ratio_(ratio),
+      output_(CreateOutputFile(path)),
+      readLayer_(CreateScratchFile(path, path)),
+      keptLayer_(CreateScratchFile(path, path)),
+      drawing_(readLayer_.get(), keptLayer_.get(), separator),
+      tape_(*this) {
+    for (std::size_t spare = 0; spare < kSparePages; ++spare) {
+        empty_.emplace_back(PointTape::kPageSize);
+    }
+    drawer_ = std::thread([this] { draw(); });
+}
+
+PreviewFile::~PreviewFile() {
+    stopDrawing();
+    if (output_ != nullptr) {
+        output_->discard();
+    }
+}
+
+void PreviewFile::TakePage(std::vector<char>& page, std::size_t size) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !empty_.empty(); });
+    full_.push_back({std::move(page), size});
+    page = std::move(empty_.back());
+    empty_.pop_back();
+    changed_.notify_all();
+}
+
+void PreviewFile::draw() {
+    for (;;) {
+        Page page;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return !full_.empty() || ended_; });
+            if (full_.empty()) {
+                return;
+            }
+            page = std::move(full_.front());
+            full_.pop_front();
+        }
+        drawing_.takeRecords({page.bytes.data(), page.size});
+        const std::lock_guard lock(mutex_);
+        empty_.push_back(std::move(page.bytes));
+        changed_.notify_all();
+    }
+}
+
+// Lets the drawing thread take what is left, then end.
+void PreviewFile::stopDrawing() {
+    {
+        const std::lock_guard lock(mutex_);
+        ended_ = true;
+        changed_.notify_all();
+    }
+    if (drawer_.joinable()) {
+        drawer_.join();
+    }
+}
+
+void PreviewFile::Finish(const ThinSummary& summary) {
+    stopDrawing();
+    if (const std::error_code error = drawing_.finish()) {
+        failWriting(error);
+    }
+    writeDocument(summary);
+    if (!output_->close()) {
+        failWriting(output_->error());
+    }
+}
+
+void PreviewFile::writeDocument(const ThinSummary& summary) {
+    DocumentFacts facts;
+    facts.inputName = inputName_;
+    facts.ratio = ratio_;
+    facts.pointsRead = summary.pointsRead;
+    facts.pointsKept = summary.pointsWritten;
+    facts.segments = summary.segments;
+    facts.view = drawing_.view();
+    facts.originX = drawing_.originX();
+    facts.originY = drawing_.originY();
+    for (const std::string& part : {DocumentStart(facts)}) {
+        if (!output_->write(part.data(), part.size())) {
+            failWriting(output_->error());
+        }
+    }
+    copyLayer(readLayer_.get());
+    const std::string between = BetweenLayers(facts);
+    const std::string end = DocumentEnd(facts);
+    if (!output_->write(between.data(), between.size())) {
+        failWriting(output_->error());
+    }
+    copyLayer(keptLayer_.get());
+    if (!output_->write(end.data(), end.size())) {
+        failWriting(output_->error());
+    }
+}
+
+void PreviewFile::copyLayer(std::FILE* layer) {
+    std::rewind(layer);
+    std::vector<char> block(std::size_t{64} * 1024);
+    for (std::size_t size = 0; (size = std::fread(block.data(), 1, block.size(), layer)) > 0;) {
+        if (!output_->write(block.data(), size)) {
+            failWriting(output_->error());
+        }
+    }
+    if (std::ferror(layer) != 0) {
+        failWriting(lastError());
+    }
+}
+
+void PreviewFile::failWriting(std::error_code reason) {
+    const std::string fate =
+        output_->destinationExisted() ? " is left as it was" : " was not created";
+    throw FileError("Cannot write", output_->name(),
+                    reason.message() + "; \"" + output_->name() + "\"" + fate);
+}
+
+void PreviewFile::Commit() {
+    if (!output_->commit()) {
+        throw FileError("Cannot replace", output_->name(), output_->error());
+    }
+}
+
+void PreviewFile::Discard() {
+    stopDrawing();
+    output_->discard();
+}
+
+}  // namespace ostrivel::preview

@@ -1,0 +1,224 @@
+#include "svg_document.h"
+
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+#include <string_view>
+
+namespace ostrivel::preview {
+namespace {
+
+constexpr double kMargin = 24;
+constexpr double kTitleBand = 32;
+constexpr double kScaleBand = 40;
+constexpr double kKilometresPerDegree = 111.32;
+constexpr double kReadStroke = 2.4;  // pixels: wider, so it shows wherever the two part
+constexpr double kKeptStroke = 1.0;
+
+std::string number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    return text;
+}
+
+std::string thousands(std::uint64_t value) {
+    const std::string digits = std::to_string(value);
+    std::string grouped;
+    for (std::size_t at = 0; at < digits.size(); ++at) {
+        if (at > 0 && (digits.size() - at) % 3 == 0) {
+            grouped += ',';
+        }
+        grouped += digits[at];
+    }
+    return grouped;
+}
+
+// Joins `parts` with one allocation; long chains of + trip a false warning of GCC 12.
+std::string joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts) {
+        text.append(part);
+    }
+    return text;
+}
+
+struct Layout {
+    double scale = 1;  // pixels per unit of latitude
+    double mapWidth = kMapPixels;
+    double mapHeight = kMapPixels / 2;
+    double width() const { return mapWidth + 2 * kMargin; }
+    double height() const { return kTitleBand + mapHeight + kScaleBand + 2 * kMargin; }
+};
+
+Layout layoutOf(const ViewBox& view) {
+    Layout layout;
+    if (!view.empty() && view.scale() > 0) {
+        layout.scale = view.scale();
+        layout.mapWidth = view.width() * layout.scale;
+        layout.mapHeight = view.height() * layout.scale;
+    }
+    return layout;
+}
+
+// The layers' units to pixels: x narrowed by the width factor, y growing southwards.
+std::string layerTransform(const DocumentFacts& facts, const Layout& layout) {
+    const ViewBox& view = facts.view;
+    const double scaleX = layout.scale * (view.empty() ? 1 : view.widthFactor());
+    const double scaleY = layout.scale;
+    const double left = view.empty() ? 0 : static_cast<double>(view.minX() - facts.originX);
+    const double top = view.empty() ? 0 : static_cast<double>(facts.originY - view.maxY());
+    return joined({"matrix(", number(scaleX), " 0 0 ", number(scaleY), " ",
+                   number(kMargin - left * scaleX), " ",
+                   number(kMargin + kTitleBand - top * scaleY), ")"});
+}
+
+// 1, 2 or 5 times a power of ten, at most `limit`.
+double roundLength(double limit) {
+    const double power = std::pow(10, std::floor(std::log10(limit)));
+    for (const double step : {5.0, 2.0, 1.0}) {
+        if (step * power <= limit) {
+            return step * power;
+        }
+    }
+    return power;
+}
+
+std::string scaleBar(const DocumentFacts& facts, const Layout& layout) {
+    const ViewBox& view = facts.view;
+    if (view.empty() || view.scale() <= 0) {
+        return "";
+    }
+    // A view wider than a hemisphere is measured in degrees of longitude, else in kilometres.
+    const bool inDegrees = static_cast<double>(view.maxX() - view.minX()) > 180 * kUnitsPerDegree;
+    const double perPixel = inDegrees ? 1 / (layout.scale * view.widthFactor() * kUnitsPerDegree)
+                                      : kKilometresPerDegree / (layout.scale * kUnitsPerDegree);
+    const double length = roundLength(layout.mapWidth / 4 * perPixel);
+    const double pixels = length / perPixel;
+    const double y = kMargin + kTitleBand + layout.mapHeight + kScaleBand / 2;
+    const std::string label = number(length) + (inDegrees ? "\xC2\xB0" : " km");
+    return joined({"<g id=\"scale\" font-family=\"sans-serif\" font-size=\"13\">\n<path d=\"M",
+                   number(kMargin), " ", number(y), "h", number(pixels),
+                   "\" stroke=\"#222\" stroke-width=\"3\" fill=\"none\"/>\n<text x=\"",
+                   number(kMargin + pixels + 8), "\" y=\"", number(y + 4), "\">", label,
+                   "</text>\n</g>\n"});
+}
+
+std::string titleOf(const DocumentFacts& facts) {
+    return joined({XmlText(facts.inputName), " \xC2\xB7 1/", std::to_string(facts.ratio),
+                   " \xC2\xB7 ", thousands(facts.pointsKept), " of ", thousands(facts.pointsRead),
+                   " points kept \xC2\xB7 ", thousands(facts.segments), " segments"});
+}
+
+std::string boundsOf(const ViewBox& view) {
+    if (view.empty()) {
+        return "no points";
+    }
+    const auto degrees = [](std::int64_t units) {
+        return number(static_cast<double>(units) / kUnitsPerDegree);
+    };
+    return joined({"longitude ", degrees(view.minX()), " to ", degrees(view.maxX()), ", latitude ",
+                   degrees(view.minY()), " to ", degrees(view.maxY())});
+}
+
+// Where a UTF-8 sequence starting at `at` ends, or `at` when there is none.
+std::size_t utf8End(const std::string& text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0xC2   ? 0
+                               : lead < 0xE0 ? 2
+                               : lead < 0xF0 ? 3
+                               : lead < 0xF5 ? 4
+                                             : 0;
+    if (length == 0 || at + length > text.size()) {
+        return at;
+    }
+    for (std::size_t next = at + 1; next < at + length; ++next) {
+        if ((static_cast<unsigned char>(text[next]) & 0xC0) != 0x80) {
+            return at;
+        }
+    }
+    return at + length;
+}
+
+}  // namespace
+
+std::string XmlText(const std::string& text) {
+    std::string escaped;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte >= 0x80) {
+            const std::size_t end = utf8End(text, at);
+            escaped += end == at ? "\xEF\xBF\xBD" : text.substr(at, end - at);
+            at = end == at ? at + 1 : end;
+            continue;
+        }
+        switch (byte) {
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            default:
+                escaped += byte < 0x20 ? std::string("\xEF\xBF\xBD") : std::string(1, text[at]);
+        }
+        ++at;
+    }
+    return escaped;
+}
+
+std::string DocumentStart(const DocumentFacts& facts) {
+    const Layout layout = layoutOf(facts.view);
+    const std::string width = number(std::ceil(layout.width()));
+    const std::string height = number(std::ceil(layout.height()));
+    const std::string title = titleOf(facts);
+    return joined({"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n",
+                   "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"",
+                   width,
+                   "\" height=\"",
+                   height,
+                   "\" viewBox=\"0 0 ",
+                   width,
+                   " ",
+                   height,
+                   "\">\n",
+                   "<title>",
+                   title,
+                   "</title>\n<desc>",
+                   boundsOf(facts.view),
+                   "</desc>\n",
+                   "<rect width=\"",
+                   width,
+                   "\" height=\"",
+                   height,
+                   "\" fill=\"#fff\"/>\n",
+                   "<text x=\"",
+                   number(kMargin),
+                   "\" y=\"",
+                   number(kMargin + 18),
+                   "\" font-family=\"sans-serif\" font-size=\"16\">",
+                   title,
+                   "</text>\n",
+                   "<g transform=\"",
+                   layerTransform(facts, layout),
+                   "\" fill=\"none\" stroke-linejoin=\"round\" stroke-linecap=\"round\">\n",
+                   "<g id=\"read\" stroke=\"#b8b8b8\" stroke-width=\"",
+                   number(kReadStroke / layout.scale),
+                   "\">\n"});
+}
+
+std::string BetweenLayers(const DocumentFacts& facts) {
+    return "</g>\n<g id=\"kept\" stroke=\"#d0202a\" stroke-width=\"" +
+           number(kKeptStroke / layoutOf(facts.view).scale) + "\">\n";
+}
+
+std::string DocumentEnd(const DocumentFacts& facts) {
+    return "</g>\n</g>\n" + scaleBar(facts, layoutOf(facts.view)) + "</svg>\n";
+}
+
+}  // namespace ostrivel::preview
