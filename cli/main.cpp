@@ -15,6 +15,7 @@
 #include "platform/decimal_separator.h"
 #include "platform/file_dir.h"
 #include "platform/file_error.h"
+#include "platform/file_stream.h"
 #include "platform/native_path.h"
 #include "platform/output_file.h"
 #include "platform/same_file.h"
@@ -126,8 +127,15 @@ std::unique_ptr<preview::PreviewFile> openPreview(const CliOptions& options,
     if (const char* clash = previewClash(request, path)) {
         throw FileError("Cannot create", path, std::string("it is the ") + clash + " itself");
     }
-    return std::make_unique<preview::PreviewFile>(path, inputTitle(request), options.ratio,
-                                                  request.decimalSeparator);
+    preview::PreviewInput input;
+    input.title = inputTitle(request);
+    // Standard input or a pipe can be read once only: the picture then takes the run's points.
+    if (request.inputPath != kStandardStreamName && RegularFileSize(request.inputPath)) {
+        input.path = request.inputPath;
+    }
+    input.ratio = options.ratio;
+    input.separator = request.decimalSeparator;
+    return std::make_unique<preview::PreviewFile>(path, std::move(input));
 }
 
 int convert(const CliOptions& options) {

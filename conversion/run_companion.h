@@ -12,8 +12,9 @@ class RunCompanion {
 public:
     virtual ~RunCompanion() = default;
 
-    // Where the run records its points; flushed when the input has ended.
-    virtual PointTape& Tape() = 0;
+    // Where the run records its points, flushed when the input has ended; null when the
+    // companion reads the input by itself.
+    virtual PointTape* Tape() = 0;
     // The run is over and its output written: completes the file. Throws FileError when it
     // cannot be written.
     virtual void Finish(const ThinSummary& summary) = 0;

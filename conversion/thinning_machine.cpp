@@ -110,7 +110,7 @@ template <class Window>
         if (onLine_) {
             onLine_(lineCount);
         }
-        takePlainPoint({next, static_cast<std::size_t>(lineFeed)});
+        takePlainPoint({next, static_cast<std::size_t>(lineFeed)}, static_cast<std::size_t>(tab));
         next += lineFeed + 1;
     }
     if (next != start) {
@@ -120,10 +120,11 @@ template <class Window>
 }
 
 // onPoint for a line known valid that lies whole in the run, with kShortLine bytes readable.
-[[gnu::always_inline]] inline void MapgenThinner::takePlainPoint(std::string_view line) {
+[[gnu::always_inline]] inline void MapgenThinner::takePlainPoint(std::string_view line,
+                                                                 std::size_t tab) {
     ++summary_.pointsRead;
     if (tape_ != nullptr) {
-        tape_->readShortPoint(line);
+        tape_->readPlainPoint(line, tab);
     }
     bool write = false;
     switch (state) {
@@ -293,7 +294,7 @@ void MapgenThinner::onPoint(std::string_view lastField, FieldCheck check) {
     const std::string_view line = pointLine(firstField, lastField);
     ++summary_.pointsRead;
     if (tape_ != nullptr) {
-        tape_->readPoint(line);
+        tape_->readPoint(line, firstField.size());
     }
     switch (state) {
         case ScanState::Interior:

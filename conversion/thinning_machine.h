@@ -49,7 +49,7 @@ private:
     const char* takePlainLinesAvx2(const char* next, const char* end);
     template <class Window>
     const char* takePlainLinesWith(const char* next, const char* end);
-    void takePlainPoint(std::string_view line);
+    void takePlainPoint(std::string_view line, std::size_t tab);
     bool takeWholeLine(const char*& next, const char* end);
     bool takeSimpleLine(const char*& next, const char* end);
     const char* takeByteWise(const char* next, const char* end);

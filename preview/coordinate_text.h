@@ -1,17 +1,123 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
-#include <optional>
 #include <string_view>
+
+#include "conversion/scan/byte_words.h"
+#include "conversion/scan/plain_decimal.h"
 
 namespace ostrivel::preview {
 
 // The picture places points in millionths of a degree, about 0.1 m: finer than any pixel.
 inline constexpr double kUnitsPerDegree = 1e6;
 
-// The value of a field that the thinning accepted as a number, in millionths of a degree, with
-// `separator` as the decimal separator. Empty when the picture cannot place it: beyond the
-// range of a double (1E400), or beyond a billion degrees.
-std::optional<std::int64_t> MicroDegrees(std::string_view field, char separator);
+namespace coordinate_detail {
+
+using namespace byte_words;
+
+// The digits of `word` (less '0' in every byte, the first digit lowest, each byte 0 to 9) as
+// one number of eight digits: the bytes are weighed in pairs, then in fours, then in halves.
+constexpr std::uint64_t eightDigits(std::uint64_t word) {
+    word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FFu;
+    word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFFu;
+    return (word * 10000 + (word >> 32)) & 0xFFFFFFFFu;
+}
+static_assert(eightDigits(0x0807060504030201u) == 12345678);
+
+// The bytes of a word below byte `count` (0 to 8).
+constexpr std::uint64_t lowBytes(std::size_t count) {
+    return count >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1;
+}
+
+// The value of whole digits and of the first six fraction digits, each run of them given as a
+// word read at its first digit and the count of digits that belong to it.
+inline std::int64_t fixedPoint(std::uint64_t whole, std::size_t wholeSize, std::uint64_t fraction,
+                               std::size_t fractionSize) {
+    const std::uint64_t zeros = kEveryByte * '0';
+    // Whole digits right-aligned in eight; six fraction digits left-aligned, zeros after them.
+    const std::uint64_t wholeDigits =
+        wholeSize == 0 ? 0 : ((whole - zeros) & lowBytes(wholeSize)) << (8 * (8 - wholeSize));
+    const std::size_t kept = fractionSize < 6 ? fractionSize : 6;
+    const std::uint64_t fractionDigits = ((fraction - zeros) & lowBytes(kept)) << 16;
+    return static_cast<std::int64_t>(eightDigits(wholeDigits) * 1000000 +
+                                     eightDigits(fractionDigits));
+}
+
+// "-70.0125254126": a sign, at most 8 digits, a separator and at most 16 digits, the form that
+// nearly every coastline number takes, read in whole words with no branch on its digits.
+// Digits past the sixth after the separator are checked and cut off.
+inline bool plainMicroDegrees(std::string_view field, char separator, std::int64_t& units) {
+    if (field.empty()) {
+        return false;
+    }
+    const bool negative = field[0] == '-';
+    const std::size_t signSize = negative || field[0] == '+' ? 1 : 0;
+    const char* const digits = field.data() + signSize;
+    const std::size_t size = field.size() - signSize;
+    const std::uint64_t head = Load(digits);
+    const std::uint64_t separators =
+        BytesEqual(head, separator) & plain_decimal_detail::firstBytes(size < 8 ? size : 7);
+    const std::size_t wholeSize =
+        separators != 0 ? static_cast<std::size_t>(std::countr_zero(separators)) / 8 : size;
+    const std::size_t fractionSize = separators != 0 ? size - wholeSize - 1 : 0;
+    if (wholeSize > 8 || fractionSize > 16 || (wholeSize == 0 && fractionSize == 0)) {
+        return false;
+    }
+    const char* const fraction = digits + wholeSize + 1;
+    const std::uint64_t wholeMarks =
+        plain_decimal_detail::nonDigitMarks(head) & kHighBits & lowBytes(wholeSize);
+    const std::uint64_t low = Load(fraction);
+    const std::uint64_t high = Load(fraction + 8);
+    const std::uint64_t fractionMarks =
+        separators == 0 ? 0
+                        : (plain_decimal_detail::nonDigitMarks(low) & lowBytes(fractionSize)) |
+                              (plain_decimal_detail::nonDigitMarks(high) &
+                               lowBytes(fractionSize > 8 ? fractionSize - 8 : 0));
+    if ((wholeMarks | fractionMarks) != 0) {
+        return false;
+    }
+    const std::int64_t value = fixedPoint(head, wholeSize, low, separators == 0 ? 0 : fractionSize);
+    units = negative ? -value : value;
+    return true;
+}
+
+// The same for a field known to be a plain decimal (checked by the thinning's own fast rule):
+// no byte needs looking at again.
+inline bool knownPlainMicroDegrees(std::string_view field, char separator, std::int64_t& units) {
+    const bool negative = field[0] == '-';
+    const std::size_t signSize = negative || field[0] == '+' ? 1 : 0;
+    const char* const digits = field.data() + signSize;
+    const std::size_t size = field.size() - signSize;
+    const std::uint64_t head = Load(digits);
+    const std::uint64_t separators =
+        BytesEqual(head, separator) & plain_decimal_detail::firstBytes(size < 8 ? size : 7);
+    const std::size_t wholeSize =
+        separators != 0 ? static_cast<std::size_t>(std::countr_zero(separators)) / 8 : size;
+    if (wholeSize > 8) {
+        return plainMicroDegrees(field, separator, units);
+    }
+    const std::size_t fractionSize = separators != 0 ? size - wholeSize - 1 : 0;
+    const std::int64_t value =
+        fixedPoint(head, wholeSize, Load(digits + wholeSize + 1), fractionSize);
+    units = negative ? -value : value;
+    return true;
+}
+
+// Every other form the number rule takes: blanks around it, an exponent, many digits.
+bool generalMicroDegrees(std::string_view field, char separator, std::int64_t& units);
+
+}  // namespace coordinate_detail
+
+// Sets `units` to the value of a field that the thinning accepted as a number, in millionths of
+// a degree, with `separator` as the decimal separator. False when the picture cannot place it:
+// beyond the range of a double (1E400), or beyond a billion degrees. Reads whole words: up to
+// 24 bytes past the end of `field` must be readable. (It gives its value
+// through `units`: an optional returned through memory costs a stall in a loop that runs twice
+// for every point.)
+inline bool MicroDegrees(std::string_view field, char separator, std::int64_t& units) {
+    return coordinate_detail::plainMicroDegrees(field, separator, units) ||
+           coordinate_detail::generalMicroDegrees(field, separator, units);
+}
 
 }  // namespace ostrivel::preview

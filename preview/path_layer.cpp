@@ -11,11 +11,7 @@ constexpr std::size_t kFlushSize = std::size_t{64} * 1024;
 
 }  // namespace
 
-void PathLayer::addVertex(std::int64_t x, std::int64_t y) {
-    if (drawn_ > 0 && static_cast<double>(std::llabs(x - lastX_)) < pixelX_ &&
-        static_cast<double>(std::llabs(y - lastY_)) < pixelY_) {
-        return;
-    }
+void PathLayer::drawVertex(std::int64_t x, std::int64_t y) {
     if (drawn_ == 0) {
         firstX_ = x;
         firstY_ = y;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <system_error>
 
@@ -17,10 +19,18 @@ public:
 
     // The pixel as it stands, in units along each axis: it only grows as the view does.
     void setPixel(double pixelX, double pixelY) {
-        pixelX_ = pixelX;
-        pixelY_ = pixelY;
+        // |d| < pixel for a whole d is |d| < ceil(pixel).
+        pixelX_ = static_cast<std::int64_t>(std::ceil(pixelX));
+        pixelY_ = static_cast<std::int64_t>(std::ceil(pixelY));
     }
-    void addVertex(std::int64_t x, std::int64_t y);
+    // Draws the vertex unless it is closer than a pixel to the one drawn before; false then.
+    bool addVertex(std::int64_t x, std::int64_t y) {
+        if (drawn_ > 0 && std::llabs(x - lastX_) < pixelX_ && std::llabs(y - lastY_) < pixelY_) {
+            return false;
+        }
+        drawVertex(x, y);
+        return true;
+    }
     void endSegment();
     // Writes out what is gathered; the error when the file could not take it.
     std::error_code flush();
@@ -29,14 +39,15 @@ public:
     std::uint64_t vertices() const { return vertices_; }
 
 private:
+    void drawVertex(std::int64_t x, std::int64_t y);
     void append(std::int64_t value);
     void appendPair(std::int64_t x, std::int64_t y);
 
     std::FILE* body_;
     std::string text_;
     std::error_code error_;
-    double pixelX_ = 0;
-    double pixelY_ = 0;
+    std::int64_t pixelX_ = 0;
+    std::int64_t pixelY_ = 0;
     int drawn_ = 0;  // vertices drawn in the current segment
     std::int64_t firstX_ = 0;
     std::int64_t firstY_ = 0;

@@ -2,7 +2,10 @@
 
 #include <cerrno>
 
+#include "conversion/thin_mapgen.h"
+#include "platform/convert_error.h"
 #include "platform/file_error.h"
+#include "platform/text_stream.h"
 #include "svg_document.h"
 
 namespace ostrivel::preview {
@@ -10,7 +13,7 @@ namespace {
 
 // Pages in flight between the run and the drawing: enough to keep both busy, and no more, so
 // memory stays the same whatever the input.
-constexpr std::size_t kSparePages = 2;
+constexpr std::size_t kSparePages = 4;
 
 std::error_code lastError() {
     return {errno != 0 ? errno : EIO, std::generic_category()};
@@ -18,18 +21,23 @@ std::error_code lastError() {
 
 }  // namespace
 
-PreviewFile::PreviewFile(const std::string& path, std::string inputName, int ratio, char separator)
-    : inputName_(std::move(inputName)),
-      ratio_(ratio),
+PreviewFile::PreviewFile(const std::string& path, PreviewInput input)
+    : source_(std::move(input)),
+      input_(source_.path.empty() ? nullptr
+                                  : OpenInputFile(source_.path, InputKind::RegularFileOnly)),
       output_(CreateOutputFile(path)),
       readLayer_(CreateScratchFile(path, path)),
       keptLayer_(CreateScratchFile(path, path)),
-      drawing_(readLayer_.get(), keptLayer_.get(), separator),
+      drawing_(readLayer_.get(), keptLayer_.get(), source_.separator),
       tape_(*this) {
+    if (input_ != nullptr) {
+        drawer_ = std::thread([this] { drawFromTheInput(); });
+        return;
+    }
     for (std::size_t spare = 0; spare < kSparePages; ++spare) {
         empty_.emplace_back(PointTape::kPageSize);
     }
-    drawer_ = std::thread([this] { draw(); });
+    drawer_ = std::thread([this] { drawFromTheRun(); });
 }
 
 PreviewFile::~PreviewFile() {
@@ -39,7 +47,12 @@ PreviewFile::~PreviewFile() {
     }
 }
 
+// A page of the tape: drawn at once when the thread records it itself, else queued for it.
 void PreviewFile::TakePage(std::vector<char>& page, std::size_t size) {
+    if (input_ != nullptr) {
+        drawing_.takeRecords({page.data(), size});
+        return;
+    }
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return !empty_.empty(); });
     full_.push_back({std::move(page), size});
@@ -48,7 +61,22 @@ void PreviewFile::TakePage(std::vector<char>& page, std::size_t size) {
     changed_.notify_all();
 }
 
-void PreviewFile::draw() {
+// Thins the input once more, as the run does, to record its points here.
+void PreviewFile::drawFromTheInput() {
+    TextReader reader(*input_);
+    try {
+        ThinMapgen(reader, nullptr, source_.ratio, nullptr, source_.separator,
+                   scan::BestInstructionSet(), &tape_);
+    } catch (const EConvertError& error) {
+        inputFailure_ = error.what();  // the run meets it too, and keeps no picture
+        return;
+    }
+    if (reader.error()) {
+        inputFailure_ = FileError("Cannot read", source_.path, reader.error()).what();
+    }
+}
+
+void PreviewFile::drawFromTheRun() {
     for (;;) {
         Page page;
         {
@@ -81,6 +109,9 @@ void PreviewFile::stopDrawing() {
 
 void PreviewFile::Finish(const ThinSummary& summary) {
     stopDrawing();
+    if (!inputFailure_.empty()) {
+        throw FileError("Cannot draw", output_->name(), inputFailure_);
+    }
     if (const std::error_code error = drawing_.finish()) {
         failWriting(error);
     }
@@ -92,27 +123,23 @@ void PreviewFile::Finish(const ThinSummary& summary) {
 
 void PreviewFile::writeDocument(const ThinSummary& summary) {
     DocumentFacts facts;
-    facts.inputName = inputName_;
-    facts.ratio = ratio_;
+    facts.inputName = source_.title;
+    facts.ratio = source_.ratio;
     facts.pointsRead = summary.pointsRead;
     facts.pointsKept = summary.pointsWritten;
     facts.segments = summary.segments;
     facts.view = drawing_.view();
     facts.originX = drawing_.originX();
     facts.originY = drawing_.originY();
-    for (const std::string& part : {DocumentStart(facts)}) {
-        if (!output_->write(part.data(), part.size())) {
-            failWriting(output_->error());
-        }
-    }
+    write(DocumentStart(facts));
     copyLayer(readLayer_.get());
-    const std::string between = BetweenLayers(facts);
-    const std::string end = DocumentEnd(facts);
-    if (!output_->write(between.data(), between.size())) {
-        failWriting(output_->error());
-    }
+    write(BetweenLayers(facts));
     copyLayer(keptLayer_.get());
-    if (!output_->write(end.data(), end.size())) {
+    write(DocumentEnd(facts));
+}
+
+void PreviewFile::write(const std::string& text) {
+    if (!output_->write(text.data(), text.size())) {
         failWriting(output_->error());
     }
 }

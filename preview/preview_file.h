@@ -9,44 +9,61 @@
 #include <vector>
 
 #include "conversion/run_companion.h"
+#include "platform/file_stream.h"
 #include "platform/output_file.h"
 #include "preview_drawing.h"
 
 namespace ostrivel::preview {
 
-// The picture of a run, `--preview FILE.svg`: drawn on a thread of its own from the run's
-// tape while the run goes on, its layers gathered in scratch files beside the picture, and the
-// SVG written aside and put in place with the run's output.
+// What the picture is drawn from.
+struct PreviewInput {
+    std::string title;  // the input's file name, as the picture's title shows it
+    // The input file, for the picture to read once more on its own; empty when it cannot be read
+    // twice (standard input), and the picture takes the points the run records instead.
+    std::string path;
+    int ratio = 2;
+    char separator = '.';
+};
+
+// The picture of a run, `--preview FILE.svg`, drawn on a thread of its own while the run goes
+// on, its layers gathered in scratch files beside the picture; the SVG is written aside and put
+// in place with the run's output.
+//
+// A file the thread reads by itself, thinning it as the run does: the two cores then share no
+// data at all, where handing every point across would cost more than drawing it.
 class PreviewFile : public RunCompanion, private PointTapeReader {
 public:
-    // Opens everything the picture needs; throws FileError naming `path` when it cannot.
-    PreviewFile(const std::string& path, std::string inputName, int ratio, char separator);
+    // Opens everything the picture needs; throws FileError when it cannot.
+    PreviewFile(const std::string& path, PreviewInput input);
     ~PreviewFile() override;
     PreviewFile(const PreviewFile&) = delete;
     PreviewFile& operator=(const PreviewFile&) = delete;
 
-    PointTape& Tape() override { return tape_; }
+    PointTape* Tape() override { return input_ == nullptr ? &tape_ : nullptr; }
     void Finish(const ThinSummary& summary) override;
     void Commit() override;
     void Discard() override;
 
 private:
     void TakePage(std::vector<char>& page, std::size_t size) override;
-    void draw();
+    void drawFromTheRun();
+    void drawFromTheInput();
     void stopDrawing();
     void writeDocument(const ThinSummary& summary);
+    void write(const std::string& text);
     void copyLayer(std::FILE* layer);
     [[noreturn]] void failWriting(std::error_code reason);
 
-    std::string inputName_;
-    int ratio_;
+    PreviewInput source_;
+    std::unique_ptr<FileStream> input_;  // null when the run's tape is drawn
     std::unique_ptr<OutputFile> output_;
     ScratchFile readLayer_;
     ScratchFile keptLayer_;
     PreviewDrawing drawing_;
     PointTape tape_;
+    std::string inputFailure_;  // why the thread could not read the input to its end
 
-    // Pages on their way to the drawing thread, and empty ones to record on.
+    // Pages of the run's tape on their way to the drawing thread, and empty ones to record on.
     struct Page {
         std::vector<char> bytes;
         std::size_t size = 0;
