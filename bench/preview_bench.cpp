@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/point_tape.h"
 #include "conversion/thin_mapgen.h"
 #include "memory_stream.h"
 #include "preview/preview_drawing.h"
@@ -31,7 +32,8 @@ const RecordedTape& sampleTape(std::uint64_t& points) {
     static std::uint64_t pointCount = 0;
     static const RecordedTape tape = [] {
         std::ifstream in(OSTRIVEL_EXAMPLES_DIR "/cape-cod-full.dat", std::ios::binary);
-        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string text{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
         if (text.empty()) {
             throw std::runtime_error("cannot read the sample coastline");
         }
@@ -39,9 +41,9 @@ const RecordedTape& sampleTape(std::uint64_t& points) {
         PointTape pointTape(recorded);
         MemorySource source(text);
         TextReader reader(source);
-        pointCount = ThinMapgen(reader, nullptr, 3, nullptr, '.', scan::BestInstructionSet(),
-                                &pointTape)
-                         .pointsRead;
+        pointCount =
+            ThinMapgen(reader, nullptr, 3, nullptr, '.', scan::BestInstructionSet(), &pointTape)
+                .pointsRead;
         return recorded;
     }();
     points = pointCount;
@@ -55,7 +57,7 @@ void BM_DrawPreview(benchmark::State& state) {
     for (auto _ : state) {
         preview::PreviewDrawing drawing(sink, sink, '.');
         for (const auto& [bytes, size] : tape.pages) {
-            drawing.takeRecords({bytes.data(), size});
+            PointTape::Replay({bytes.data(), size}, drawing);
         }
         benchmark::DoNotOptimize(drawing.finish());
     }

@@ -173,7 +173,7 @@ bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest
         };
         summary = ThinMapgen(reader, &writer, view.RatioPosition(), showProgress,
                              request.decimalSeparator, scan::BestInstructionSet(),
-                             companion != nullptr ? companion->Tape() : nullptr);
+                             companion != nullptr ? companion->Points() : nullptr);
     } catch (const EConvertError&) {
         finishRun(files, reader, writer, view, companion, nullptr);
         throw;

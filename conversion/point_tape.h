@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "point_sink.h"
+
 namespace ostrivel {
 
 // Takes the pages of a PointTape, in order: the first `size` bytes of `page` are records. It
@@ -15,53 +17,45 @@ public:
     virtual void TakePage(std::vector<char>& page, std::size_t size) = 0;
 };
 
-// The points a run reads and writes, in their order, recorded for what is drawn from them while
-// the run goes on (the preview). A record is a point read: one byte with the length of its line
-// ("first TAB last", kMaxLine bytes at most), one with the place of its TAB (with kPlain added
-// when both fields are known to be plain decimals), and the line; or one of the two marks below.
-// At least kShortCopy bytes follow the last record of a page.
-class PointTape {
+// The points of a run recorded in pages, for a sink on another thread. A record is a point
+// read: one byte with the length of its line (kMaxLine bytes at most), one with the place of
+// its TAB (with kPlain added for plain fields), the line and an LF; or one of the two marks
+// below. PointSink::kPlainLineReadable bytes from the start of every line in a page may be read.
+class PointTape : public PointSink {
 public:
     static constexpr unsigned char kWritten = 0xFF;  // the point read last was written
     static constexpr unsigned char kSegment = 0xFE;  // a header: a segment starts
-    static constexpr std::size_t kMaxLine = 2 * 37 + 1;
     static constexpr unsigned char kPlain = 0x80;
-    // A point line whose kShortCopy bytes may all be read is copied in one fixed-size step.
-    static constexpr std::size_t kShortCopy = 32;
-    static constexpr std::size_t kPageSize = std::size_t{64} * 1024;
+    static constexpr std::size_t kMaxLine = 2 * 37 + 1;
+    static constexpr std::size_t kPageSize = std::size_t{256} * 1024;
 
     explicit PointTape(PointTapeReader& reader) : reader_(reader) { page_.resize(kPageSize); }
 
-    // A point whose fields are both plain decimals (an optional sign, digits, at most one
-    // separator), with kShortCopy bytes readable at its line.
-    void readPlainPoint(std::string_view line, std::size_t tab) {
+    void readPoint(std::string_view line, std::size_t tab, bool plain) override {
         char* out = reserve();
         out[0] = static_cast<char>(line.size());
-        out[1] = static_cast<char>(tab | kPlain);
-        std::memcpy(out + 2, line.data(), kShortCopy);
-        used_ += 2 + line.size();
-    }
-    void readPoint(std::string_view line, std::size_t tab) {
-        char* out = reserve();
-        out[0] = static_cast<char>(line.size());
-        out[1] = static_cast<char>(tab);
+        out[1] = static_cast<char>(tab | (plain ? kPlain : 0));
         std::memcpy(out + 2, line.data(), line.size());
-        used_ += 2 + line.size();
+        out[2 + line.size()] = '\n';
+        used_ += 3 + line.size();
     }
-    void wrotePoint() { mark(kWritten); }
-    void startedSegment() { mark(kSegment); }
-    // Hands over what is recorded; the end of the run.
-    void flush() {
+    void wrotePoint() override { mark(kWritten); }
+    void startedSegment() override { mark(kSegment); }
+    // Hands over what is recorded.
+    void ended() override {
         reader_.TakePage(page_, used_);
         used_ = 0;
     }
 
+    // Tells `sink` of the points recorded in one page, as a run would.
+    static void Replay(std::string_view records, PointSink& sink);
+
 private:
-    static constexpr std::size_t kLongestRecord = 2 + kMaxLine;
+    static constexpr std::size_t kLongestRecord = 3 + kMaxLine;
 
     char* reserve() {
-        if (page_.size() - used_ < kLongestRecord + kShortCopy) {
-            flush();
+        if (page_.size() - used_ < kLongestRecord + PointSink::kPlainLineReadable) {
+            ended();
         }
         return page_.data() + used_;
     }
@@ -74,5 +68,21 @@ private:
     std::vector<char> page_;
     std::size_t used_ = 0;
 };
+
+inline void PointTape::Replay(std::string_view records, PointSink& sink) {
+    for (std::size_t at = 0; at < records.size();) {
+        const auto kind = static_cast<unsigned char>(records[at++]);
+        if (kind == kWritten) {
+            sink.wrotePoint();
+        } else if (kind == kSegment) {
+            sink.startedSegment();
+        } else {
+            const auto tab = static_cast<unsigned char>(records[at]);
+            sink.readPoint(records.substr(at + 1, kind), tab & ~kPlain, (tab & kPlain) != 0);
+            at += 2 + kind;
+        }
+    }
+    sink.runEnds();  // the page is about to be reused
+}
 
 }  // namespace ostrivel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "point_tape.h"
+#include "point_sink.h"
 #include "thin_mapgen.h"
 
 namespace ostrivel {
@@ -12,9 +12,8 @@ class RunCompanion {
 public:
     virtual ~RunCompanion() = default;
 
-    // Where the run records its points, flushed when the input has ended; null when the
-    // companion reads the input by itself.
-    virtual PointTape* Tape() = 0;
+    // What the run tells of its points; null when the companion reads the input by itself.
+    virtual PointSink* Points() = 0;
     // The run is over and its output written: completes the file. Throws FileError when it
     // cannot be written.
     virtual void Finish(const ThinSummary& summary) = 0;

@@ -6,8 +6,8 @@ namespace ostrivel {
 
 ThinSummary ThinMapgen(TextReader& input, TextWriter* output, int ratio, const LineHook& onLine,
                        char decimalSeparator, scan::InstructionSet instructionSet,
-                       PointTape* tape) {
-    MapgenThinner thinner(output, ratio, onLine, decimalSeparator, instructionSet, tape);
+                       PointSink* points) {
+    MapgenThinner thinner(output, ratio, onLine, decimalSeparator, instructionSet, points);
     for (std::string_view run = input.nextRun(); !run.empty(); run = input.nextRun()) {
         thinner.feed(run);
     }

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "platform/text_stream.h"
-#include "point_tape.h"
+#include "point_sink.h"
 #include "scan/instruction_set.h"
 
 namespace ostrivel {
@@ -25,10 +25,10 @@ using LineHook = std::function<void(std::uint64_t lineCount)>;
 // segments. Without an output (null) it reads and validates all the same but writes nothing.
 // Throws EConvertError at the first field that is not a number; nothing after it is read.
 // Every instruction set gives the same; the tests name one, everything else takes the best.
-// A tape, when given, records every point read and written, and is flushed at the end.
+// A point sink, when given, is told of every point read and written, and of the end.
 ThinSummary ThinMapgen(TextReader& input, TextWriter* output, int ratio, const LineHook& onLine,
                        char decimalSeparator = '.',
                        scan::InstructionSet instructionSet = scan::BestInstructionSet(),
-                       PointTape* tape = nullptr);
+                       PointSink* points = nullptr);
 
 }  // namespace ostrivel

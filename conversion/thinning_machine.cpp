@@ -46,13 +46,13 @@ std::string_view keepIn(std::array<char, N>& storage, std::string_view text) {
 }  // namespace
 
 MapgenThinner::MapgenThinner(TextWriter* output, int ratio, LineHook onLine, char decimalSeparator,
-                             scan::InstructionSet instructionSet, PointTape* tape)
+                             scan::InstructionSet instructionSet, PointSink* points)
     : output_(output),
       ratio_(ratio),
       onLine_(std::move(onLine)),
       decimalSeparator_(decimalSeparator),
       takePlainLines_(plainLineTakerFor(instructionSet)),
-      tape_(tape) {}
+      points_(points) {}
 
 MapgenThinner::PlainLineTaker MapgenThinner::plainLineTakerFor(
     scan::InstructionSet instructionSet) {
@@ -123,8 +123,8 @@ template <class Window>
 [[gnu::always_inline]] inline void MapgenThinner::takePlainPoint(std::string_view line,
                                                                  std::size_t tab) {
     ++summary_.pointsRead;
-    if (tape_ != nullptr) {
-        tape_->readPlainPoint(line, tab);
+    if (points_ != nullptr) {
+        points_->readPoint(line, tab, true);
     }
     bool write = false;
     switch (state) {
@@ -147,8 +147,8 @@ template <class Window>
         if (output_ != nullptr) {
             output_->writeShortLine(line);
         }
-        if (tape_ != nullptr) {
-            tape_->wrotePoint();
+        if (points_ != nullptr) {
+            points_->wrotePoint();
         }
     }
 }
@@ -282,8 +282,8 @@ void MapgenThinner::onHeader() {
     pendingLine = {};
     state = ScanState::AwaitFirst;
     ++summary_.segments;
-    if (tape_ != nullptr) {
-        tape_->startedSegment();
+    if (points_ != nullptr) {
+        points_->startedSegment();
     }
 }
 
@@ -293,8 +293,8 @@ void MapgenThinner::onPoint(std::string_view lastField, FieldCheck check) {
     }
     const std::string_view line = pointLine(firstField, lastField);
     ++summary_.pointsRead;
-    if (tape_ != nullptr) {
-        tape_->readPoint(line, firstField.size());
+    if (points_ != nullptr) {
+        points_->readPoint(line, firstField.size(), false);
     }
     switch (state) {
         case ScanState::Interior:
@@ -339,12 +339,15 @@ void MapgenThinner::setPendingLine(std::string_view line) {
 void MapgenThinner::keepPastRun() {
     firstField = keepIn(firstFieldCopy_, firstField);
     pendingLine = keepIn(pendingLineCopy_, pendingLine);
+    if (points_ != nullptr) {
+        points_->runEnds();
+    }
 }
 
 void MapgenThinner::finish() {
     writePoint(pendingLine);
-    if (tape_ != nullptr) {
-        tape_->flush();
+    if (points_ != nullptr) {
+        points_->ended();
     }
 }
 
@@ -373,8 +376,8 @@ void MapgenThinner::writePoint(std::string_view line) {
     if (output_ != nullptr) {
         output_->writeLine({line});
     }
-    if (tape_ != nullptr) {
-        tape_->wrotePoint();
+    if (points_ != nullptr) {
+        points_->wrotePoint();
     }
 }
 

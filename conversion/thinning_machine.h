@@ -6,7 +6,7 @@
 
 #include "field_buffer.h"
 #include "platform/text_stream.h"
-#include "point_tape.h"
+#include "point_sink.h"
 #include "scan/instruction_set.h"
 #include "thin_mapgen.h"
 
@@ -29,7 +29,7 @@ class MapgenThinner {
 public:
     MapgenThinner(TextWriter* output, int ratio, LineHook onLine, char decimalSeparator,
                   scan::InstructionSet instructionSet = scan::BestInstructionSet(),
-                  PointTape* tape = nullptr);
+                  PointSink* points = nullptr);
 
     // `run` comes from TextReader::nextRun, so its padding may be read.
     void feed(std::string_view run);
@@ -73,7 +73,7 @@ private:
     LineHook onLine_;
     char decimalSeparator_;
     PlainLineTaker takePlainLines_;  // null where no fast path is built
-    PointTape* tape_;                // records the points for a preview; may be null
+    PointSink* points_;              // told of the points, for a preview; may be null
 
     FieldBuffer fieldBuffer;
     std::string_view firstField;  // into the current run, or into firstFieldCopy_

@@ -23,17 +23,23 @@ public:
         pixelX_ = static_cast<std::int64_t>(std::ceil(pixelX));
         pixelY_ = static_cast<std::int64_t>(std::ceil(pixelY));
     }
-    // Draws the vertex unless it is closer than a pixel to the one drawn before; false then.
-    bool addVertex(std::int64_t x, std::int64_t y) {
+    // Draws the vertex unless it is closer than a pixel to the one drawn before.
+    void addVertex(std::int64_t x, std::int64_t y) {
         if (drawn_ > 0 && std::llabs(x - lastX_) < pixelX_ && std::llabs(y - lastY_) < pixelY_) {
-            return false;
+            return;
         }
         drawVertex(x, y);
-        return true;
     }
     void endSegment();
     // Writes out what is gathered; the error when the file could not take it.
     std::error_code flush();
+
+    // The pixel as it stands, and the vertex drawn last in the current segment, if any.
+    std::int64_t pixelX() const { return pixelX_; }
+    std::int64_t pixelY() const { return pixelY_; }
+    bool drewInSegment() const { return drawn_ > 0; }
+    std::int64_t lastX() const { return lastX_; }
+    std::int64_t lastY() const { return lastY_; }
 
     std::uint64_t paths() const { return paths_; }
     std::uint64_t vertices() const { return vertices_; }

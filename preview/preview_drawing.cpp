@@ -1,64 +1,71 @@
 #include "preview_drawing.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "conversion/point_tape.h"
 #include "coordinate_text.h"
-#include "near_text.h"
-
-#include <cstring>
 
 namespace ostrivel::preview {
 
-void PreviewDrawing::takeRecords(std::string_view records) {
-    for (std::size_t at = 0; at < records.size();) {
-        const auto kind = static_cast<unsigned char>(records[at++]);
-        if (kind == PointTape::kWritten) {
-            wrotePoint();
-        } else if (kind == PointTape::kSegment) {
-            startSegment();
-        } else {
-            const auto tab = static_cast<unsigned char>(records[at]);
-            readPoint(records.substr(at + 1, kind), tab & ~PointTape::kPlain,
-                      (tab & PointTape::kPlain) != 0);
-            at += 1 + kind;
-        }
+void PreviewDrawing::PointText::keep() {
+    if (line.data() != copy.data()) {
+        std::memcpy(copy.data(), line.data(), line.size());
+        copy[line.size()] = '\n';
+        line = {copy.data(), line.size()};
     }
 }
 
-void PreviewDrawing::PointText::take(std::string_view line, std::size_t tabAt, bool plainFields) {
-    // The tape leaves PointTape::kShortCopy bytes readable after every line.
-    std::memcpy(bytes.data(), line.data(),
-                line.size() <= PointTape::kShortCopy ? PointTape::kShortCopy : line.size());
-    tab = tabAt;
-    size = line.size();
-    plain = plainFields;
-}
-
-// "first TAB last": the first field is the longitude, the last the latitude.
 void PreviewDrawing::readPoint(std::string_view line, std::size_t tab, bool plain) {
-    lastRead_.take(line, tab, plain);
+    lastRead_.line = line;
+    lastRead_.tab = tab;
+    lastRead_.plain = plain;
+    if (!plain) {
+        lastRead_.keep();  // a line of the run's own, with no room to read past it
+    }
     lastReadRead_ = false;
     lastReadPlaced_ = false;
-    if (plain && nearDrawn(read_, line.data(), tab, line.data() + tab + 1, line.size() - tab - 1)) {
+    consider(read_);
+}
+
+void PreviewDrawing::runEnds() {
+    lastRead_.keep();
+}
+
+// What is written is always the point read last.
+void PreviewDrawing::wrotePoint() {
+    consider(kept_);
+}
+
+// Draws the point read last in `layer`, unless it is closer than a pixel to the vertex drawn
+// last there: by its text when the shortcut tells, else by its value.
+void PreviewDrawing::consider(Layer& layer) {
+    const PointText& text = lastRead_;
+    if (text.plain && layer.shortcut.skips(text.line.data(), text.line.data() + text.tab + 1)) {
         return;
     }
-    if (place(lastRead_)) {
-        draw(read_, lastRead_);
+    if (!lastReadRead_) {
+        lastReadRead_ = true;
+        lastReadPlaced_ = place(text);
+    }
+    if (!lastReadPlaced_) {
+        layer.shortcut.clear();
+        return;
+    }
+    PathLayer& paths = layer.paths;
+    paths.addVertex(lastReadX_, lastReadY_);
+    if (text.plain) {
+        layer.shortcut.take(text.first(), text.last(), std::llabs(lastReadX_ - paths.lastX()),
+                            std::llabs(lastReadY_ - paths.lastY()), paths.pixelX(), paths.pixelY(),
+                            separator_);
+    } else {
+        layer.shortcut.clear();
     }
 }
 
-bool PreviewDrawing::nearDrawn(const Layer& layer, const char* first, std::size_t firstSize,
-                               const char* last, std::size_t lastSize) const {
-    const PointText& drawn = layer.drawn;
-    return layer.drawnInSegment && drawn.plain &&
-           near_text::Agree(first, firstSize, drawn.bytes.data(), drawn.tab, separator_,
-                            longitudeDigits_) &&
-           near_text::Agree(last, lastSize, drawn.bytes.data() + drawn.tab + 1,
-                            drawn.size - drawn.tab - 1, separator_, latitudeDigits_);
-}
-
-// Reads the value of the point read last; false when the picture cannot place it.
+// "first TAB last": the first field is the longitude, the last the latitude. False when the
+// picture cannot place the point.
 bool PreviewDrawing::place(const PointText& text) {
-    lastReadRead_ = true;
     std::int64_t longitude = 0;
     std::int64_t latitude = 0;
     if (text.plain) {
@@ -78,43 +85,20 @@ bool PreviewDrawing::place(const PointText& text) {
     }
     lastReadX_ = longitude - originX_;
     lastReadY_ = originY_ - latitude;
-    lastReadPlaced_ = true;
     return true;
 }
 
-void PreviewDrawing::draw(Layer& layer, const PointText& text) {
-    if (layer.paths.addVertex(lastReadX_, lastReadY_)) {
-        layer.drawn = text;
-        layer.drawnInSegment = true;
+void PreviewDrawing::startedSegment() {
+    for (Layer* layer : {&read_, &kept_}) {
+        layer->paths.endSegment();
+        layer->shortcut.clear();
     }
-}
-
-// What is written is always the point read last.
-void PreviewDrawing::wrotePoint() {
-    if (!lastReadRead_) {
-        const PointText& text = lastRead_;
-        if (text.plain && nearDrawn(kept_, text.bytes.data(), text.tab,
-                                    text.bytes.data() + text.tab + 1, text.size - text.tab - 1)) {
-            return;
-        }
-        place(text);
-    }
-    if (lastReadPlaced_) {
-        draw(kept_, lastRead_);
-    }
-}
-
-void PreviewDrawing::startSegment() {
-    read_.paths.endSegment();
-    kept_.paths.endSegment();
-    read_.drawnInSegment = false;
-    kept_.drawnInSegment = false;
     lastReadRead_ = true;
     lastReadPlaced_ = false;
 }
 
-// The pixel of the view as it stands; the final view is as large or larger, so a vertex left
-// out now would share a pixel with its neighbour in the final picture as well.
+// The pixel of the view as it stands. The view only grows, so a vertex left out now is closer
+// than a pixel of the final picture as well (up to the change of the middle latitude's cosine).
 void PreviewDrawing::updatePixel() {
     const double scale = view_.scale();
     if (scale <= 0) {
@@ -122,14 +106,14 @@ void PreviewDrawing::updatePixel() {
     }
     const double pixelY = 1 / scale;
     const double pixelX = pixelY / view_.widthFactor();
-    read_.paths.setPixel(pixelX, pixelY);
-    kept_.paths.setPixel(pixelX, pixelY);
-    longitudeDigits_ = near_text::DigitsFor(pixelX);
-    latitudeDigits_ = near_text::DigitsFor(pixelY);
+    for (Layer* layer : {&read_, &kept_}) {
+        layer->paths.setPixel(pixelX, pixelY);
+        layer->shortcut.clear();
+    }
 }
 
 std::error_code PreviewDrawing::finish() {
-    startSegment();
+    startedSegment();
     const std::error_code readError = read_.paths.flush();
     const std::error_code keptError = kept_.paths.flush();
     return readError ? readError : keptError;

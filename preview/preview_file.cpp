@@ -47,12 +47,8 @@ PreviewFile::~PreviewFile() {
     }
 }
 
-// A page of the tape: drawn at once when the thread records it itself, else queued for it.
+// A page of the run's tape, queued for the drawing thread.
 void PreviewFile::TakePage(std::vector<char>& page, std::size_t size) {
-    if (input_ != nullptr) {
-        drawing_.takeRecords({page.data(), size});
-        return;
-    }
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return !empty_.empty(); });
     full_.push_back({std::move(page), size});
@@ -61,12 +57,12 @@ void PreviewFile::TakePage(std::vector<char>& page, std::size_t size) {
     changed_.notify_all();
 }
 
-// Thins the input once more, as the run does, to record its points here.
+// Thins the input once more, as the run does, drawing its points as they come.
 void PreviewFile::drawFromTheInput() {
     TextReader reader(*input_);
     try {
         ThinMapgen(reader, nullptr, source_.ratio, nullptr, source_.separator,
-                   scan::BestInstructionSet(), &tape_);
+                   scan::BestInstructionSet(), &drawing_);
     } catch (const EConvertError& error) {
         inputFailure_ = error.what();  // the run meets it too, and keeps no picture
         return;
@@ -88,7 +84,7 @@ void PreviewFile::drawFromTheRun() {
             page = std::move(full_.front());
             full_.pop_front();
         }
-        drawing_.takeRecords({page.bytes.data(), page.size});
+        PointTape::Replay({page.bytes.data(), page.size}, drawing_);
         const std::lock_guard lock(mutex_);
         empty_.push_back(std::move(page.bytes));
         changed_.notify_all();

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "conversion/point_tape.h"
 #include "conversion/run_companion.h"
 #include "platform/file_stream.h"
 #include "platform/output_file.h"
@@ -39,7 +40,7 @@ public:
     PreviewFile(const PreviewFile&) = delete;
     PreviewFile& operator=(const PreviewFile&) = delete;
 
-    PointTape* Tape() override { return input_ == nullptr ? &tape_ : nullptr; }
+    PointSink* Points() override { return input_ == nullptr ? &tape_ : nullptr; }
     void Finish(const ThinSummary& summary) override;
     void Commit() override;
     void Discard() override;

@@ -1,0 +1,40 @@
+#include "text_shortcut.h"
+
+namespace ostrivel::preview {
+namespace {
+
+constexpr std::uint64_t bytesBelow(std::size_t count) {
+    return count >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1;
+}
+
+}  // namespace
+
+bool TextShortcut::Prefix::take(std::string_view field, std::int64_t gap, std::int64_t pixel,
+                                char separator) {
+    // The coarsest step of ten, of millionths up to whole degrees, that still leaves the
+    // reference closer than a pixel.
+    if (gap + 1 >= pixel) {
+        return false;
+    }
+    int digits = 6;
+    for (std::int64_t step = 1; digits > 0 && gap + step * 10 < pixel; step *= 10) {
+        --digits;
+    }
+    const std::uint64_t head = byte_words::Load(field.data());
+    const std::uint64_t separators = byte_words::BytesEqual(head, separator);
+    if (separators == 0) {
+        return false;
+    }
+    const std::size_t length = static_cast<std::size_t>(std::countr_zero(separators)) / 8 + 1 +
+                               static_cast<std::size_t>(digits);
+    if (length > field.size() || length > 16) {
+        return false;
+    }
+    low = head;
+    high = byte_words::Load(field.data() + 8);
+    lowMask = bytesBelow(length);
+    highMask = length > 8 ? bytesBelow(length - 8) : 0;
+    return true;
+}
+
+}  // namespace ostrivel::preview
