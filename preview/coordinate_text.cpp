@@ -14,6 +14,9 @@ constexpr double kLargestDegrees = 1e9;
 bool generalMicroDegrees(std::string_view field, char separator, std::int64_t& units) {
     std::string text;
     for (const char c : field) {
+        if (c == '.' && separator != '.') {
+            return false;  // the conversion below would take it for the separator
+        }
         if (c != ' ' && c != '+') {
             text += c == separator ? '.' : c;
         }

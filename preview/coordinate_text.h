@@ -82,28 +82,6 @@ inline bool plainMicroDegrees(std::string_view field, char separator, std::int64
     return true;
 }
 
-// The same for a field known to be a plain decimal (checked by the thinning's own fast rule):
-// no byte needs looking at again.
-inline bool knownPlainMicroDegrees(std::string_view field, char separator, std::int64_t& units) {
-    const bool negative = field[0] == '-';
-    const std::size_t signSize = negative || field[0] == '+' ? 1 : 0;
-    const char* const digits = field.data() + signSize;
-    const std::size_t size = field.size() - signSize;
-    const std::uint64_t head = Load(digits);
-    const std::uint64_t separators =
-        BytesEqual(head, separator) & plain_decimal_detail::firstBytes(size < 8 ? size : 7);
-    const std::size_t wholeSize =
-        separators != 0 ? static_cast<std::size_t>(std::countr_zero(separators)) / 8 : size;
-    if (wholeSize > 8) {
-        return plainMicroDegrees(field, separator, units);
-    }
-    const std::size_t fractionSize = separators != 0 ? size - wholeSize - 1 : 0;
-    const std::int64_t value =
-        fixedPoint(head, wholeSize, Load(digits + wholeSize + 1), fractionSize);
-    units = negative ? -value : value;
-    return true;
-}
-
 // Every other form the number rule takes: blanks around it, an exponent, many digits.
 bool generalMicroDegrees(std::string_view field, char separator, std::int64_t& units);
 
@@ -119,5 +97,31 @@ inline bool MicroDegrees(std::string_view field, char separator, std::int64_t& u
     return coordinate_detail::plainMicroDegrees(field, separator, units) ||
            coordinate_detail::generalMicroDegrees(field, separator, units);
 }
+
+namespace coordinate_detail {
+
+// The same for a field known to be a plain decimal (checked by the thinning's own fast rule):
+// no byte needs looking at again.
+inline bool knownPlainMicroDegrees(std::string_view field, char separator, std::int64_t& units) {
+    const bool negative = field[0] == '-';
+    const std::size_t signSize = negative || field[0] == '+' ? 1 : 0;
+    const char* const digits = field.data() + signSize;
+    const std::size_t size = field.size() - signSize;
+    const std::uint64_t head = Load(digits);
+    const std::uint64_t separators =
+        BytesEqual(head, separator) & plain_decimal_detail::firstBytes(size < 8 ? size : 7);
+    const std::size_t wholeSize =
+        separators != 0 ? static_cast<std::size_t>(std::countr_zero(separators)) / 8 : size;
+    if (wholeSize > 8) {
+        return MicroDegrees(field, separator, units);  // the separator lies further on
+    }
+    const std::size_t fractionSize = separators != 0 ? size - wholeSize - 1 : 0;
+    const std::int64_t value =
+        fixedPoint(head, wholeSize, Load(digits + wholeSize + 1), fractionSize);
+    units = negative ? -value : value;
+    return true;
+}
+
+}  // namespace coordinate_detail
 
 }  // namespace ostrivel::preview

@@ -18,8 +18,10 @@ void PathLayer::drawVertex(std::int64_t x, std::int64_t y) {
     } else {
         if (drawn_ == 1) {
             text_ += "<path d=\"M";
+            afterNumber_ = false;
             appendPair(firstX_, firstY_);
             text_ += 'l';
+            afterNumber_ = false;
         }
         appendPair(x - lastX_, y - lastY_);
         if (text_.size() >= kFlushSize) {
@@ -31,8 +33,15 @@ void PathLayer::drawVertex(std::int64_t x, std::int64_t y) {
     ++drawn_;
 }
 
-void PathLayer::endSegment() {
-    if (drawn_ > 1) {
+bool PathLayer::endSegment(bool asDot) {
+    if (drawn_ == 1 && asDot) {
+        text_ += "<path d=\"M";
+        afterNumber_ = false;
+        appendPair(firstX_, firstY_);
+        text_ += "h0";  // a line of no length, which a round cap draws as a dot
+    }
+    const bool drew = drawn_ > 1 || (drawn_ == 1 && asDot);
+    if (drew) {
         text_ += "\"/>\n";
         ++paths_;
         vertices_ += static_cast<std::uint64_t>(drawn_);
@@ -41,6 +50,7 @@ void PathLayer::endSegment() {
         }
     }
     drawn_ = 0;
+    return drew;
 }
 
 std::error_code PathLayer::flush() {
@@ -54,9 +64,10 @@ std::error_code PathLayer::flush() {
 
 // A number of a path, with the space before it that SVG needs unless its sign parts it.
 void PathLayer::append(std::int64_t value) {
-    if (value >= 0 && !text_.empty() && text_.back() != 'M' && text_.back() != 'l') {
+    if (value >= 0 && afterNumber_) {
         text_ += ' ';
     }
+    afterNumber_ = true;
     char digits[24];
     const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
     static_cast<void>(error);

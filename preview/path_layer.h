@@ -11,8 +11,8 @@ namespace ostrivel::preview {
 
 // One layer of the picture: an SVG path for every segment that spans more than a pixel, written
 // to a file while the points stream. A vertex closer than a pixel (in both directions) to the
-// vertex drawn before it is left out; a segment left with one vertex draws nothing and gets no
-// path. Coordinates are whole units relative to an origin, each vertex a move from the last.
+// vertex drawn before it is left out; a segment left with one vertex gets no path, or a dot.
+// Coordinates are whole units relative to an origin, each vertex a move from the last.
 class PathLayer {
 public:
     explicit PathLayer(std::FILE* body) : body_(body) {}
@@ -30,7 +30,9 @@ public:
         }
         drawVertex(x, y);
     }
-    void endSegment();
+    // Ends the segment's path; a segment of one vertex is drawn as a dot when `asDot`, else
+    // not at all. Whether it drew anything.
+    bool endSegment(bool asDot = false);
     // Writes out what is gathered; the error when the file could not take it.
     std::error_code flush();
 
@@ -51,6 +53,9 @@ private:
 
     std::FILE* body_;
     std::string text_;
+    // Whether a number was the last thing written, so that the next needs a space before it.
+    // (The text may have been written out in between: a path can be longer than the buffer.)
+    bool afterNumber_ = false;
     std::error_code error_;
     std::int64_t pixelX_ = 0;
     std::int64_t pixelY_ = 0;

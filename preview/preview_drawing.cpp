@@ -88,9 +88,10 @@ bool PreviewDrawing::place(const PointText& text) {
     return true;
 }
 
+// A segment thinned to a single pixel stays in sight, as a dot, where the input shows it.
 void PreviewDrawing::startedSegment() {
+    kept_.paths.endSegment(read_.paths.endSegment());
     for (Layer* layer : {&read_, &kept_}) {
-        layer->paths.endSegment();
         layer->shortcut.clear();
     }
     lastReadRead_ = true;

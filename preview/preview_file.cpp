@@ -154,10 +154,12 @@ void PreviewFile::copyLayer(std::FILE* layer) {
 }
 
 void PreviewFile::failWriting(std::error_code reason) {
-    const std::string fate =
-        output_->destinationExisted() ? " is left as it was" : " was not created";
-    throw FileError("Cannot write", output_->name(),
-                    reason.message() + "; \"" + output_->name() + "\"" + fate);
+    std::string why = reason.message();
+    if (output_->writesAside()) {
+        why += "; \"" + output_->name() + "\"" +
+               (output_->destinationExisted() ? " is left as it was" : " was not created");
+    }
+    throw FileError("Cannot write", output_->name(), why);
 }
 
 void PreviewFile::Commit() {

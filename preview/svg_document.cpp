@@ -114,7 +114,9 @@ std::string boundsOf(const ViewBox& view) {
         return "no points";
     }
     const auto degrees = [](std::int64_t units) {
-        return number(static_cast<double>(units) / kUnitsPerDegree);
+        char text[32];
+        std::snprintf(text, sizeof text, "%.6f", static_cast<double>(units) / kUnitsPerDegree);
+        return std::string(text);
     };
     return joined({"longitude ", degrees(view.minX()), " to ", degrees(view.maxX()), ", latitude ",
                    degrees(view.minY()), " to ", degrees(view.maxY())});

@@ -140,6 +140,19 @@ TEST(CliEndToEnd, ReportsFailuresWithTheFileAndTheReasonAndKeepsFiles) {
         {"printf '# -b\\n1\\t\\033[2Kok\\n' > esc.dat", "cli -o out.dat esc.dat", 1,
          ": esc.dat:2: '\033[2Kok' は浮動小数点数ではありません\n"},
         {"", "cli -r 1 east.dat", 2, ": ratio must be a whole number from 2 to 10, not '1'\n"},
+        // A picture that cannot be made stops the run before it starts; one over the input or
+        // the output is refused.
+        {"", "cli --preview east.dat east.dat", 1,
+         ": Cannot create \"east.dat\": it is the input itself\n"},
+        {"", "cli --preview coastline.dat east.dat", 1,
+         ": Cannot create \"coastline.dat\": it is the output itself\n"},
+        {"", "cli -o - --preview /dev/stdout east.dat", 1,
+         ": Cannot create \"/dev/stdout\": it is the output itself\n"},
+        {"", "cli --preview missing/p.svg east.dat", 1,
+         ": Cannot create \"missing/p.svg\": No such file or directory\n"},
+        {"", "cli --preview /dev/full east.dat", 1,
+         ": Cannot write \"/dev/full\": No space left on device; \"coastline.dat\" is left as it "
+         "was\n"},
         {"", "cli --help > /dev/full", 1,
          ": cannot write to standard output: No space left on device\n"},
         {"", "cli --version >&-", 1, ": cannot write to standard output: Bad file descriptor\n"},
