@@ -12,14 +12,17 @@ constexpr std::uint64_t bytesBelow(std::size_t count) {
 bool TextShortcut::Prefix::take(std::string_view field, std::int64_t gap, std::int64_t pixel,
                                 char separator) {
     // The coarsest step of ten, of millionths up to whole degrees, that still leaves the
-    // reference closer than a pixel.
-    if (gap + 1 >= pixel) {
+    // reference closer than a pixel: counted without a branch, as it is taken for every point
+    // whose value is read.
+    const std::int64_t room = pixel - gap;
+    int steps = 0;
+    for (std::int64_t step = 1; step <= 1000000; step *= 10) {
+        steps += step < room ? 1 : 0;
+    }
+    if (steps == 0) {
         return false;
     }
-    int digits = 6;
-    for (std::int64_t step = 1; digits > 0 && gap + step * 10 < pixel; step *= 10) {
-        --digits;
-    }
+    const int digits = 7 - steps;
     const std::uint64_t head = byte_words::Load(field.data());
     const std::uint64_t separators = byte_words::BytesEqual(head, separator);
     if (separators == 0) {

@@ -1,0 +1,16 @@
+#!/bin/sh
+# Draws the README's picture of --preview: the Cape Cod sample thinned to 1/5, the SVG that
+# ostrivel-cli writes turned into a PNG by rsvg-convert (librsvg2-bin, installed on demand).
+# usage: scripts/make-preview-picture.sh   (build first: ./test.sh or scripts/build.sh)
+set -eu
+cd "$(dirname "$0")/.."
+cli=build/cli/ostrivel-cli
+[ -x "$cli" ] || { echo "build first: scripts/build.sh" >&2; exit 1; }
+scripts/install-deps.sh librsvg2-bin
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp examples/cape-cod-full.dat "$work/"
+"$cli" -q -r 5 --preview "$work/cape-cod-1-5.svg" "$work/cape-cod-full.dat"
+rsvg-convert --width 900 --background-color white "$work/cape-cod-1-5.svg" \
+  -o docs/preview-cape-cod-1-5.png
+echo "wrote docs/preview-cape-cod-1-5.png"
