@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace ostrivel {
@@ -15,9 +16,11 @@ public:
     virtual ~PointSink() = default;
     // A point read: its line "first TAB last" with the TAB at `tab`. `plain` when both fields are
     // plain decimals (an optional sign, digits, at most one separator); then the line lies in
-    // the run, ends there with LF, and kPlainLineReadable bytes from its start may be read. The
-    // line stays valid until the next point or runEnds().
-    virtual void readPoint(std::string_view line, std::size_t tab, bool plain) = 0;
+    // the run, ends there with LF, starts `textOffset` bytes into the text, and
+    // kPlainLineReadable bytes from its start may be read. The line stays valid until the next
+    // point or runEnds().
+    virtual void readPoint(std::string_view line, std::size_t tab, bool plain,
+                           std::uint64_t textOffset) = 0;
     // The point read last was written.
     virtual void wrotePoint() = 0;
     // A header: a segment starts.

@@ -71,6 +71,7 @@ MapgenThinner::PlainLineTaker MapgenThinner::plainLineTakerFor(
 }
 
 void MapgenThinner::feed(std::string_view run) {
+    runStart_ = run.data();
     const char* next = run.data();
     const char* const end = next + run.size();
     while (next < end) {
@@ -89,6 +90,7 @@ void MapgenThinner::feed(std::string_view run) {
         next = takeByteWise(next, end);
     }
     keepPastRun();
+    runOffset_ += run.size();
 }
 
 // Takes, one after another, the lines at `next` that are "plain decimal TAB plain decimal LF"
@@ -124,7 +126,8 @@ template <class Window>
                                                                  std::size_t tab) {
     ++summary_.pointsRead;
     if (points_ != nullptr) {
-        points_->readPoint(line, tab, true);
+        points_->readPoint(line, tab, true,
+                           runOffset_ + static_cast<std::uint64_t>(line.data() - runStart_));
     }
     bool write = false;
     switch (state) {
@@ -294,7 +297,7 @@ void MapgenThinner::onPoint(std::string_view lastField, FieldCheck check) {
     const std::string_view line = pointLine(firstField, lastField);
     ++summary_.pointsRead;
     if (points_ != nullptr) {
-        points_->readPoint(line, firstField.size(), false);
+        points_->readPoint(line, firstField.size(), false, 0);
     }
     switch (state) {
         case ScanState::Interior:

@@ -72,8 +72,10 @@ private:
     int ratio_;
     LineHook onLine_;
     char decimalSeparator_;
-    PlainLineTaker takePlainLines_;  // null where no fast path is built
-    PointSink* points_;              // told of the points, for a preview; may be null
+    PlainLineTaker takePlainLines_;   // null where no fast path is built
+    PointSink* points_;               // told of the points, for a preview; may be null
+    const char* runStart_ = nullptr;  // the run being fed
+    std::uint64_t runOffset_ = 0;     // where it starts in the text
 
     FieldBuffer fieldBuffer;
     std::string_view firstField;  // into the current run, or into firstFieldCopy_

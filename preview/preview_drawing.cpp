@@ -16,7 +16,8 @@ void PreviewDrawing::PointText::keep() {
     }
 }
 
-void PreviewDrawing::readPoint(std::string_view line, std::size_t tab, bool plain) {
+void PreviewDrawing::readPoint(std::string_view line, std::size_t tab, bool plain,
+                               std::uint64_t /*textOffset*/) {
     lastRead_.line = line;
     lastRead_.tab = tab;
     lastRead_.plain = plain;

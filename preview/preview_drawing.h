@@ -22,7 +22,8 @@ public:
     PreviewDrawing(std::FILE* readLayer, std::FILE* keptLayer, char separator)
         : read_(readLayer), kept_(keptLayer), separator_(separator) {}
 
-    void readPoint(std::string_view line, std::size_t tab, bool plain) override;
+    void readPoint(std::string_view line, std::size_t tab, bool plain,
+                   std::uint64_t textOffset) override;
     void wrotePoint() override;
     void startedSegment() override;
     void runEnds() override;

@@ -2,8 +2,6 @@
 
 #include <cerrno>
 
-#include "conversion/thin_mapgen.h"
-#include "platform/convert_error.h"
 #include "platform/file_error.h"
 #include "platform/text_stream.h"
 #include "svg_document.h"
@@ -29,15 +27,18 @@ PreviewFile::PreviewFile(const std::string& path, PreviewInput input)
       readLayer_(CreateScratchFile(path, path)),
       keptLayer_(CreateScratchFile(path, path)),
       drawing_(readLayer_.get(), keptLayer_.get(), source_.separator),
-      tape_(*this) {
-    if (input_ != nullptr) {
-        drawer_ = std::thread([this] { drawFromTheInput(); });
-        return;
-    }
+      tape_(*this),
+      index_(*this) {
     for (std::size_t spare = 0; spare < kSparePages; ++spare) {
         empty_.emplace_back(PointTape::kPageSize);
     }
-    drawer_ = std::thread([this] { drawFromTheRun(); });
+    if (input_ != nullptr) {
+        drawer_ = std::thread([this] { drawFromTheInput(); });
+    } else {
+        drawer_ = std::thread([this] {
+            drawPages([this](std::string_view records) { PointTape::Replay(records, drawing_); });
+        });
+    }
 }
 
 PreviewFile::~PreviewFile() {
@@ -47,7 +48,7 @@ PreviewFile::~PreviewFile() {
     }
 }
 
-// A page of the run's tape, queued for the drawing thread.
+// A page of the run's tape or index, queued for the drawing thread.
 void PreviewFile::TakePage(std::vector<char>& page, std::size_t size) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return !empty_.empty(); });
@@ -57,22 +58,21 @@ void PreviewFile::TakePage(std::vector<char>& page, std::size_t size) {
     changed_.notify_all();
 }
 
-// Thins the input once more, as the run does, drawing its points as they come.
+// Reads the input once more, finding in it the points the run's index places.
 void PreviewFile::drawFromTheInput() {
     TextReader reader(*input_);
-    try {
-        ThinMapgen(reader, nullptr, source_.ratio, nullptr, source_.separator,
-                   scan::BestInstructionSet(), &drawing_);
-    } catch (const EConvertError& error) {
-        inputFailure_ = error.what();  // the run meets it too, and keeps no picture
-        return;
-    }
+    IndexedText text(reader, drawing_);
+    drawPages([&text](std::string_view records) { text.replay(records); });
     if (reader.error()) {
         inputFailure_ = FileError("Cannot read", source_.path, reader.error()).what();
+    } else if (text.ranShort()) {
+        inputFailure_ =
+            FileError("Cannot read", source_.path, "it changed while it was read").what();
     }
 }
 
-void PreviewFile::drawFromTheRun() {
+template <class Replay>
+void PreviewFile::drawPages(Replay replay) {
     for (;;) {
         Page page;
         {
@@ -84,7 +84,7 @@ void PreviewFile::drawFromTheRun() {
             page = std::move(full_.front());
             full_.pop_front();
         }
-        PointTape::Replay({page.bytes.data(), page.size}, drawing_);
+        replay(std::string_view(page.bytes.data(), page.size));
         const std::lock_guard lock(mutex_);
         empty_.push_back(std::move(page.bytes));
         changed_.notify_all();

@@ -12,6 +12,7 @@
 #include "conversion/run_companion.h"
 #include "platform/file_stream.h"
 #include "platform/output_file.h"
+#include "point_index.h"
 #include "preview_drawing.h"
 
 namespace ostrivel::preview {
@@ -30,8 +31,8 @@ struct PreviewInput {
 // on, its layers gathered in scratch files beside the picture; the SVG is written aside and put
 // in place with the run's output.
 //
-// A file the thread reads by itself, thinning it as the run does: the two cores then share no
-// data at all, where handing every point across would cost more than drawing it.
+// A file the thread reads once more by itself, told by the run only where in it each point lies:
+// handing the text of every point from one core to the other would cost more than drawing it.
 class PreviewFile : public RunCompanion, private PointTapeReader {
 public:
     // Opens everything the picture needs; throws FileError when it cannot.
@@ -40,14 +41,18 @@ public:
     PreviewFile(const PreviewFile&) = delete;
     PreviewFile& operator=(const PreviewFile&) = delete;
 
-    PointSink* Points() override { return input_ == nullptr ? &tape_ : nullptr; }
+    PointSink* Points() override {
+        return input_ == nullptr ? static_cast<PointSink*>(&tape_) : &index_;
+    }
     void Finish(const ThinSummary& summary) override;
     void Commit() override;
     void Discard() override;
 
 private:
     void TakePage(std::vector<char>& page, std::size_t size) override;
-    void drawFromTheRun();
+    // Draws the pages that come, each told to the drawing by `replay`, until the run is over.
+    template <class Replay>
+    void drawPages(Replay replay);
     void drawFromTheInput();
     void stopDrawing();
     void writeDocument(const ThinSummary& summary);
@@ -62,6 +67,7 @@ private:
     ScratchFile keptLayer_;
     PreviewDrawing drawing_;
     PointTape tape_;
+    PointIndex index_;
     std::string inputFailure_;  // why the thread could not read the input to its end
 
     // Pages of the run's tape on their way to the drawing thread, and empty ones to record on.

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "conversion/point_sink.h"
+#include "conversion/point_tape.h"
+#include "platform/text_stream.h"
+
+namespace ostrivel::preview {
+
+// The points of a run recorded by where they lie in its text rather than by their text, for a
+// thread that reads the same file by itself: two or three bytes a point, where the text of the
+// point would be thirty. A plain point is its TAB's place (below kNotPlain), its length, and
+// how far past the end of the plain point before it it starts (a varint); any other point is
+// kNotPlain, its TAB's place, its length and its text; then there are the tape's two marks.
+class PointIndex : public PointSink {
+public:
+    static constexpr unsigned char kNotPlain = 0xFD;
+
+    explicit PointIndex(PointTapeReader& reader) : reader_(reader) {
+        page_.resize(PointTape::kPageSize);
+    }
+
+    void readPoint(std::string_view line, std::size_t tab, bool plain,
+                   std::uint64_t textOffset) override {
+        char* out = reserve();
+        if (plain) {
+            out[0] = static_cast<char>(tab);
+            out[1] = static_cast<char>(line.size());
+            std::uint64_t gap = textOffset - plainEnd_;
+            plainEnd_ = textOffset + line.size() + 1;
+            if (gap < 0x80) {  // by far the commonest: the line right after the one before
+                out[2] = static_cast<char>(gap);
+                used_ += 3;
+                return;
+            }
+            std::size_t size = 2;
+            for (; gap >= 0x80; gap >>= 7) {
+                out[size++] = static_cast<char>((gap & 0x7F) | 0x80);
+            }
+            out[size++] = static_cast<char>(gap);
+            used_ += size;
+            return;
+        }
+        out[0] = static_cast<char>(kNotPlain);
+        out[1] = static_cast<char>(tab);
+        out[2] = static_cast<char>(line.size());
+        std::memcpy(out + 3, line.data(), line.size());
+        used_ += 3 + line.size();
+    }
+    void wrotePoint() override { mark(PointTape::kWritten); }
+    void startedSegment() override { mark(PointTape::kSegment); }
+    void ended() override {
+        reader_.TakePage(page_, used_);
+        used_ = 0;
+    }
+
+private:
+    static constexpr std::size_t kLongestRecord = 3 + PointTape::kMaxLine;
+
+    char* reserve() {
+        if (page_.size() - used_ < kLongestRecord) {
+            ended();
+        }
+        return page_.data() + used_;
+    }
+    void mark(unsigned char kind) {
+        reserve()[0] = static_cast<char>(kind);
+        ++used_;
+    }
+
+    PointTapeReader& reader_;
+    std::vector<char> page_;
+    std::size_t used_ = 0;
+    std::uint64_t plainEnd_ = 0;  // just past the LF of the last plain point
+};
+
+// The reading side: the same text read once more, the points of a PointIndex found in it and
+// told to a sink as the run told them.
+class IndexedText {
+public:
+    IndexedText(TextReader& reader, PointSink& sink) : reader_(reader), sink_(sink) {}
+
+    // Tells the sink of the points recorded in one page.
+    void replay(std::string_view records);
+    // Whether the text ended before a point of the index: the file changed after the run read it.
+    bool ranShort() const { return ranShort_; }
+
+private:
+    void plainPoint(std::size_t tab, std::size_t size, std::uint64_t gap);
+    bool reach(std::uint64_t offset);
+    std::string_view lineAt(std::uint64_t offset, std::size_t size);
+
+    TextReader& reader_;
+    PointSink& sink_;
+    std::string_view run_;
+    std::uint64_t runOffset_ = 0;  // where run_ starts in the text
+    std::uint64_t plainEnd_ = 0;
+    bool ranShort_ = false;
+    // A line that crosses runs, or lies too near the end of one to be read in whole words.
+    std::array<char, PointTape::kMaxLine + 2 * PointSink::kPlainLineReadable> carry_{};
+};
+
+}  // namespace ostrivel::preview
