@@ -11,6 +11,7 @@
 #include "conversion/point_sink.h"
 #include "conversion/point_tape.h"
 #include "platform/text_stream.h"
+#include "preview_drawing.h"
 
 namespace ostrivel::preview {
 
@@ -82,10 +83,10 @@ private:
 };
 
 // The reading side: the same text read once more, the points of a PointIndex found in it and
-// told to a sink as the run told them.
+// told to the drawing as the run told them.
 class IndexedText {
 public:
-    IndexedText(TextReader& reader, PointSink& sink) : reader_(reader), sink_(sink) {}
+    IndexedText(TextReader& reader, PreviewDrawing& sink) : reader_(reader), sink_(sink) {}
 
     // Tells the sink of the points recorded in one page.
     void replay(std::string_view records);
@@ -98,7 +99,7 @@ private:
     std::string_view lineAt(std::uint64_t offset, std::size_t size);
 
     TextReader& reader_;
-    PointSink& sink_;
+    PreviewDrawing& sink_;  // the class itself, so that its calls are direct
     std::string_view run_;
     std::uint64_t runOffset_ = 0;  // where run_ starts in the text
     std::uint64_t plainEnd_ = 0;

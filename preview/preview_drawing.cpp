@@ -16,35 +16,14 @@ void PreviewDrawing::PointText::keep() {
     }
 }
 
-void PreviewDrawing::readPoint(std::string_view line, std::size_t tab, bool plain,
-                               std::uint64_t /*textOffset*/) {
-    lastRead_.line = line;
-    lastRead_.tab = tab;
-    lastRead_.plain = plain;
-    if (!plain) {
-        lastRead_.keep();  // a line of the run's own, with no room to read past it
-    }
-    lastReadRead_ = false;
-    lastReadPlaced_ = false;
-    consider(read_);
-}
-
 void PreviewDrawing::runEnds() {
     lastRead_.keep();
 }
 
-// What is written is always the point read last.
-void PreviewDrawing::wrotePoint() {
-    consider(kept_);
-}
-
-// Draws the point read last in `layer`, unless it is closer than a pixel to the vertex drawn
-// last there: by its text when the shortcut tells, else by its value.
-void PreviewDrawing::consider(Layer& layer) {
+// The point read last, not left out by its text: drawn in `layer` unless it is closer than a
+// pixel to the vertex drawn last there.
+void PreviewDrawing::considerValue(Layer& layer) {
     const PointText& text = lastRead_;
-    if (text.plain && layer.shortcut.skips(text.line.data(), text.line.data() + text.tab + 1)) {
-        return;
-    }
     if (!lastReadRead_) {
         lastReadRead_ = true;
         lastReadPlaced_ = place(text);

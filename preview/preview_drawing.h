@@ -17,14 +17,26 @@ namespace ostrivel::preview {
 
 // What the picture is made of, gathered while the run streams: every segment as read and as
 // thinned, in two layers, and the view that fits them.
-class PreviewDrawing : public PointSink {
+class PreviewDrawing final : public PointSink {
 public:
     PreviewDrawing(std::FILE* readLayer, std::FILE* keptLayer, char separator)
         : read_(readLayer), kept_(keptLayer), separator_(separator) {}
 
+    // Inline, as they run for every point.
     void readPoint(std::string_view line, std::size_t tab, bool plain,
-                   std::uint64_t textOffset) override;
-    void wrotePoint() override;
+                   std::uint64_t /*textOffset*/) override {
+        lastRead_.line = line;
+        lastRead_.tab = tab;
+        lastRead_.plain = plain;
+        if (!plain) {
+            lastRead_.keep();  // a line of the run's own, with no room to read past it
+        }
+        lastReadRead_ = false;
+        lastReadPlaced_ = false;
+        consider(read_);
+    }
+    // What is written is always the point read last.
+    void wrotePoint() override { consider(kept_); }
     void startedSegment() override;
     void runEnds() override;
     void ended() override {}
@@ -57,7 +69,16 @@ private:
         TextShortcut shortcut;
     };
 
-    void consider(Layer& layer);
+    // Draws the point read last in `layer`, unless it is closer than a pixel to the vertex drawn
+    // last there: by its text when the shortcut tells, else by its value.
+    void consider(Layer& layer) {
+        const PointText& text = lastRead_;
+        if (!text.plain ||
+            !layer.shortcut.skips(text.line.data(), text.line.data() + text.tab + 1)) {
+            considerValue(layer);
+        }
+    }
+    void considerValue(Layer& layer);
     bool place(const PointText& text);
     void updatePixel();
 

@@ -186,6 +186,10 @@ TEST(CliOnWindows, ReportsFailuresWithTheFileAndTheReasonAndKeepsFiles) {
          "",
          2,
          ": ratio must be a whole number from 2 to 10, not '1'\r\n"},
+        {{"--preview", "EAST.DAT", "east.dat"},
+         "",
+         1,
+         ": Cannot create \"EAST.DAT\": it is the input itself\r\n"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -202,6 +206,48 @@ TEST(CliOnWindows, ReportsFailuresWithTheFileAndTheReasonAndKeepsFiles) {
             << outcome.err;
         EXPECT_EQ(readAnsi(inDir(dir, "east.dat")), kEast) << c.args.back();
         EXPECT_EQ(readAnsi(inDir(dir, "coastline.dat")), kOldOutput) << c.args.back();
+    }
+}
+
+// The picture: drawn from the file read once more, or from what the run hands over when it reads
+// standard input; none after a failed run, and nothing left behind in the folder.
+TEST(CliOnWindows, DrawsThePreviewOfAConvertedRunOnly) {
+    const std::string input = ReadFile(kExamples + "/cape-cod-full.dat");
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;  // standard input, a file in the folder; empty for none
+        DWORD status;
+    };
+    for (const Case& c :
+         std::vector<Case>{{{"--preview", "p.svg", "east.dat"}, "", 0},
+                           {{"--preview", "p.svg", "-o", "coastline.dat", "-"}, "east.dat", 0},
+                           {{"--preview", "p.svg", "bad.dat"}, "", 1}}) {
+        TempDir dir;
+        writeAnsi(inDir(dir, "east.dat"), input);
+        writeAnsi(inDir(dir, "bad.dat"), "# -b\n1\t2\n3\t4,5\n");
+        writeAnsi(inDir(dir, "p.svg"), "an earlier picture");
+        const Outcome outcome = runCli(dir, c.args, c.input.empty() ? "" : inDir(dir, c.input));
+        EXPECT_EQ(outcome.status, c.status) << outcome.err;
+        const std::string picture = readAnsi(inDir(dir, "p.svg"));
+        std::size_t paths = 0;
+        for (std::size_t at = picture.find("<path"); at != std::string::npos;
+             at = picture.find("<path", at + 1)) {
+            ++paths;
+        }
+        if (c.status != 0) {
+            EXPECT_EQ(picture, "an earlier picture");
+        } else {
+            EXPECT_EQ(readAnsi(inDir(dir, "coastline.dat")), modelThin(input, 2));
+            EXPECT_EQ(picture.rfind("<?xml", 0), 0u);
+            EXPECT_EQ(paths, 2u * 160u + 1u);  // each segment in both layers, and the scale bar
+        }
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            ++files;
+        }
+        // The inputs, the picture, the output (after a bad number, what came before it), and
+        // the captured streams: no scratch or temporary file is left.
+        EXPECT_EQ(files, 6u) << outcome.err;
     }
 }
 
