@@ -44,6 +44,36 @@ inline std::int64_t fixedPoint(std::uint64_t whole, std::size_t wholeSize, std::
                                      eightDigits(fractionDigits));
 }
 
+// A field cut where its whole digits end: its sign, its first word of digits, and the sizes of
+// its whole and fraction digits (no fraction when `separated` is false). Only the separator is
+// looked for, in the first seven bytes after the sign; the digits are not checked.
+struct PlainParts {
+    bool negative = false;
+    const char* digits = nullptr;
+    std::uint64_t head = 0;
+    std::size_t wholeSize = 0;
+    std::size_t fractionSize = 0;
+    bool separated = false;
+
+    PlainParts(std::string_view field, char separator) {
+        negative = field[0] == '-';
+        const std::size_t signSize = negative || field[0] == '+' ? 1 : 0;
+        digits = field.data() + signSize;
+        const std::size_t size = field.size() - signSize;
+        head = Load(digits);
+        const std::uint64_t separators =
+            BytesEqual(head, separator) & plain_decimal_detail::firstBytes(size < 8 ? size : 7);
+        separated = separators != 0;
+        wholeSize = separated ? static_cast<std::size_t>(std::countr_zero(separators)) / 8 : size;
+        fractionSize = separated ? size - wholeSize - 1 : 0;
+    }
+    const char* fraction() const { return digits + wholeSize + 1; }
+    std::int64_t value(std::uint64_t fractionWord) const {
+        const std::int64_t units = fixedPoint(head, wholeSize, fractionWord, fractionSize);
+        return negative ? -units : units;
+    }
+};
+
 // "-70.0125254126": a sign, at most 8 digits, a separator and at most 16 digits, the form that
 // nearly every coastline number takes, read in whole words with no branch on its digits.
 // Digits past the sixth after the separator are checked and cut off.
@@ -51,34 +81,25 @@ inline bool plainMicroDegrees(std::string_view field, char separator, std::int64
     if (field.empty()) {
         return false;
     }
-    const bool negative = field[0] == '-';
-    const std::size_t signSize = negative || field[0] == '+' ? 1 : 0;
-    const char* const digits = field.data() + signSize;
-    const std::size_t size = field.size() - signSize;
-    const std::uint64_t head = Load(digits);
-    const std::uint64_t separators =
-        BytesEqual(head, separator) & plain_decimal_detail::firstBytes(size < 8 ? size : 7);
-    const std::size_t wholeSize =
-        separators != 0 ? static_cast<std::size_t>(std::countr_zero(separators)) / 8 : size;
-    const std::size_t fractionSize = separators != 0 ? size - wholeSize - 1 : 0;
-    if (wholeSize > 8 || fractionSize > 16 || (wholeSize == 0 && fractionSize == 0)) {
+    const PlainParts parts(field, separator);
+    if (parts.wholeSize > 8 || parts.fractionSize > 16 ||
+        (parts.wholeSize == 0 && parts.fractionSize == 0)) {
         return false;
     }
-    const char* const fraction = digits + wholeSize + 1;
+    const std::uint64_t low = Load(parts.fraction());
+    const std::uint64_t high = Load(parts.fraction() + 8);
+    const std::size_t fractionSize = parts.fractionSize;
     const std::uint64_t wholeMarks =
-        plain_decimal_detail::nonDigitMarks(head) & kHighBits & lowBytes(wholeSize);
-    const std::uint64_t low = Load(fraction);
-    const std::uint64_t high = Load(fraction + 8);
+        plain_decimal_detail::nonDigitMarks(parts.head) & kHighBits & lowBytes(parts.wholeSize);
     const std::uint64_t fractionMarks =
-        separators == 0 ? 0
-                        : (plain_decimal_detail::nonDigitMarks(low) & lowBytes(fractionSize)) |
-                              (plain_decimal_detail::nonDigitMarks(high) &
-                               lowBytes(fractionSize > 8 ? fractionSize - 8 : 0));
+        !parts.separated ? 0
+                         : (plain_decimal_detail::nonDigitMarks(low) & lowBytes(fractionSize)) |
+                               (plain_decimal_detail::nonDigitMarks(high) &
+                                lowBytes(fractionSize > 8 ? fractionSize - 8 : 0));
     if ((wholeMarks | fractionMarks) != 0) {
         return false;
     }
-    const std::int64_t value = fixedPoint(head, wholeSize, low, separators == 0 ? 0 : fractionSize);
-    units = negative ? -value : value;
+    units = parts.value(low);
     return true;
 }
 
@@ -103,22 +124,11 @@ namespace coordinate_detail {
 // The same for a field known to be a plain decimal (checked by the thinning's own fast rule):
 // no byte needs looking at again.
 inline bool knownPlainMicroDegrees(std::string_view field, char separator, std::int64_t& units) {
-    const bool negative = field[0] == '-';
-    const std::size_t signSize = negative || field[0] == '+' ? 1 : 0;
-    const char* const digits = field.data() + signSize;
-    const std::size_t size = field.size() - signSize;
-    const std::uint64_t head = Load(digits);
-    const std::uint64_t separators =
-        BytesEqual(head, separator) & plain_decimal_detail::firstBytes(size < 8 ? size : 7);
-    const std::size_t wholeSize =
-        separators != 0 ? static_cast<std::size_t>(std::countr_zero(separators)) / 8 : size;
-    if (wholeSize > 8) {
+    const PlainParts parts(field, separator);
+    if (parts.wholeSize > 8) {
         return MicroDegrees(field, separator, units);  // the separator lies further on
     }
-    const std::size_t fractionSize = separators != 0 ? size - wholeSize - 1 : 0;
-    const std::int64_t value =
-        fixedPoint(head, wholeSize, Load(digits + wholeSize + 1), fractionSize);
-    units = negative ? -value : value;
+    units = parts.value(Load(parts.fraction()));
     return true;
 }
 

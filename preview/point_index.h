@@ -24,13 +24,11 @@ class PointIndex : public PointSink {
 public:
     static constexpr unsigned char kNotPlain = 0xFD;
 
-    explicit PointIndex(PointTapeReader& reader) : reader_(reader) {
-        page_.resize(PointTape::kPageSize);
-    }
+    explicit PointIndex(PointTapeReader& reader) : page_(reader) {}
 
     void readPoint(std::string_view line, std::size_t tab, bool plain,
                    std::uint64_t textOffset) override {
-        char* out = reserve();
+        char* out = page_.reserve(kLongestRecord);
         if (plain) {
             out[0] = static_cast<char>(tab);
             out[1] = static_cast<char>(line.size());
@@ -38,7 +36,7 @@ public:
             plainEnd_ = textOffset + line.size() + 1;
             if (gap < 0x80) {  // by far the commonest: the line right after the one before
                 out[2] = static_cast<char>(gap);
-                used_ += 3;
+                page_.commit(3);
                 return;
             }
             std::size_t size = 2;
@@ -46,39 +44,24 @@ public:
                 out[size++] = static_cast<char>((gap & 0x7F) | 0x80);
             }
             out[size++] = static_cast<char>(gap);
-            used_ += size;
+            page_.commit(size);
             return;
         }
         out[0] = static_cast<char>(kNotPlain);
         out[1] = static_cast<char>(tab);
         out[2] = static_cast<char>(line.size());
         std::memcpy(out + 3, line.data(), line.size());
-        used_ += 3 + line.size();
+        page_.commit(3 + line.size());
     }
-    void wrotePoint() override { mark(PointTape::kWritten); }
-    void startedSegment() override { mark(PointTape::kSegment); }
-    void ended() override {
-        reader_.TakePage(page_, used_);
-        used_ = 0;
-    }
+    void wrotePoint() override { page_.mark(PointTape::kWritten); }
+    void startedSegment() override { page_.mark(PointTape::kSegment); }
+    void ended() override { page_.handOver(); }
 
 private:
+    // A point that is not plain: the mark, its TAB's place, its length and its text.
     static constexpr std::size_t kLongestRecord = 3 + PointTape::kMaxLine;
 
-    char* reserve() {
-        if (page_.size() - used_ < kLongestRecord) {
-            ended();
-        }
-        return page_.data() + used_;
-    }
-    void mark(unsigned char kind) {
-        reserve()[0] = static_cast<char>(kind);
-        ++used_;
-    }
-
-    PointTapeReader& reader_;
-    std::vector<char> page_;
-    std::size_t used_ = 0;
+    RecordPage page_;
     std::uint64_t plainEnd_ = 0;  // just past the LF of the last plain point
 };
 
