@@ -40,13 +40,14 @@ void IndexedText::replay(std::string_view records) {
 void IndexedText::plainPoint(std::size_t tab, std::size_t size, std::uint64_t gap) {
     const std::uint64_t offset = plainEnd_ + gap;
     plainEnd_ = offset + size + 1;
-    const std::string_view line = lineAt(offset, size);
+    const std::string_view withLineFeed = lineAt(offset, size);
     // A file changed since the run read it shows as a line that is not where it was.
-    if (line.size() != size || line[tab] != '\t' || line.data()[size] != '\n') {
+    if (withLineFeed.size() != size + 1 || withLineFeed[tab] != '\t' ||
+        withLineFeed[size] != '\n') {
         sink_.readPoint("\t", 0, false, 0);  // a point the picture cannot place
         return;
     }
-    sink_.readPoint(line, tab, true, offset);
+    sink_.readPoint(withLineFeed.substr(0, size), tab, true, offset);
 }
 
 // Reads on until the run holds `offset`; false when the text ends first.
@@ -73,7 +74,7 @@ std::string_view IndexedText::lineAt(std::uint64_t offset, std::size_t size) {
     const auto start = static_cast<std::size_t>(offset - runOffset_);
     // The run leaves TextReader::kRunPadding bytes readable past its end.
     if (start + PointSink::kPlainLineReadable <= run_.size() + TextReader::kRunPadding) {
-        return run_.substr(start, size);
+        return run_.substr(start, size + 1);
     }
     std::size_t copied = 0;
     for (std::size_t from = start; copied < size + 1;) {
@@ -85,7 +86,7 @@ std::string_view IndexedText::lineAt(std::uint64_t offset, std::size_t size) {
         }
         from = 0;
     }
-    return {carry_.data(), size};
+    return {carry_.data(), size + 1};
 }
 
 }  // namespace ostrivel::preview

@@ -79,6 +79,7 @@ public:
 private:
     void plainPoint(std::size_t tab, std::size_t size, std::uint64_t gap);
     bool reach(std::uint64_t offset);
+    // The `size` bytes at `offset` and the LF after them; empty when the text ends first.
     std::string_view lineAt(std::uint64_t offset, std::size_t size);
 
     TextReader& reader_;

@@ -179,39 +179,20 @@ std::string DocumentStart(const DocumentFacts& facts) {
     const std::string width = number(std::ceil(layout.width()));
     const std::string height = number(std::ceil(layout.height()));
     const std::string title = titleOf(facts);
-    return joined({"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n",
-                   "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"",
-                   width,
-                   "\" height=\"",
-                   height,
-                   "\" viewBox=\"0 0 ",
-                   width,
-                   " ",
-                   height,
-                   "\">\n",
-                   "<title>",
-                   title,
-                   "</title>\n<desc>",
-                   boundsOf(facts.view),
-                   "</desc>\n",
-                   "<rect width=\"",
-                   width,
-                   "\" height=\"",
-                   height,
-                   "\" fill=\"#fff\"/>\n",
-                   "<text x=\"",
-                   number(kMargin),
-                   "\" y=\"",
-                   number(kMargin + 18),
-                   "\" font-family=\"sans-serif\" font-size=\"16\">",
-                   title,
-                   "</text>\n",
-                   "<g transform=\"",
-                   layerTransform(facts, layout),
-                   "\" fill=\"none\" stroke-linejoin=\"round\" stroke-linecap=\"round\">\n",
-                   "<g id=\"read\" stroke=\"#b8b8b8\" stroke-width=\"",
-                   number(kReadStroke / layout.scale),
-                   "\">\n"});
+    const std::string svg =
+        joined({R"(<svg xmlns="http://www.w3.org/2000/svg" version="1.1" width=")", width,
+                R"(" height=")", height, R"(" viewBox="0 0 )", width, " ", height, "\">\n"});
+    const std::string heading =
+        joined({"<title>", title, "</title>\n<desc>", boundsOf(facts.view), "</desc>\n",
+                R"(<rect width=")", width, R"(" height=")", height, R"(" fill="#fff"/>)", "\n",
+                R"(<text x=")", number(kMargin), R"(" y=")", number(kMargin + 18),
+                R"(" font-family="sans-serif" font-size="16">)", title, "</text>\n"});
+    const std::string layers =
+        joined({R"(<g transform=")", layerTransform(facts, layout),
+                R"(" fill="none" stroke-linejoin="round" stroke-linecap="round">)", "\n",
+                R"(<g id="read" stroke="#b8b8b8" stroke-width=")",
+                number(kReadStroke / layout.scale), "\">\n"});
+    return joined({R"(<?xml version="1.0" encoding="UTF-8"?>)", "\n", svg, heading, layers});
 }
 
 std::string BetweenLayers(const DocumentFacts& facts) {
