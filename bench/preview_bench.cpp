@@ -62,7 +62,7 @@ void BM_DrawPreview(benchmark::State& state) {
         benchmark::DoNotOptimize(drawing.finish());
     }
     std::fclose(sink);
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * points));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(points));
 }
 BENCHMARK(BM_DrawPreview);
 

@@ -175,7 +175,10 @@ TEST(PreviewSvg, FitsTheViewToTheSample) {
     std::istringstream lines(input);
     std::string line;
     std::size_t segments = 0;
-    double west = 1e9, east = -1e9, south = 1e9, north = -1e9;
+    double west = 1e9;
+    double east = -1e9;
+    double south = 1e9;
+    double north = -1e9;
     while (std::getline(lines, line)) {
         if (line == "# -b") {
             ++segments;
@@ -191,7 +194,10 @@ TEST(PreviewSvg, FitsTheViewToTheSample) {
     EXPECT_EQ(picture.vertices.at("read").size(), segments);
     EXPECT_EQ(picture.vertices.at("kept").size(), segments);
 
-    double descWest = 0, descEast = 0, descSouth = 0, descNorth = 0;
+    double descWest = 0;
+    double descEast = 0;
+    double descSouth = 0;
+    double descNorth = 0;
     ASSERT_EQ(std::sscanf(picture.bounds.c_str(), "longitude %lf to %lf, latitude %lf to %lf",
                           &descWest, &descEast, &descSouth, &descNorth),
               4)
