@@ -84,7 +84,7 @@ void runThinning(benchmark::State& state, bool crlf, Hook kind,
         benchmark::DoNotOptimize(summary);
         benchmark::DoNotOptimize(lines);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
     state.SetLabel(scan::NameOf(instructionSet));
 }
 
@@ -121,7 +121,7 @@ void countLineFeeds(benchmark::State& state, bool crlf) {
         }
         benchmark::DoNotOptimize(lines);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 void BM_CountLineFeeds(benchmark::State& state) {
     countLineFeeds(state, false);
