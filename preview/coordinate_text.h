@@ -123,10 +123,11 @@ namespace coordinate_detail {
 
 // The same for a field known to be a plain decimal (checked by the thinning's own fast rule):
 // no byte needs looking at again.
-inline bool knownPlainMicroDegrees(std::string_view field, char separator, std::int64_t& units) {
+[[gnu::always_inline]] inline bool knownPlainMicroDegrees(std::string_view field, char separator,
+                                                          std::int64_t& units) {
     const PlainParts parts(field, separator);
     if (parts.wholeSize > 8) {
-        return MicroDegrees(field, separator, units);  // the separator lies further on
+        return generalMicroDegrees(field, separator, units);  // the separator lies further on
     }
     units = parts.value(Load(parts.fraction()));
     return true;
