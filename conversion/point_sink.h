@@ -6,6 +6,14 @@
 
 namespace ostrivel {
 
+// A plain point of the run being fed, as the engine gathers them to tell them in one call.
+struct PlainPoint {
+    std::uint32_t start;  // where its line starts in the run
+    std::uint8_t tab;
+    std::uint8_t size;
+    bool written;  // written as soon as it was read
+};
+
 // Told of every point a run reads and writes, in their order, for what is drawn from them (the
 // preview).
 class PointSink {
@@ -14,6 +22,19 @@ public:
     static constexpr std::size_t kPlainLineReadable = 48;
 
     virtual ~PointSink() = default;
+    // Plain points that follow one another in the run at `run`, which starts `runOffset` bytes
+    // into the text: as if each were told with readPoint, and wrotePoint after it when it was
+    // written. One call for many, as there is one for nearly every line.
+    virtual void readPlainPoints(const char* run, std::uint64_t runOffset, const PlainPoint* points,
+                                 std::size_t count) {
+        for (const PlainPoint* point = points; point != points + count; ++point) {
+            readPoint({run + point->start, point->size}, point->tab, true,
+                      runOffset + point->start);
+            if (point->written) {
+                wrotePoint();
+            }
+        }
+    }
     // A point read: its line "first TAB last" with the TAB at `tab`. `plain` when both fields are
     // plain decimals (an optional sign, digits, at most one separator); then the line lies in
     // the run, ends there with LF, starts `textOffset` bytes into the text, and

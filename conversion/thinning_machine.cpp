@@ -118,17 +118,22 @@ template <class Window>
     if (next != start) {
         tabSeen = false;
     }
+    tellPlainPoints();
     return next;
+}
+
+// Tells the point sink of the plain points gathered, before anything else happens.
+void MapgenThinner::tellPlainPoints() {
+    if (plainPointCount_ > 0) {
+        points_->readPlainPoints(runStart_, runOffset_, plainPoints_.data(), plainPointCount_);
+        plainPointCount_ = 0;
+    }
 }
 
 // onPoint for a line known valid that lies whole in the run, with kShortLine bytes readable.
 [[gnu::always_inline]] inline void MapgenThinner::takePlainPoint(std::string_view line,
                                                                  std::size_t tab) {
     ++summary_.pointsRead;
-    if (points_ != nullptr) {
-        points_->readPoint(line, tab, true,
-                           runOffset_ + static_cast<std::uint64_t>(line.data() - runStart_));
-    }
     bool write = false;
     switch (state) {
         case ScanState::Interior:
@@ -150,8 +155,13 @@ template <class Window>
         if (output_ != nullptr) {
             output_->writeShortLine(line);
         }
-        if (points_ != nullptr) {
-            points_->wrotePoint();
+    }
+    if (points_ != nullptr) {
+        plainPoints_[plainPointCount_++] = {static_cast<std::uint32_t>(line.data() - runStart_),
+                                            static_cast<std::uint8_t>(tab),
+                                            static_cast<std::uint8_t>(line.size()), write};
+        if (plainPointCount_ == plainPoints_.size()) {
+            tellPlainPoints();
         }
     }
 }

@@ -50,6 +50,7 @@ private:
     template <class Window>
     const char* takePlainLinesWith(const char* next, const char* end);
     void takePlainPoint(std::string_view line, std::size_t tab);
+    void tellPlainPoints();
     bool takeWholeLine(const char*& next, const char* end);
     bool takeSimpleLine(const char*& next, const char* end);
     const char* takeByteWise(const char* next, const char* end);
@@ -72,8 +73,10 @@ private:
     int ratio_;
     LineHook onLine_;
     char decimalSeparator_;
-    PlainLineTaker takePlainLines_;   // null where no fast path is built
-    PointSink* points_;               // told of the points, for a preview; may be null
+    PlainLineTaker takePlainLines_;              // null where no fast path is built
+    PointSink* points_;                          // told of the points, for a preview; may be null
+    std::array<PlainPoint, 256> plainPoints_{};  // gathered for the point sink
+    std::size_t plainPointCount_ = 0;
     const char* runStart_ = nullptr;  // the run being fed
     std::uint64_t runOffset_ = 0;     // where it starts in the text
 

@@ -26,25 +26,30 @@ public:
 
     explicit PointIndex(PointTapeReader& reader) : page_(reader) {}
 
+    void readPlainPoints(const char* /*run*/, std::uint64_t runOffset, const PlainPoint* points,
+                         std::size_t count) override {
+        for (const PlainPoint* point = points; point != points + count; ++point) {
+            char* out = page_.reserve(kLongestRecord + 1);
+            const std::uint64_t offset = runOffset + point->start;
+            out[0] = static_cast<char>(point->tab);
+            out[1] = static_cast<char>(point->size);
+            std::size_t size = 2 + writeGap(out + 2, offset - plainEnd_);
+            plainEnd_ = offset + point->size + 1;
+            if (point->written) {
+                out[size++] = static_cast<char>(PointTape::kWritten);
+            }
+            page_.commit(size);
+        }
+    }
+
     void readPoint(std::string_view line, std::size_t tab, bool plain,
                    std::uint64_t textOffset) override {
         char* out = page_.reserve(kLongestRecord);
         if (plain) {
             out[0] = static_cast<char>(tab);
             out[1] = static_cast<char>(line.size());
-            std::uint64_t gap = textOffset - plainEnd_;
+            page_.commit(2 + writeGap(out + 2, textOffset - plainEnd_));
             plainEnd_ = textOffset + line.size() + 1;
-            if (gap < 0x80) {  // by far the commonest: the line right after the one before
-                out[2] = static_cast<char>(gap);
-                page_.commit(3);
-                return;
-            }
-            std::size_t size = 2;
-            for (; gap >= 0x80; gap >>= 7) {
-                out[size++] = static_cast<char>((gap & 0x7F) | 0x80);
-            }
-            out[size++] = static_cast<char>(gap);
-            page_.commit(size);
             return;
         }
         out[0] = static_cast<char>(kNotPlain);
@@ -58,6 +63,20 @@ public:
     void ended() override { page_.handOver(); }
 
 private:
+    // Writes `gap` as a varint at `out`; its size.
+    static std::size_t writeGap(char* out, std::uint64_t gap) {
+        if (gap < 0x80) {  // by far the commonest: the line right after the one before
+            out[0] = static_cast<char>(gap);
+            return 1;
+        }
+        std::size_t size = 0;
+        for (; gap >= 0x80; gap >>= 7) {
+            out[size++] = static_cast<char>((gap & 0x7F) | 0x80);
+        }
+        out[size++] = static_cast<char>(gap);
+        return size;
+    }
+
     // A point that is not plain: the mark, its TAB's place, its length and its text.
     static constexpr std::size_t kLongestRecord = 3 + PointTape::kMaxLine;
 
