@@ -28,18 +28,22 @@ public:
 
     void readPlainPoints(const char* /*run*/, std::uint64_t runOffset, const PlainPoint* points,
                          std::size_t count) override {
+        // Room for the whole batch at once, and locals that writes through `out` cannot touch.
+        char* const begin = page_.reserve(count * kLongestPlainRecord);
+        char* out = begin;
+        std::uint64_t plainEnd = plainEnd_;
         for (const PlainPoint* point = points; point != points + count; ++point) {
-            char* out = page_.reserve(kLongestRecord + 1);
             const std::uint64_t offset = runOffset + point->start;
             out[0] = static_cast<char>(point->tab);
             out[1] = static_cast<char>(point->size);
-            std::size_t size = 2 + writeGap(out + 2, offset - plainEnd_);
-            plainEnd_ = offset + point->size + 1;
+            out += 2 + writeGap(out + 2, offset - plainEnd);
+            plainEnd = offset + point->size + 1;
             if (point->written) {
-                out[size++] = static_cast<char>(PointTape::kWritten);
+                *out++ = static_cast<char>(PointTape::kWritten);
             }
-            page_.commit(size);
         }
+        plainEnd_ = plainEnd;
+        page_.commit(static_cast<std::size_t>(out - begin));
     }
 
     void readPoint(std::string_view line, std::size_t tab, bool plain,
@@ -77,6 +81,8 @@ private:
         return size;
     }
 
+    // A plain point: its TAB's place, its length, a gap of up to ten bytes, a written mark.
+    static constexpr std::size_t kLongestPlainRecord = 2 + 10 + 1;
     // A point that is not plain: the mark, its TAB's place, its length and its text.
     static constexpr std::size_t kLongestRecord = 3 + PointTape::kMaxLine;
 
