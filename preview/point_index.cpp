@@ -18,6 +18,27 @@ std::uint64_t readGap(std::string_view records, std::size_t& at) {
 
 }  // namespace
 
+[[gnu::always_inline]] inline void IndexedText::plainPoint(std::size_t tab, std::size_t size,
+                                                           std::uint64_t gap) {
+    const std::uint64_t offset = plainEnd_ + gap;
+    plainEnd_ = offset + size + 1;
+    // Offsets only grow, and the run is moved on only past them: `start` is never negative.
+    const std::uint64_t start = offset - runOffset_;
+    // The commonest case first: a line well inside the run (which leaves
+    // TextReader::kRunPadding bytes readable past its end).
+    const std::string_view withLineFeed =
+        start + PointSink::kPlainLineReadable <= run_.size() + TextReader::kRunPadding
+            ? std::string_view(run_.data() + start, size + 1)
+            : lineAt(offset, size);
+    // A file changed since the run read it shows as a line that is not where it was.
+    if (withLineFeed.size() != size + 1 || withLineFeed[tab] != '\t' ||
+        withLineFeed[size] != '\n') {
+        sink_.readPoint("\t", 0, false, 0);  // a point the picture cannot place
+        return;
+    }
+    sink_.readPoint({withLineFeed.data(), size}, tab, true, offset);
+}
+
 void IndexedText::replay(std::string_view records) {
     for (std::size_t at = 0; at < records.size();) {
         const auto kind = static_cast<unsigned char>(records[at++]);
@@ -37,19 +58,6 @@ void IndexedText::replay(std::string_view records) {
     }
 }
 
-void IndexedText::plainPoint(std::size_t tab, std::size_t size, std::uint64_t gap) {
-    const std::uint64_t offset = plainEnd_ + gap;
-    plainEnd_ = offset + size + 1;
-    const std::string_view withLineFeed = lineAt(offset, size);
-    // A file changed since the run read it shows as a line that is not where it was.
-    if (withLineFeed.size() != size + 1 || withLineFeed[tab] != '\t' ||
-        withLineFeed[size] != '\n') {
-        sink_.readPoint("\t", 0, false, 0);  // a point the picture cannot place
-        return;
-    }
-    sink_.readPoint(withLineFeed.substr(0, size), tab, true, offset);
-}
-
 // Reads on until the run holds `offset`; false when the text ends first.
 bool IndexedText::reach(std::uint64_t offset) {
     while (offset >= runOffset_ + run_.size()) {
@@ -66,7 +74,8 @@ bool IndexedText::reach(std::uint64_t offset) {
     return true;
 }
 
-// The `size` bytes at `offset` and the LF after them, with kPlainLineReadable bytes readable.
+// The `size` bytes at `offset` and the LF after them, with kPlainLineReadable bytes readable,
+// when they lie beyond the run, across its end or too near it.
 std::string_view IndexedText::lineAt(std::uint64_t offset, std::size_t size) {
     if (!reach(offset)) {
         return {};
