@@ -54,6 +54,7 @@ struct PlainParts {
     std::size_t wholeSize = 0;
     std::size_t fractionSize = 0;
     bool separated = false;
+    std::size_t separatorIndex = 0;  // in the field, when separated
 
     PlainParts(std::string_view field, char separator) {
         negative = field[0] == '-';
@@ -66,6 +67,7 @@ struct PlainParts {
         separated = separators != 0;
         wholeSize = separated ? static_cast<std::size_t>(std::countr_zero(separators)) / 8 : size;
         fractionSize = separated ? size - wholeSize - 1 : 0;
+        separatorIndex = signSize + wholeSize;
     }
     const char* fraction() const { return digits + wholeSize + 1; }
     std::int64_t value(std::uint64_t fractionWord) const {
@@ -123,14 +125,24 @@ namespace coordinate_detail {
 
 // The same for a field known to be a plain decimal (checked by the thinning's own fast rule):
 // no byte needs looking at again.
+// Also gives where its separator is, or std::string_view::npos.
 [[gnu::always_inline]] inline bool knownPlainMicroDegrees(std::string_view field, char separator,
-                                                          std::int64_t& units) {
+                                                          std::int64_t& units,
+                                                          std::size_t& separatorAt) {
     const PlainParts parts(field, separator);
     if (parts.wholeSize > 8) {
+        separatorAt = std::string_view::npos;
         return generalMicroDegrees(field, separator, units);  // the separator lies further on
     }
+    separatorAt = parts.separated ? parts.separatorIndex : std::string_view::npos;
     units = parts.value(Load(parts.fraction()));
     return true;
+}
+
+[[gnu::always_inline]] inline bool knownPlainMicroDegrees(std::string_view field, char separator,
+                                                          std::int64_t& units) {
+    std::size_t separatorAt = 0;
+    return knownPlainMicroDegrees(field, separator, units, separatorAt);
 }
 
 }  // namespace coordinate_detail

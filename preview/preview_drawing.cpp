@@ -35,9 +35,9 @@ void PreviewDrawing::considerValue(Layer& layer) {
     PathLayer& paths = layer.paths;
     paths.addVertex(lastReadX_, lastReadY_);
     if (text.plain) {
-        layer.shortcut.take(text.first(), text.last(), std::llabs(lastReadX_ - paths.lastX()),
-                            std::llabs(lastReadY_ - paths.lastY()), paths.pixelX(), paths.pixelY(),
-                            separator_);
+        layer.shortcut.take(text.first(), lastReadSeparators_[0], text.last(),
+                            lastReadSeparators_[1], std::llabs(lastReadX_ - paths.lastX()),
+                            std::llabs(lastReadY_ - paths.lastY()), paths.pixelX(), paths.pixelY());
     } else {
         layer.shortcut.clear();
     }
@@ -49,8 +49,10 @@ bool PreviewDrawing::place(const PointText& text) {
     std::int64_t longitude = 0;
     std::int64_t latitude = 0;
     if (text.plain) {
-        coordinate_detail::knownPlainMicroDegrees(text.first(), separator_, longitude);
-        coordinate_detail::knownPlainMicroDegrees(text.last(), separator_, latitude);
+        coordinate_detail::knownPlainMicroDegrees(text.first(), separator_, longitude,
+                                                  lastReadSeparators_[0]);
+        coordinate_detail::knownPlainMicroDegrees(text.last(), separator_, latitude,
+                                                  lastReadSeparators_[1]);
     } else if (!MicroDegrees(text.first(), separator_, longitude) ||
                !MicroDegrees(text.last(), separator_, latitude)) {
         return false;  // valid for the thinning, but beyond what a picture can place

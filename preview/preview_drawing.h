@@ -94,6 +94,7 @@ private:
     PointText lastRead_;
     bool lastReadRead_ = false;
     bool lastReadPlaced_ = false;
+    std::array<std::size_t, 2> lastReadSeparators_{};  // in each field, as its reading found
     std::int64_t lastReadX_ = 0;
     std::int64_t lastReadY_ = 0;
 };

@@ -9,8 +9,8 @@ constexpr std::uint64_t bytesBelow(std::size_t count) {
 
 }  // namespace
 
-bool TextShortcut::Prefix::take(std::string_view field, std::int64_t gap, std::int64_t pixel,
-                                char separator) {
+bool TextShortcut::Prefix::take(std::string_view field, std::size_t separatorAt, std::int64_t gap,
+                                std::int64_t pixel) {
     // The coarsest step of ten, of millionths up to whole degrees, that still leaves the
     // reference closer than a pixel: counted without a branch, as it is taken for every point
     // whose value is read.
@@ -23,17 +23,14 @@ bool TextShortcut::Prefix::take(std::string_view field, std::int64_t gap, std::i
         return false;
     }
     const int digits = 7 - steps;
-    const std::uint64_t head = byte_words::Load(field.data());
-    const std::uint64_t separators = byte_words::BytesEqual(head, separator);
-    if (separators == 0) {
+    if (separatorAt == std::string_view::npos) {
         return false;
     }
-    const std::size_t length = static_cast<std::size_t>(std::countr_zero(separators)) / 8 + 1 +
-                               static_cast<std::size_t>(digits);
+    const std::size_t length = separatorAt + 1 + static_cast<std::size_t>(digits);
     if (length > field.size() || length > 16) {
         return false;
     }
-    low = head;
+    low = byte_words::Load(field.data());
     high = byte_words::Load(field.data() + 8);
     lowMask = bytesBelow(length);
     highMask = length > 8 ? bytesBelow(length - 8) : 0;

@@ -18,13 +18,15 @@ public:
     // Forgets the reference: the next point is read.
     void clear() { usable_ = false; }
 
-    // Takes a plain point whose value was read as the reference. `gapX` and `gapY` are its
+    // Takes a plain point whose value was read as the reference, with the places of the
+    // separators in its fields (std::string_view::npos for none). `gapX` and `gapY` are its
     // distances to the vertex drawn last, `pixelX` and `pixelY` the pixel, all in millionths
     // of a degree. 16 bytes from the start of each field must be readable.
-    void take(std::string_view first, std::string_view last, std::int64_t gapX, std::int64_t gapY,
-              std::int64_t pixelX, std::int64_t pixelY, char separator) {
-        usable_ = first_.take(first, gapX, pixelX, separator) &&
-                  last_.take(last, gapY, pixelY, separator);
+    void take(std::string_view first, std::size_t firstSeparator, std::string_view last,
+              std::size_t lastSeparator, std::int64_t gapX, std::int64_t gapY, std::int64_t pixelX,
+              std::int64_t pixelY) {
+        usable_ = first_.take(first, firstSeparator, gapX, pixelX) &&
+                  last_.take(last, lastSeparator, gapY, pixelY);
     }
 
     // Whether a plain point with these fields (each followed by a byte that is no digit, and by
@@ -41,7 +43,8 @@ private:
         std::uint64_t lowMask = 0;
         std::uint64_t highMask = 0;
 
-        bool take(std::string_view field, std::int64_t gap, std::int64_t pixel, char separator);
+        bool take(std::string_view field, std::size_t separatorAt, std::int64_t gap,
+                  std::int64_t pixel);
         bool agrees(const char* field) const {
             return (((byte_words::Load(field) ^ low) & lowMask) |
                     ((byte_words::Load(field + 8) ^ high) & highMask)) == 0;
