@@ -12,7 +12,7 @@ class RunCompanion {
 public:
     virtual ~RunCompanion() = default;
 
-    // What the run tells of its points; null when the companion reads the input by itself.
+    // What the run tells of its points; null when the companion needs none of them.
     virtual PointSink* Points() = 0;
     // The run is over and its output written: completes the file. Throws FileError when it
     // cannot be written.
