@@ -72,16 +72,6 @@ std::unique_ptr<OutputFile> openOutput(const ConversionRequest& request,
     return CreateOutputFile(outputPath);
 }
 
-// What a failed run did to its output, for the end of its message.
-std::string outputFate(const OutputFile& output) {
-    if (!output.writesAside()) {
-        return "";
-    }
-    const std::string quoted = "\"" + output.name() + "\"";
-    return output.destinationExisted() ? "; " + quoted + " is left as it was"
-                                       : "; " + quoted + " was not created";
-}
-
 // Why the run's output cannot stand: a read or write failure, or a failed replacement.
 std::vector<std::string> runFailures(const OpenFiles& files, const TextReader& reader,
                                      bool written) {
@@ -150,7 +140,7 @@ bool finishRun(OpenFiles& files, TextReader& reader, TextWriter& writer, Convers
             FileError("Cannot replace", files.output->name(), files.output->error()).what());
     }
     files.output->discard();
-    failures.back() += outputFate(*files.output);
+    failures.back() += files.output->fateOfDestination();
     for (const std::string& failure : failures) {
         view.ShowError(failure);
     }

@@ -94,6 +94,14 @@ std::error_code OutputFile::error() const {
     return replaceError_ ? replaceError_ : stream_->error();
 }
 
+std::string OutputFile::fateOfDestination() const {
+    if (!writesAside_) {
+        return "";
+    }
+    return "; \"" + name_ + "\"" +
+           (destinationExisted_ ? " is left as it was" : " was not created");
+}
+
 bool OutputFile::commit() {
     if (!close()) {
         discard();

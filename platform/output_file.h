@@ -39,6 +39,9 @@ public:
     // Whether the destination is replaced only by commit(), so a discarded run leaves it alone.
     bool writesAside() const { return writesAside_; }
     bool destinationExisted() const { return destinationExisted_; }
+    // What a discarded run leaves of the destination, for the end of a failure message:
+    // `; "coastline.dat" is left as it was` or `... was not created`; empty when written directly.
+    std::string fateOfDestination() const;
 
 private:
     std::string name_;

@@ -6,6 +6,10 @@
 #include <cerrno>
 
 #include <csignal>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "file_error.h"
@@ -17,7 +21,6 @@ namespace {
 
 // As the kernel's own limit on links followed in one lookup.
 constexpr int kMaxLinksFollowed = 40;
-constexpr int kNameAttempts = 100;
 constexpr mode_t kNewFileMode = 0666;  // the umask takes off what the user wants off
 
 std::error_code lastError() {
@@ -79,6 +82,25 @@ private:
     sigset_t previous_{};
 };
 
+// A new file beside `target`, open with `flags` (and made with `mode`); its path and descriptor.
+// The caller holds interrupts from here until the file is published or has no name.
+std::pair<std::string, int> openNewBeside(const std::string& target, const std::string& name,
+                                          int flags, mode_t mode) {
+    const std::string folder = folderOf(target);
+    return OpenUnderNewName(folder, target.substr(folder.size()), name,
+                            [&](const std::string& path) -> std::optional<int> {
+                                const int descriptor = ::open(
+                                    path.c_str(), flags | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+                                if (descriptor < 0 && errno == EEXIST) {
+                                    return std::nullopt;
+                                }
+                                if (descriptor < 0) {
+                                    throw FileError("Cannot create", name, lastError());
+                                }
+                                return descriptor;
+                            });
+}
+
 extern "C" void removeTemporaryAndStop(int signalNumber) {
     for (std::size_t slot = 0; slot < kTemporarySlots; ++slot) {
         if (const char* path = PendingTemporaryFile(slot)) {
@@ -119,60 +141,36 @@ OutputDestination LookUpDestination(const std::string& path) {
 }
 
 TemporaryFile CreateTemporaryBeside(const OutputDestination& destination, const std::string& name) {
-    const std::string folder = folderOf(destination.target);
-    const std::string base = destination.target.substr(folder.size());
     const bool replacing = destination.kind == OutputDestination::Kind::Regular;
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        TemporaryFile temporary;
-        temporary.path = TemporaryName(folder, base);
-        const InterruptsHeld held;
-        const int descriptor =
-            ::open(temporary.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                   replacing ? destination.permissions : kNewFileMode);
-        if (descriptor < 0 && errno == EEXIST) {
-            continue;
-        }
-        if (descriptor < 0) {
-            throw FileError("Cannot create", name, lastError());
-        }
-        PublishTemporaryFile(temporary.path);
-        // The umask must not take bits off the file being replaced.
-        if ((replacing && ::fchmod(descriptor, destination.permissions) != 0) ||
-            (temporary.file = ::fdopen(descriptor, "wb")) == nullptr) {
-            WithdrawTemporaryFile(temporary.path);
-            const std::error_code reason = lastError();
-            ::close(descriptor);
-            ::unlink(temporary.path.c_str());
-            throw FileError("Cannot create", name, reason);
-        }
-        return temporary;
+    const InterruptsHeld held;
+    TemporaryFile temporary;
+    int descriptor = -1;
+    std::tie(temporary.path, descriptor) = openNewBeside(
+        destination.target, name, O_WRONLY, replacing ? destination.permissions : kNewFileMode);
+    PublishTemporaryFile(temporary.path);
+    // The umask must not take bits off the file being replaced.
+    if ((replacing && ::fchmod(descriptor, destination.permissions) != 0) ||
+        (temporary.file = ::fdopen(descriptor, "wb")) == nullptr) {
+        WithdrawTemporaryFile(temporary.path);
+        const std::error_code reason = lastError();
+        ::close(descriptor);
+        ::unlink(temporary.path.c_str());
+        throw FileError("Cannot create", name, reason);
     }
-    throw FileError("Cannot create", name, std::make_error_code(std::errc::file_exists));
+    return temporary;
 }
 
 std::FILE* CreateScratchBeside(const std::string& beside, const std::string& name) {
-    const std::string folder = folderOf(beside);
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const std::string path = TemporaryName(folder, beside.substr(folder.size()));
-        const InterruptsHeld held;
-        const int descriptor =
-            ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-        if (descriptor < 0 && errno == EEXIST) {
-            continue;
-        }
-        if (descriptor < 0) {
-            throw FileError("Cannot create", name, lastError());
-        }
-        // Without a name it can be left behind by nothing.
-        ::unlink(path.c_str());
-        if (std::FILE* file = ::fdopen(descriptor, "w+b")) {
-            return file;
-        }
-        const std::error_code reason = lastError();
-        ::close(descriptor);
-        throw FileError("Cannot create", name, reason);
+    const InterruptsHeld held;
+    const auto [path, descriptor] = openNewBeside(beside, name, O_RDWR, S_IRUSR | S_IWUSR);
+    // Without a name it can be left behind by nothing.
+    ::unlink(path.c_str());
+    if (std::FILE* file = ::fdopen(descriptor, "w+b")) {
+        return file;
     }
-    throw FileError("Cannot create", name, std::make_error_code(std::errc::file_exists));
+    const std::error_code reason = lastError();
+    ::close(descriptor);
+    throw FileError("Cannot create", name, reason);
 }
 
 std::error_code MoveFileOver(const std::string& from, const std::string& to) {

@@ -4,8 +4,12 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
+
+#include "file_error.h"
 
 namespace ostrivel::detail {
 
@@ -41,6 +45,22 @@ std::FILE* CreateScratchBeside(const std::string& beside, const std::string& nam
 // A new name for a temporary file beside `folder` + `base`, hidden and unlikely to be taken:
 // ".coastline.dat.k3v9x0aq.tmp".
 std::string TemporaryName(const std::string& folder, const std::string& base);
+
+// Calls `open` with new names from TemporaryName until it makes a file; it gives std::nullopt
+// for a name that is taken. Gives the path and what `open` gave; throws FileError naming `name`
+// when name after name is taken.
+template <class Open>
+auto OpenUnderNewName(const std::string& folder, const std::string& base, const std::string& name,
+                      Open open) {
+    constexpr int kNameAttempts = 100;
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        std::string path = TemporaryName(folder, base);
+        if (auto opened = open(path)) {
+            return std::pair(std::move(path), *opened);
+        }
+    }
+    throw FileError("Cannot create", name, std::make_error_code(std::errc::file_exists));
+}
 
 // Moves `from` over `to` in one step; the error when it cannot.
 std::error_code MoveFileOver(const std::string& from, const std::string& to);

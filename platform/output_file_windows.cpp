@@ -3,6 +3,10 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
 
 #include "file_error.h"
 #include "native_path.h"
@@ -10,8 +14,6 @@
 
 namespace ostrivel::detail {
 namespace {
-
-constexpr int kNameAttempts = 100;
 
 // The system's reason, told in the same words as on other systems where there are such.
 std::error_code windowsError(DWORD code) {
@@ -39,6 +41,26 @@ std::string folderOf(const std::string& path) {
         }
     }
     return path.substr(0, end);
+}
+
+// A new file beside `target`, opened with `access`, `share` and `attributes`; its path and
+// handle.
+std::pair<std::string, HANDLE> openNewBeside(const std::string& target, const std::string& name,
+                                             DWORD access, DWORD share, DWORD attributes) {
+    const std::string folder = folderOf(target);
+    return OpenUnderNewName(
+        folder, target.substr(folder.size()), name,
+        [&](const std::string& path) -> std::optional<HANDLE> {
+            const HANDLE handle = CreateFileW(NativePath(path).c_str(), access, share, nullptr,
+                                              CREATE_NEW, attributes, nullptr);
+            if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) {
+                return std::nullopt;
+            }
+            if (handle == INVALID_HANDLE_VALUE) {
+                throw FileError("Cannot create", name, windowsError(GetLastError()));
+            }
+            return handle;
+        });
 }
 
 BOOL WINAPI removeTemporaryAndStop(DWORD /*event*/) {
@@ -87,60 +109,37 @@ OutputDestination LookUpDestination(const std::string& path) {
 }
 
 TemporaryFile CreateTemporaryBeside(const OutputDestination& destination, const std::string& name) {
-    const std::string folder = folderOf(destination.target);
-    const std::string base = destination.target.substr(folder.size());
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        TemporaryFile temporary;
-        temporary.path = TemporaryName(folder, base);
-        const HANDLE handle =
-            CreateFileW(NativePath(temporary.path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) {
-            continue;
-        }
-        if (handle == INVALID_HANDLE_VALUE) {
-            throw FileError("Cannot create", name, windowsError(GetLastError()));
-        }
-        PublishTemporaryFile(temporary.path);
-        const int descriptor =
-            _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
-        if (descriptor < 0 || (temporary.file = _fdopen(descriptor, "wb")) == nullptr) {
-            const std::error_code reason(errno != 0 ? errno : EIO, std::generic_category());
-            WithdrawTemporaryFile(temporary.path);
-            descriptor < 0 ? CloseHandle(handle) : _close(descriptor);
-            DeleteFileW(NativePath(temporary.path).c_str());
-            throw FileError("Cannot create", name, reason);
-        }
-        return temporary;
+    TemporaryFile temporary;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    std::tie(temporary.path, handle) = openNewBeside(destination.target, name, GENERIC_WRITE,
+                                                     FILE_SHARE_READ, FILE_ATTRIBUTE_NORMAL);
+    PublishTemporaryFile(temporary.path);
+    const int descriptor =
+        _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    if (descriptor < 0 || (temporary.file = _fdopen(descriptor, "wb")) == nullptr) {
+        const std::error_code reason(errno != 0 ? errno : EIO, std::generic_category());
+        WithdrawTemporaryFile(temporary.path);
+        descriptor < 0 ? CloseHandle(handle) : _close(descriptor);
+        DeleteFileW(NativePath(temporary.path).c_str());
+        throw FileError("Cannot create", name, reason);
     }
-    throw FileError("Cannot create", name, std::make_error_code(std::errc::file_exists));
+    return temporary;
 }
 
 std::FILE* CreateScratchBeside(const std::string& beside, const std::string& name) {
-    const std::string folder = folderOf(beside);
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const std::string path = TemporaryName(folder, beside.substr(folder.size()));
-        // The system removes it when the handle closes, however the program ends.
-        const HANDLE handle = CreateFileW(
-            NativePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-            FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-        if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) {
-            continue;
-        }
-        if (handle == INVALID_HANDLE_VALUE) {
-            throw FileError("Cannot create", name, windowsError(GetLastError()));
-        }
-        const int descriptor =
-            _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_BINARY);
-        std::FILE* file = descriptor < 0 ? nullptr : _fdopen(descriptor, "w+b");
-        if (file != nullptr) {
-            return file;
-        }
-        const std::error_code reason(errno != 0 ? errno : EIO, std::generic_category());
-        descriptor < 0 ? CloseHandle(handle) : _close(descriptor);
-        throw FileError("Cannot create", name, reason);
+    // The system removes it when the handle closes, however the program ends.
+    const HANDLE handle =
+        openNewBeside(beside, name, GENERIC_READ | GENERIC_WRITE, 0,
+                      FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE)
+            .second;
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_BINARY);
+    std::FILE* file = descriptor < 0 ? nullptr : _fdopen(descriptor, "w+b");
+    if (file != nullptr) {
+        return file;
     }
-    throw FileError("Cannot create", name, std::make_error_code(std::errc::file_exists));
+    const std::error_code reason(errno != 0 ? errno : EIO, std::generic_category());
+    descriptor < 0 ? CloseHandle(handle) : _close(descriptor);
+    throw FileError("Cannot create", name, reason);
 }
 
 std::error_code MoveFileOver(const std::string& from, const std::string& to) {

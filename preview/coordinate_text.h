@@ -139,12 +139,6 @@ namespace coordinate_detail {
     return true;
 }
 
-[[gnu::always_inline]] inline bool knownPlainMicroDegrees(std::string_view field, char separator,
-                                                          std::int64_t& units) {
-    std::size_t separatorAt = 0;
-    return knownPlainMicroDegrees(field, separator, units, separatorAt);
-}
-
 }  // namespace coordinate_detail
 
 }  // namespace ostrivel::preview

@@ -43,8 +43,6 @@ bool PathLayer::endSegment(bool asDot) {
     const bool drew = drawn_ > 1 || (drawn_ == 1 && asDot);
     if (drew) {
         text_ += "\"/>\n";
-        ++paths_;
-        vertices_ += static_cast<std::uint64_t>(drawn_);
         if (text_.size() >= kFlushSize) {
             flush();
         }

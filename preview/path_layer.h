@@ -36,15 +36,11 @@ public:
     // Writes out what is gathered; the error when the file could not take it.
     std::error_code flush();
 
-    // The pixel as it stands, and the vertex drawn last in the current segment, if any.
+    // The pixel as it stands, and the vertex drawn last.
     std::int64_t pixelX() const { return pixelX_; }
     std::int64_t pixelY() const { return pixelY_; }
-    bool drewInSegment() const { return drawn_ > 0; }
     std::int64_t lastX() const { return lastX_; }
     std::int64_t lastY() const { return lastY_; }
-
-    std::uint64_t paths() const { return paths_; }
-    std::uint64_t vertices() const { return vertices_; }
 
 private:
     void drawVertex(std::int64_t x, std::int64_t y);
@@ -64,8 +60,6 @@ private:
     std::int64_t firstY_ = 0;
     std::int64_t lastX_ = 0;
     std::int64_t lastY_ = 0;
-    std::uint64_t paths_ = 0;
-    std::uint64_t vertices_ = 0;
 };
 
 }  // namespace ostrivel::preview

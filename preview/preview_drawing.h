@@ -48,8 +48,6 @@ public:
     // Where the layers' coordinates count from, in millionths of a degree (north up).
     std::int64_t originX() const { return originX_; }
     std::int64_t originY() const { return originY_; }
-    const PathLayer& readLayer() const { return read_.paths; }
-    const PathLayer& keptLayer() const { return kept_.paths; }
 
 private:
     // The point line read last: where the run holds it, or a copy of it with a byte that is

@@ -154,12 +154,8 @@ void PreviewFile::copyLayer(std::FILE* layer) {
 }
 
 void PreviewFile::failWriting(std::error_code reason) {
-    std::string why = reason.message();
-    if (output_->writesAside()) {
-        why += "; \"" + output_->name() + "\"" +
-               (output_->destinationExisted() ? " is left as it was" : " was not created");
-    }
-    throw FileError("Cannot write", output_->name(), why);
+    throw FileError("Cannot write", output_->name(),
+                    reason.message() + output_->fateOfDestination());
 }
 
 void PreviewFile::Commit() {

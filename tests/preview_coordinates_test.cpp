@@ -17,15 +17,21 @@ struct CoordinateCase {
     std::optional<std::int64_t> units;  // millionths of a degree; none: left out of the picture
 };
 
-// The field in a buffer with room to read whole words past it, as the picture has.
+// The field in a buffer with room to read whole words past it, as the picture has. The fast
+// way also gives where the separator is, which must be the field's own or none.
 std::optional<std::int64_t> read(const CoordinateCase& c, bool knownPlain) {
     std::array<char, 128> buffer{};
     std::memcpy(buffer.data(), c.field.data(), c.field.size());
     const std::string_view field(buffer.data(), c.field.size());
     std::int64_t units = 0;
-    const bool placed = knownPlain
-                            ? coordinate_detail::knownPlainMicroDegrees(field, c.separator, units)
-                            : MicroDegrees(field, c.separator, units);
+    if (!knownPlain) {
+        return MicroDegrees(field, c.separator, units) ? std::optional(units) : std::nullopt;
+    }
+    std::size_t separatorAt = 0;
+    const bool placed =
+        coordinate_detail::knownPlainMicroDegrees(field, c.separator, units, separatorAt);
+    EXPECT_TRUE(separatorAt == std::string_view::npos || separatorAt == field.find(c.separator))
+        << c.field;
     return placed ? std::optional(units) : std::nullopt;
 }
 
