@@ -43,7 +43,8 @@ public:
     std::int64_t lastY() const { return lastY_; }
 
 private:
-    void drawVertex(std::int64_t x, std::int64_t y);
+    // Rare next to the vertices left out: kept out of line, off the path every point takes.
+    [[gnu::noinline]] void drawVertex(std::int64_t x, std::int64_t y);
     void append(std::int64_t value);
     void appendPair(std::int64_t x, std::int64_t y);
 
