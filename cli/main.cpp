@@ -190,9 +190,10 @@ int run(const std::vector<std::string>& arguments) {
 }
 
 int runGuarded(int argc, char** argv) {
+    KeepStandardStreamsTaken();
     // The decimal separator that numbers may use is the user's.
     std::setlocale(LC_ALL, "");
-    RemoveTemporaryOutputOnInterrupt();
+    RemoveTemporaryOutputOnInterrupt(kProgramName);
     try {
         return run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& error) {

@@ -18,6 +18,9 @@ struct OpenFiles {
     std::unique_ptr<FileStream> input;
     std::unique_ptr<OutputFile> output;
     std::optional<std::uint64_t> inputSize;
+    // The regular input's size and last change when it was opened, to tell one that changed
+    // while it was read (truncated, rewritten) from one read whole.
+    std::optional<FileVersion> inputVersion;
 };
 
 class ReaderProgress : public InputProgress {
@@ -62,6 +65,7 @@ void openInput(const ConversionRequest& request, OpenFiles& files) {
     files.inputName = request.inputPath;
     files.input = OpenInputFile(request.inputPath, request.inputKind);
     files.inputSize = RegularFileSize(request.inputPath);
+    files.inputVersion = files.input->regularFileVersion();
 }
 
 std::unique_ptr<OutputFile> openOutput(const ConversionRequest& request,
@@ -74,10 +78,13 @@ std::unique_ptr<OutputFile> openOutput(const ConversionRequest& request,
 
 // Why the run's output cannot stand: a read or write failure, or a failed replacement.
 std::vector<std::string> runFailures(const OpenFiles& files, const TextReader& reader,
-                                     bool written) {
+                                     bool inputChanged, bool written) {
     std::vector<std::string> failures;
     if (reader.error()) {
         failures.emplace_back(FileError("Cannot read", files.inputName, reader.error()).what());
+    } else if (inputChanged) {
+        failures.emplace_back(
+            FileError("Cannot read", files.inputName, "it changed while it was read").what());
     }
     if (!written) {
         failures.emplace_back(
@@ -122,15 +129,23 @@ std::vector<std::string> finishCompanion(RunCompanion* companion, const ThinSumm
 // The companion is kept only with the output of a run that converted the whole input.
 bool finishRun(OpenFiles& files, TextReader& reader, TextWriter& writer, ConversionView& view,
                RunCompanion* companion, const ThinSummary* converted) {
+    PauseForTest("end-of-input");
     view.SetControlsEnabled(true);
+    const bool inputChanged =
+        files.inputVersion && files.input->regularFileVersion() != files.inputVersion;
     files.input->close();
     view.ShowPrompt();
-    std::vector<std::string> failures = runFailures(files, reader, writer.close());
+    std::vector<std::string> failures = runFailures(files, reader, inputChanged, writer.close());
     if (failures.empty() && converted != nullptr) {
         failures = finishCompanion(companion, *converted);
     }
-    if (failures.empty() && files.output->commit()) {
-        return keepCompanion(companion, converted != nullptr, view);
+    if (failures.empty()) {
+        // All of the run's files are put in place, or none: an interrupt waits for the end.
+        const InterruptsHeld held;
+        PauseForTest("commit");
+        if (files.output->commit()) {
+            return keepCompanion(companion, converted != nullptr, view);
+        }
     }
     if (companion != nullptr) {
         companion->Discard();
@@ -185,6 +200,12 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionView& v
     OpenFiles files;
     try {
         openInput(request, files);
+    } catch (const FileError& error) {
+        const bool direct = isStandardStream(request, result.outputPath);
+        view.ShowError(error.what() + (direct ? "" : FateOfDestinationAt(result.outputPath)));
+        return result;
+    }
+    try {
         files.output = openOutput(request, result.outputPath);
     } catch (const FileError& error) {
         view.ShowError(error.what());

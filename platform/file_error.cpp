@@ -5,4 +5,7 @@ namespace ostrivel {
 FileError::FileError(const std::string& action, const std::string& path, const std::string& reason)
     : std::runtime_error(action + " \"" + path + "\": " + reason) {}
 
+FileError::FileError(const FileError& error, const std::string& more)
+    : std::runtime_error(error.what() + more) {}
+
 }  // namespace ostrivel

@@ -13,6 +13,8 @@ public:
     FileError(const std::string& action, const std::string& path, const std::string& reason);
     FileError(const std::string& action, const std::string& path, std::error_code reason)
         : FileError(action, path, reason.message()) {}
+    // The same failure with `more` said after it.
+    FileError(const FileError& error, const std::string& more);
 };
 
 }  // namespace ostrivel

@@ -1,7 +1,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <system_error>
+
 #include "file_identity.h"
+#include "link_target.h"
 
 namespace ostrivel {
 namespace {
@@ -19,6 +22,21 @@ std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
         return std::nullopt;
     }
     return identityOf(status);
+}
+
+std::optional<NewFilePlace> PlaceOfNewFile(const std::string& path) {
+    std::string target;
+    try {
+        target = detail::FollowFinalLinks(path);
+    } catch (const std::system_error&) {
+        return std::nullopt;  // a link that cannot be read leads nowhere we can name
+    }
+    const std::string folder = detail::FolderOf(target);
+    const std::optional<FileIdentity> identity = IdentityOfPath(folder.empty() ? "." : folder);
+    if (!identity) {
+        return std::nullopt;
+    }
+    return NewFilePlace{*identity, target.substr(folder.size())};
 }
 
 std::optional<FileIdentity> IdentityOfStream(StandardStream stream) {

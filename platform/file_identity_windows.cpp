@@ -23,12 +23,10 @@ std::optional<FileIdentity> identityOf(HANDLE handle) {
     return identity;
 }
 
-}  // namespace
-
-std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
+std::optional<FileIdentity> identityOfWidePath(const wchar_t* path) {
     // Attributes only, shared every way: looking must not lock anyone out. The backup flag
     // lets a folder be opened too.
-    const HANDLE handle = CreateFileW(NativePath(path).c_str(), FILE_READ_ATTRIBUTES,
+    const HANDLE handle = CreateFileW(path, FILE_READ_ATTRIBUTES,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
@@ -37,6 +35,44 @@ std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
     std::optional<FileIdentity> identity = identityOf(handle);
     CloseHandle(handle);
     return identity;
+}
+
+std::string utf8FromWide(const std::wstring& wide) {
+    const int size = static_cast<int>(wide.size());
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), length, nullptr, nullptr);
+    return text;
+}
+
+}  // namespace
+
+std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
+    return identityOfWidePath(NativePath(path).c_str());
+}
+
+std::optional<NewFilePlace> PlaceOfNewFile(const std::string& path) {
+    const std::wstring wide = NativePath(path).wstring();
+    const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) {
+        return std::nullopt;
+    }
+    std::wstring full(needed, L'\0');
+    full.resize(GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr));
+    const std::size_t separator = full.find_last_of(L"\\/");
+    if (separator == std::wstring::npos) {
+        return std::nullopt;
+    }
+    const std::optional<FileIdentity> folder =
+        identityOfWidePath(full.substr(0, separator + 1).c_str());
+    if (!folder) {
+        return std::nullopt;
+    }
+    std::wstring name = full.substr(separator + 1);
+    // Windows's file systems compare names without regard to case.
+    CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
+    return NewFilePlace{*folder, utf8FromWide(name)};
 }
 
 std::optional<FileIdentity> IdentityOfStream(StandardStream stream) {

@@ -9,6 +9,10 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
 #endif
 
 namespace ostrivel {
@@ -104,6 +108,30 @@ bool FileStream::close() {
     return !error_;
 }
 
+std::optional<FileVersion> FileStream::regularFileVersion() const {
+    if (file_ == nullptr) {
+        return std::nullopt;
+    }
+#ifdef _WIN32
+    struct _stat64 status {};
+    if (_fstat64(_fileno(file_), &status) != 0 || (status.st_mode & _S_IFREG) == 0) {
+        return std::nullopt;
+    }
+    constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
+    return FileVersion{static_cast<std::uint64_t>(status.st_size),
+                       static_cast<std::int64_t>(status.st_mtime) * kNanosecondsPerSecond};
+#else
+    struct stat status {};
+    if (::fstat(::fileno(file_), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
+    return FileVersion{static_cast<std::uint64_t>(status.st_size),
+                       static_cast<std::int64_t>(status.st_mtim.tv_sec) * kNanosecondsPerSecond +
+                           status.st_mtim.tv_nsec};
+#endif
+}
+
 std::unique_ptr<FileStream> OpenInputFile(const std::string& path, InputKind kind) {
     refuseUnreadableKind(path, kind);
     std::FILE* file = OpenFile(path, "rb");
@@ -111,6 +139,17 @@ std::unique_ptr<FileStream> OpenInputFile(const std::string& path, InputKind kin
         throw FileError("Cannot open", path, lastError());
     }
     return wrap(file, FileStream::Direction::Read, true);
+}
+
+void KeepStandardStreamsTaken() {
+#ifndef _WIN32
+    for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+        if (::fcntl(descriptor, F_GETFD) == -1 && errno == EBADF) {
+            // open() takes the lowest free descriptor: this one.
+            ::open("/dev/null", O_RDONLY);
+        }
+    }
+#endif
 }
 
 std::unique_ptr<FileStream> StandardInput() {

@@ -10,6 +10,13 @@
 
 namespace ostrivel {
 
+// What tells whether a file was changed: two looks that differ mean it was.
+struct FileVersion {
+    std::uint64_t size = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    bool operator==(const FileVersion&) const = default;
+};
+
 // A file opened in binary mode: the text-mode rules are TextReader's and TextWriter's.
 // Standard input and output are wrapped as well; they are flushed but not closed.
 class FileStream : public ByteSource, public ByteSink {
@@ -25,6 +32,10 @@ public:
     bool write(const char* data, std::size_t size) override;
     bool close() override;
     std::error_code error() const override { return error_; }
+
+    // The size and last change of the regular file the stream is open on, as they are now;
+    // none for pipes, devices and closed streams.
+    std::optional<FileVersion> regularFileVersion() const;
 
 private:
     bool fail();
@@ -43,6 +54,11 @@ enum class InputKind { AnyReadable, RegularFileOnly };
 // RegularFileOnly) is no regular file.
 std::unique_ptr<FileStream> OpenInputFile(const std::string& path,
                                           InputKind kind = InputKind::AnyReadable);
+
+// Opens the null device on each of the standard streams' descriptors that is closed, so that no
+// file the program opens takes a standard stream's place. Read-only, so that writing to a
+// closed standard output or error still fails. Does nothing on Windows.
+void KeepStandardStreamsTaken();
 
 std::unique_ptr<FileStream> StandardInput();
 std::unique_ptr<FileStream> StandardOutput();

@@ -3,9 +3,11 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <filesystem>
 #include <random>
 
 #include "file_error.h"
+#include "native_path.h"
 #include "output_file_system.h"
 
 namespace ostrivel {
@@ -33,33 +35,81 @@ std::string randomSuffix() {
     return suffix;
 }
 
-// The temporary files an interrupt must remove, and the texts they point into: a slot is
-// taken while its pointer is set.
-std::array<std::atomic<const char*>, detail::kTemporarySlots> pendingTemporaries{};
-std::array<std::string, detail::kTemporarySlots> publishedTemporaries;
+// The temporary files an interrupt must remove and what it leaves of their destinations. The
+// texts are written while a slot is free (both pointers null) and only read once published.
+struct TemporarySlot {
+    std::atomic<const char*> temporary{nullptr};
+    std::atomic<const char*> note{nullptr};
+    std::string path;
+    std::string noteIfInterrupted;
+    std::string noteIfMoved;
+};
+std::array<TemporarySlot, detail::kTemporarySlots> temporarySlots;
+std::string programName = "ostrivel";
+
+void freeSlot(TemporarySlot& slot) {
+    slot.temporary.store(nullptr);
+    slot.note.store(nullptr);
+}
 
 }  // namespace
 
-void detail::PublishTemporaryFile(const std::string& path) {
-    for (std::size_t slot = 0; slot < kTemporarySlots; ++slot) {
-        if (pendingTemporaries[slot].load() == nullptr) {
-            publishedTemporaries[slot] = path;
-            pendingTemporaries[slot].store(publishedTemporaries[slot].c_str());
+std::string DestinationFate(const std::string& name, bool exists) {
+    return "\"" + name + "\"" + (exists ? " is left as it was" : " was not created");
+}
+
+std::string FateOfDestinationAt(const std::string& path) {
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(NativePath(path), ec) && !ec;
+    return "; " + DestinationFate(path, exists);
+}
+
+void detail::PublishTemporaryFile(const std::string& path, const std::string& destinationName,
+                                  bool destinationExists) {
+    for (TemporarySlot& slot : temporarySlots) {
+        if (slot.temporary.load() == nullptr) {
+            freeSlot(slot);  // an output an earlier run put in place
+        }
+    }
+    for (TemporarySlot& slot : temporarySlots) {
+        if (slot.note.load() == nullptr) {
+            slot.path = path;
+            slot.noteIfInterrupted = DestinationFate(destinationName, destinationExists);
+            slot.noteIfMoved = "\"" + destinationName + "\" was written";
+            slot.note.store(slot.noteIfInterrupted.c_str());
+            slot.temporary.store(slot.path.c_str());
             return;
         }
     }
 }
 
+void detail::MarkTemporaryFileMoved(const std::string& path) {
+    for (TemporarySlot& slot : temporarySlots) {
+        if (slot.temporary.load() != nullptr && slot.path == path) {
+            slot.note.store(slot.noteIfMoved.c_str());
+            slot.temporary.store(nullptr);
+        }
+    }
+}
+
 void detail::WithdrawTemporaryFile(const std::string& path) {
-    for (std::size_t slot = 0; slot < kTemporarySlots; ++slot) {
-        if (pendingTemporaries[slot].load() != nullptr && publishedTemporaries[slot] == path) {
-            pendingTemporaries[slot].store(nullptr);
+    for (TemporarySlot& slot : temporarySlots) {
+        if (slot.temporary.load() != nullptr && slot.path == path) {
+            freeSlot(slot);
         }
     }
 }
 
 const char* detail::PendingTemporaryFile(std::size_t slot) {
-    return pendingTemporaries[slot].load();
+    return temporarySlots[slot].temporary.load();
+}
+
+const char* detail::DestinationNote(std::size_t slot) {
+    return temporarySlots[slot].note.load();
+}
+
+const char* detail::InterruptedProgramName() {
+    return programName.c_str();
 }
 
 std::string detail::TemporaryName(const std::string& folder, const std::string& base) {
@@ -95,11 +145,7 @@ std::error_code OutputFile::error() const {
 }
 
 std::string OutputFile::fateOfDestination() const {
-    if (!writesAside_) {
-        return "";
-    }
-    return "; \"" + name_ + "\"" +
-           (destinationExisted_ ? " is left as it was" : " was not created");
+    return writesAside_ ? "; " + DestinationFate(name_, destinationExisted_) : "";
 }
 
 bool OutputFile::commit() {
@@ -115,7 +161,7 @@ bool OutputFile::commit() {
         discard();
         return false;
     }
-    detail::WithdrawTemporaryFile(temporary_);
+    detail::MarkTemporaryFileMoved(temporary_);
     temporary_.clear();
     return true;
 }
@@ -129,7 +175,9 @@ void OutputFile::discard() {
     }
 }
 
-std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path) {
+namespace {
+
+std::unique_ptr<OutputFile> createOutputFile(const std::string& path) {
     const OutputDestination destination = detail::LookUpDestination(path);
     if (destination.kind == OutputDestination::Kind::Other) {
         std::FILE* file = detail::OpenForWriting(destination.target);
@@ -145,6 +193,16 @@ std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path) {
                                         destination.kind == OutputDestination::Kind::Regular);
 }
 
+}  // namespace
+
+std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path) {
+    try {
+        return createOutputFile(path);
+    } catch (const FileError& error) {
+        throw FileError(error, FateOfDestinationAt(path));
+    }
+}
+
 ScratchFile CreateScratchFile(const std::string& beside, const std::string& name) {
     return {detail::CreateScratchBeside(beside, name), &std::fclose};
 }
@@ -153,7 +211,8 @@ std::unique_ptr<OutputFile> StandardOutputFile() {
     return std::make_unique<OutputFile>("standard output", StandardOutput());
 }
 
-void RemoveTemporaryOutputOnInterrupt() {
+void RemoveTemporaryOutputOnInterrupt(const std::string& program) {
+    programName = program;
     detail::InstallInterruptHandlers();
 }
 

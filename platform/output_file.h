@@ -36,9 +36,6 @@ public:
 
     // The destination as messages name it.
     const std::string& name() const { return name_; }
-    // Whether the destination is replaced only by commit(), so a discarded run leaves it alone.
-    bool writesAside() const { return writesAside_; }
-    bool destinationExisted() const { return destinationExisted_; }
     // What a discarded run leaves of the destination, for the end of a failure message:
     // `; "coastline.dat" is left as it was` or `... was not created`; empty when written directly.
     std::string fateOfDestination() const;
@@ -53,9 +50,17 @@ private:
     std::error_code replaceError_;
 };
 
+// What a failed run leaves of the destination `name`: `"coastline.dat" is left as it was`, or
+// `... was not created` when it did not exist.
+std::string DestinationFate(const std::string& name, bool exists);
+// The same for the destination at `path`, looked at now, after "; ", for the end of a message.
+std::string FateOfDestinationAt(const std::string& path);
+
 // The output for `path`: a symbolic link is replaced at its target, and a new file takes the
-// old one's permissions (or the umask's for a new name). Throws FileError when the file cannot
-// be created: a folder, a folder that does not exist or may not be written, a read-only file.
+// old one's owner, group and permissions (or the umask's for a new name). Anything else than a
+// regular file, by whatever name (a device, a pipe, /dev/stdout), is opened and written
+// directly. Throws FileError, ending with the destination's fate, when the file cannot be
+// created: a folder, a folder that does not exist or may not be written, a read-only file.
 std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path);
 
 // A file for a run's own use while it lasts, open for writing and reading back, in the folder
@@ -68,7 +73,26 @@ ScratchFile CreateScratchFile(const std::string& beside, const std::string& name
 std::unique_ptr<OutputFile> StandardOutputFile();
 
 // Removes the temporary output of the run under way when the program is interrupted (Ctrl-C,
-// a request to terminate), then ends the program as the signal would have.
-void RemoveTemporaryOutputOnInterrupt();
+// a request to terminate, a hang-up, a closed pipe), says on standard error as `program` what
+// it left of each destination, then ends the program as the signal would have.
+void RemoveTemporaryOutputOnInterrupt(const std::string& program);
+
+// Holds off interrupts while it lives, so that the files of a run are put in place all together
+// or not at all; an interrupt that comes meanwhile takes effect when it is let go, and its
+// message then says what was written.
+class InterruptsHeld {
+public:
+    InterruptsHeld();
+    ~InterruptsHeld();
+    InterruptsHeld(const InterruptsHeld&) = delete;
+    InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+
+private:
+    bool unblockOnRelease_ = false;
+};
+
+// Stops the program for a test to act on it at `moment` ("commit", "end-of-input") when the
+// environment's OSTRIVEL_TEST_PAUSE_AT names it; does nothing otherwise, and nothing on Windows.
+void PauseForTest(const char* moment);
 
 }  // namespace ostrivel

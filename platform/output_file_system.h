@@ -18,8 +18,10 @@ struct OutputDestination {
     Kind kind = Kind::Absent;
     // Where the data goes: the path with its symbolic links followed.
     std::string target;
-    // Permission bits of an existing regular file.
+    // Permission bits, owner and group of an existing regular file.
     unsigned permissions = 0;
+    unsigned owner = 0;
+    unsigned group = 0;
 };
 
 // Looks at what stands at `path`; throws FileError naming `path` for a folder, a file that may
@@ -70,12 +72,22 @@ void RemoveFile(const std::string& path);
 std::FILE* OpenForWriting(const std::string& path);
 
 // The temporary files to remove if the program is interrupted (a run's output and its preview
-// and what a view may add); each is withdrawn once it is moved or removed.
+// and what a view may add), each with what an interrupt leaves of its destination. A temporary
+// file is withdrawn once it is removed, and marked moved once it is in place; publishing one
+// for a new run forgets the outputs that earlier runs put in place.
 inline constexpr std::size_t kTemporarySlots = 4;
-void PublishTemporaryFile(const std::string& path);
+void PublishTemporaryFile(const std::string& path, const std::string& destinationName,
+                          bool destinationExists);
+void MarkTemporaryFileMoved(const std::string& path);
 void WithdrawTemporaryFile(const std::string& path);
-// What an interrupt handler removes; null when the slot is free. Safe in a signal handler.
+// What an interrupt handler removes; null when the slot holds none. Safe in a signal handler.
 const char* PendingTemporaryFile(std::size_t slot);
+// What became of the slot's destination, for the interrupt's message: `"coastline.dat" is left
+// as it was`, `... was not created` or `... was written`; null when the slot is free. Safe in a
+// signal handler.
+const char* DestinationNote(std::size_t slot);
+// The program's name, for the interrupt's message; safe in a signal handler.
+const char* InterruptedProgramName();
 void InstallInterruptHandlers();
 
 }  // namespace ostrivel::detail

@@ -10,6 +10,7 @@
 
 #include "file_error.h"
 #include "native_path.h"
+#include "output_file.h"
 #include "output_file_system.h"
 
 namespace ostrivel::detail {
@@ -63,12 +64,36 @@ std::pair<std::string, HANDLE> openNewBeside(const std::string& target, const st
         });
 }
 
+// Held by a commit and by the console's handler: an interrupt waits for a commit to be over.
+CRITICAL_SECTION& commitLock() {
+    static CRITICAL_SECTION lock = [] {
+        CRITICAL_SECTION made;
+        InitializeCriticalSection(&made);
+        return made;
+    }();
+    return lock;
+}
+
+void writeToStandardError(const std::string& text) {
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), text.data(), static_cast<DWORD>(text.size()),
+              &written, nullptr);
+}
+
+// The console calls it on a thread of its own, so it may do what any thread may.
 BOOL WINAPI removeTemporaryAndStop(DWORD /*event*/) {
+    EnterCriticalSection(&commitLock());
+    std::string report = std::string(InterruptedProgramName()) + ": interrupted";
     for (std::size_t slot = 0; slot < kTemporarySlots; ++slot) {
         if (const char* path = PendingTemporaryFile(slot)) {
-            DeleteFileA(path);
+            DeleteFileW(NativePath(path).c_str());
+        }
+        if (const char* note = DestinationNote(slot)) {
+            report += std::string("; ") + note;
         }
     }
+    writeToStandardError(report + "\r\n");
+    // Held to the end: no commit may start once the program is ending.
     return FALSE;  // the default handler ends the program as it would have without us
 }
 
@@ -113,7 +138,8 @@ TemporaryFile CreateTemporaryBeside(const OutputDestination& destination, const 
     HANDLE handle = INVALID_HANDLE_VALUE;
     std::tie(temporary.path, handle) = openNewBeside(destination.target, name, GENERIC_WRITE,
                                                      FILE_SHARE_READ, FILE_ATTRIBUTE_NORMAL);
-    PublishTemporaryFile(temporary.path);
+    PublishTemporaryFile(temporary.path, name,
+                         destination.kind == OutputDestination::Kind::Regular);
     const int descriptor =
         _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
     if (descriptor < 0 || (temporary.file = _fdopen(descriptor, "wb")) == nullptr) {
@@ -164,3 +190,17 @@ void InstallInterruptHandlers() {
 }
 
 }  // namespace ostrivel::detail
+
+namespace ostrivel {
+
+InterruptsHeld::InterruptsHeld() {
+    EnterCriticalSection(&detail::commitLock());
+}
+
+InterruptsHeld::~InterruptsHeld() {
+    LeaveCriticalSection(&detail::commitLock());
+}
+
+void PauseForTest(const char* /*moment*/) {}
+
+}  // namespace ostrivel

@@ -16,8 +16,14 @@ bool IsSameFile(const std::string& first, const std::string& second) {
     if (first == second) {
         return true;
     }
-    const std::optional<FileIdentity> identity = IdentityOfPath(first);
-    return identity && identity == IdentityOfPath(second);
+    const std::optional<FileIdentity> firstIdentity = IdentityOfPath(first);
+    const std::optional<FileIdentity> secondIdentity = IdentityOfPath(second);
+    if (firstIdentity || secondIdentity) {
+        return firstIdentity == secondIdentity;
+    }
+    // Neither is there yet: one file when both would be made under one name in one folder.
+    const std::optional<NewFilePlace> place = PlaceOfNewFile(first);
+    return place && place == PlaceOfNewFile(second);
 }
 
 bool IsSameFile(const std::string& path, StandardStream stream) {

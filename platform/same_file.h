@@ -6,8 +6,9 @@
 
 namespace ostrivel {
 
-// Whether two paths denote the same file: equal texts, or both exist and are one file
-// (the same device and inode, so links and doubled separators are seen through).
+// Whether two paths denote the same file: equal texts, or both exist and are one file (the
+// same device and inode, so links and doubled separators are seen through), or neither exists
+// and both would be made under one name in one folder (a dangling link followed).
 bool IsSameFile(const std::string& first, const std::string& second);
 
 // Whether `path` names the regular file that `stream` is open on (`-o in.dat - < in.dat`).

@@ -10,7 +10,7 @@
 int main(int argc, char** argv) {
     Application application(argc, argv);
     application.setTitle(ostrivel::kApplicationTitle);
-    ostrivel::RemoveTemporaryOutputOnInterrupt();
+    ostrivel::RemoveTemporaryOutputOnInterrupt("ostrivel");
     try {
         // The application object has set the user's locale: its decimal separator holds from now.
         TForm1 form(ostrivel::LocaleDecimalSeparator());

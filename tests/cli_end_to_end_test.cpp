@@ -106,10 +106,17 @@ TEST(CliEndToEnd, ReportsFailuresWithTheFileAndTheReasonAndKeepsFiles) {
     };
     const std::string bigInput = "cp " + kExamples + "/cape-cod-full.dat big.dat";
     const std::vector<Case> cases = {
-        {"", "cli missing.dat", 1, ": Cannot open \"missing.dat\": No such file or directory\n"},
-        {"mkdir folder.dat", "cli folder.dat", 1, ": Cannot read \"folder.dat\": Is a directory\n"},
+        {"", "cli missing.dat", 1,
+         ": Cannot open \"missing.dat\": No such file or directory; \"coastline.dat\" is left as "
+         "it was\n"},
+        {"mkdir folder.dat", "cli -o new.dat folder.dat", 1,
+         ": Cannot read \"folder.dat\": Is a directory; \"new.dat\" was not created\n"},
         {"rm coastline.dat && mkdir coastline.dat", "cli east.dat", 1,
-         ": Cannot create \"coastline.dat\": Is a directory\n"},
+         ": Cannot create \"coastline.dat\": Is a directory; \"coastline.dat\" is left as it "
+         "was\n"},
+        {"", "cli -o missing/new.dat east.dat", 1,
+         ": Cannot create \"missing/new.dat\": No such file or directory; \"missing/new.dat\" was "
+         "not created\n"},
         {"rm coastline.dat && ln -s /dev/full coastline.dat", "cli east.dat", 1,
          ": Cannot write \"coastline.dat\": No space left on device\n"},
         {"", "cli -o /dev/full east.dat", 1,
@@ -149,7 +156,24 @@ TEST(CliEndToEnd, ReportsFailuresWithTheFileAndTheReasonAndKeepsFiles) {
         {"", "cli -o - --preview /dev/stdout east.dat", 1,
          ": Cannot create \"/dev/stdout\": it is the output itself\n"},
         {"", "cli --preview missing/p.svg east.dat", 1,
-         ": Cannot create \"missing/p.svg\": No such file or directory\n"},
+         ": Cannot create \"missing/p.svg\": No such file or directory; \"missing/p.svg\" was not "
+         "created\n"},
+        // Two names of one file that is not there yet: the same folder and the same final name.
+        {"rm coastline.dat", "cli --preview ./coastline.dat east.dat", 1,
+         ": Cannot create \"./coastline.dat\": it is the output itself\n"},
+        {"", "cli -o n.svg --preview %/n.svg east.dat", 1,
+         ": Cannot create \"%/n.svg\": it is the output itself\n"},
+        {"", "cli -o n.svg --preview .//n.svg east.dat", 1,
+         ": Cannot create \".//n.svg\": it is the output itself\n"},
+        {"mkdir x", "cli -o n.svg --preview x/../n.svg east.dat", 1,
+         ": Cannot create \"x/../n.svg\": it is the output itself\n"},
+        {"mkdir x && ln -s .. x/up", "cli -o x/n.svg --preview x/up/x/n.svg east.dat", 1,
+         ": Cannot create \"x/up/x/n.svg\": it is the output itself\n"},
+        {"ln -s new.dat p.svg", "cli -o new.dat --preview p.svg east.dat", 1,
+         ": Cannot create \"p.svg\": it is the output itself\n"},
+        // A closed standard output is not taken by the first file opened.
+        {"", "cli --preview p.svg -o - east.dat >&-", 1,
+         ": Cannot write \"standard output\": Bad file descriptor\n"},
         {"", "cli --preview /dev/full east.dat", 1,
          ": Cannot write \"/dev/full\": No space left on device; \"coastline.dat\" is left as it "
          "was\n"},
@@ -161,7 +185,8 @@ TEST(CliEndToEnd, ReportsFailuresWithTheFileAndTheReasonAndKeepsFiles) {
         TempDir dir;
         const std::string here = dir.path().string();
         const auto placed = [&here](std::string text) {
-            if (const std::size_t at = text.find('%'); at != std::string::npos) {
+            for (std::size_t at = text.find('%'); at != std::string::npos;
+                 at = text.find('%', at + here.size())) {
                 text.replace(at, 1, here);
             }
             return text;
@@ -179,6 +204,26 @@ TEST(CliEndToEnd, ReportsFailuresWithTheFileAndTheReasonAndKeepsFiles) {
             EXPECT_EQ(ReadFile(dir.file("coastline.dat")), kOldOutput) << c.command;
         }
         EXPECT_EQ(temporaryFiles(dir), std::vector<std::string>{}) << c.command;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("n.svg"))) << c.command;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("new.dat"))) << c.command;
+    }
+}
+
+// Destinations that are no regular file, by whatever name, are written directly.
+TEST(CliEndToEnd, WritesDirectlyToWhatIsNoRegularFile) {
+    const std::vector<std::string> commandLines = {
+        "cli -q -o /dev/stdout east.dat | cat > out.dat",
+        "cli -q -o /dev/fd/1 east.dat | cat > out.dat",
+        "cli -q -o /proc/self/fd/1 east.dat | cat > out.dat",
+        "cli -q -o - --preview /dev/stderr east.dat 2>/dev/null | cat > out.dat",
+    };
+    for (const std::string& commandLine : commandLines) {
+        TempDir dir;
+        WriteFile(dir.file("east.dat"), kEast);
+        const Outcome outcome = runIn(dir, withCli(commandLine));
+        EXPECT_EQ(outcome.status, 0) << commandLine << "\n" << outcome.err;
+        EXPECT_EQ(ReadFile(dir.file("out.dat")), modelThin(kEast, 2)) << commandLine;
+        EXPECT_EQ(temporaryFiles(dir), std::vector<std::string>{}) << commandLine;
     }
 }
 
@@ -230,6 +275,139 @@ TEST(CliEndToEnd, InterruptedRunLeavesTheOldOutput) {
         EXPECT_EQ(ReadFile(dir.file("coastline.dat")), kOldOutput) << signal;
         EXPECT_EQ(temporaryFiles(dir), std::vector<std::string>{}) << signal;
     }
+}
+
+// A run started in `dir` with `arguments` and stopped by the program's test hook at `moment`,
+// its standard error in stderr.txt, for a test to act on before it goes on.
+class PausedRun {
+public:
+    PausedRun(const TempDir& dir, const char* moment, const std::vector<std::string>& arguments) {
+        child_ = fork();
+        if (child_ == 0) {
+            std::vector<char*> argv{const_cast<char*>(kCli.c_str())};
+            for (const std::string& argument : arguments) {
+                argv.push_back(const_cast<char*>(argument.c_str()));
+            }
+            argv.push_back(nullptr);
+            const int error = open((dir.path() / "stderr.txt").c_str(), O_WRONLY | O_CREAT, 0600);
+            if (chdir(dir.path().c_str()) == 0 && dup2(error, STDERR_FILENO) >= 0 &&
+                setenv("OSTRIVEL_TEST_PAUSE_AT", moment, 1) == 0) {
+                execv(kCli.c_str(), argv.data());
+            }
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child_, &status, WUNTRACED);
+        stopped_ = WIFSTOPPED(status);
+    }
+    bool stopped() const { return stopped_; }
+    // Sends `signal` (none when 0), lets the run go on and gives its wait status.
+    int finish(int signal) {
+        if (signal != 0) {
+            kill(child_, signal);
+        }
+        kill(child_, SIGCONT);
+        int status = 0;
+        waitpid(child_, &status, 0);
+        return status;
+    }
+
+private:
+    pid_t child_ = -1;
+    bool stopped_ = false;
+};
+
+// An input that changes while it is read (truncated, grown, rewritten in place) is not taken
+// for a whole one.
+TEST(CliEndToEnd, RefusesAnInputThatChangedWhileItWasRead) {
+    const std::vector<std::string> changes = {
+        "truncate -s 1000 in.dat",
+        "echo '1\t2' >> in.dat",
+        "touch -d '2001-01-01' in.dat",
+    };
+    for (const std::string& change : changes) {
+        TempDir dir;
+        WriteFile(dir.file("in.dat"), ReadFile(kExamples + "/cape-cod-full.dat"));
+        WriteFile(dir.file("coastline.dat"), kOldOutput);
+        PausedRun run(dir, "end-of-input", {"in.dat"});
+        ASSERT_TRUE(run.stopped()) << change;
+        ASSERT_TRUE(shell(dir, change)) << change;
+        const int status = run.finish(0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << change;
+        EXPECT_EQ(ReadFile(dir.file("stderr.txt")),
+                  "ostrivel-cli: Cannot read \"in.dat\": it changed while it was read; "
+                  "\"coastline.dat\" is left as it was\n")
+            << change;
+        EXPECT_EQ(ReadFile(dir.file("coastline.dat")), kOldOutput) << change;
+        EXPECT_EQ(temporaryFiles(dir), std::vector<std::string>{}) << change;
+    }
+}
+
+// A signal just before the commit leaves every old file; one during it waits for the commit,
+// then ends the program saying that the files were written. The status and the message agree.
+TEST(CliEndToEnd, ASignalAtTheCommitTellsWhatHappened) {
+    struct Case {
+        const char* moment;
+        int signal;
+        bool written;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"end-of-input", SIGTERM, false,
+         "terminated; \"p.svg\" was not created; \"coastline.dat\" is left as it was"},
+        {"end-of-input", SIGHUP, false,
+         "hung up; \"p.svg\" was not created; \"coastline.dat\" is left as it was"},
+        {"commit", SIGTERM, true,
+         "terminated; \"p.svg\" was written; \"coastline.dat\" was written"},
+        {"commit", SIGINT, true,
+         "interrupted; \"p.svg\" was written; \"coastline.dat\" was written"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        WriteFile(dir.file("in.dat"), ReadFile(kExamples + "/cape-cod-full.dat"));
+        WriteFile(dir.file("coastline.dat"), kOldOutput);
+        PausedRun run(dir, c.moment, {"--preview", "p.svg", "in.dat"});
+        ASSERT_TRUE(run.stopped()) << c.message;
+        const int status = run.finish(c.signal);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << c.message;
+        EXPECT_EQ(ReadFile(dir.file("stderr.txt")), "ostrivel-cli: " + c.message + "\n");
+        EXPECT_EQ(ReadFile(dir.file("coastline.dat")) != kOldOutput, c.written) << c.message;
+        EXPECT_EQ(std::filesystem::exists(dir.file("p.svg")), c.written) << c.message;
+        EXPECT_EQ(temporaryFiles(dir), std::vector<std::string>{}) << c.message;
+    }
+}
+
+// A reader that goes away ends the run as SIGPIPE does, with nothing left behind.
+TEST(CliEndToEnd, AClosedOutputPipeLeavesNoTemporaryFile) {
+    TempDir dir;
+    WriteFile(dir.file("in.dat"), ReadFile(kExamples + "/cape-cod-full.dat"));
+    const Outcome outcome = runIn(dir, withCli("cli --preview p.svg -o - in.dat | head -c 10"));
+    EXPECT_EQ(outcome.out.size(), 10u);
+    EXPECT_EQ(outcome.err, "ostrivel-cli: its output pipe was closed; \"p.svg\" was not created\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("p.svg")));
+    EXPECT_EQ(temporaryFiles(dir), std::vector<std::string>{});
+}
+
+// Replaced by root, another user's file stays that user's, with its mode.
+TEST(CliEndToEnd, AReplacedFileKeepsItsOwnerAndMode) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give a file away";
+    }
+    TempDir dir;
+    WriteFile(dir.file("east.dat"), kEast);
+    WriteFile(dir.file("target.dat"), kOldOutput);
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(chown(dir.file("target.dat").c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chmod(dir.file("target.dat").c_str(), 0600), 0);
+    ASSERT_TRUE(shell(dir, "ln -s target.dat coastline.dat"));
+    const Outcome outcome = runIn(dir, withCli("cli -q east.dat"));
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    struct stat status {};
+    ASSERT_EQ(stat(dir.file("target.dat").c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, kNobody);
+    EXPECT_EQ(status.st_gid, kNobody);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    EXPECT_EQ(ReadFile(dir.file("target.dat")), modelThin(kEast, 2));
 }
 
 // The output's folder comes from the path as given, so a working folder deeper than the

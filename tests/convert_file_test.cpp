@@ -140,17 +140,18 @@ TEST_F(ConvertFileTest, InputThatCannotBeReadLeavesTheOldOutputAlone) {
         InputKind kind;
         std::string error;
     };
+    const std::string fate = "; \"" + output() + "\" is left as it was";
     std::vector<Case> cases = {
         {dir.file("missing.dat"), InputKind::AnyReadable,
-         "Cannot open \"" + dir.file("missing.dat") + "\": No such file or directory"},
+         "Cannot open \"" + dir.file("missing.dat") + "\": No such file or directory" + fate},
         {dir.file("folder.dat"), InputKind::AnyReadable,
-         "Cannot read \"" + dir.file("folder.dat") + "\": Is a directory"},
+         "Cannot read \"" + dir.file("folder.dat") + "\": Is a directory" + fate},
     };
 #ifndef _WIN32  // Windows has no FIFO in the file system
     // Opening a FIFO without a writer would block; a window refuses it instead.
     mkfifo(dir.file("pipe.dat").c_str(), 0600);
     cases.push_back({dir.file("pipe.dat"), InputKind::RegularFileOnly,
-                     "Cannot read \"" + dir.file("pipe.dat") + "\": Not a regular file"});
+                     "Cannot read \"" + dir.file("pipe.dat") + "\": Not a regular file" + fate});
 #endif
     for (const Case& c : cases) {
         view.calls.clear();
@@ -167,7 +168,8 @@ TEST_F(ConvertFileTest, OutputThatCannotBeCreatedStopsTheRunBeforeItStarts) {
     WriteFile(dir.file("east.dat"), kInput);
     fs::create_directory(output());
     EXPECT_EQ(convert(dir.file("east.dat")).outcome, ConversionOutcome::Failed);
-    EXPECT_EQ(view.calls, (Calls{"error Cannot create \"" + output() + "\": Is a directory"}));
+    EXPECT_EQ(view.calls, (Calls{"error Cannot create \"" + output() + "\": Is a directory; \"" +
+                                 output() + "\" is left as it was"}));
 
     view.calls.clear();
     ConversionRequest request;
@@ -175,7 +177,8 @@ TEST_F(ConvertFileTest, OutputThatCannotBeCreatedStopsTheRunBeforeItStarts) {
     request.outputPath = dir.file("no/such/folder/coastline.dat");
     EXPECT_EQ(ConvertFile(request, view).outcome, ConversionOutcome::Failed);
     EXPECT_EQ(view.calls, (Calls{"error Cannot create \"" + request.outputPath +
-                                 "\": No such file or directory"}));
+                                 "\": No such file or directory; \"" + request.outputPath +
+                                 "\" was not created"}));
 }
 
 #ifndef _WIN32  // /dev/full, /proc/self/mem, symbolic links and modes are POSIX's

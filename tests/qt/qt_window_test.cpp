@@ -353,9 +353,11 @@ private slots:
         QTest::newRow("the output itself") << "coastline.dat"
                                            << "Same File Name";
         QTest::newRow("missing") << "missing.dat"
-                                 << "Cannot open \"%1/missing.dat\": No such file or directory";
+                                 << "Cannot open \"%1/missing.dat\": No such file or directory; "
+                                    "\"%1/coastline.dat\" is left as it was";
         QTest::newRow("a FIFO") << "pipe.dat"
-                                << "Cannot read \"%1/pipe.dat\": Not a regular file";
+                                << "Cannot read \"%1/pipe.dat\": Not a regular file; "
+                                   "\"%1/coastline.dat\" is left as it was";
     }
     void fileErrorsShowTheWindowsErrorBox() {
         QFETCH(QString, name);

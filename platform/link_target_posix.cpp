@@ -1,0 +1,50 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+#include <vector>
+
+#include "link_target.h"
+
+namespace ostrivel::detail {
+namespace {
+
+// As the kernel's own limit on links followed in one lookup.
+constexpr int kMaxLinksFollowed = 40;
+
+std::string readLink(const std::string& link) {
+    std::vector<char> buffer(256);
+    for (;;) {
+        const ssize_t length = ::readlink(link.c_str(), buffer.data(), buffer.size());
+        if (length < 0) {
+            throw std::system_error(errno != 0 ? errno : EIO, std::generic_category());
+        }
+        if (static_cast<std::size_t>(length) < buffer.size()) {
+            return {buffer.data(), static_cast<std::size_t>(length)};
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+}  // namespace
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string FollowFinalLinks(const std::string& path) {
+    std::string current = path;
+    for (int followed = 0; followed <= kMaxLinksFollowed; ++followed) {
+        struct stat status {};
+        if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            return current;
+        }
+        const std::string target = readLink(current);
+        current = target.front() == '/' ? target : FolderOf(current).append(target);
+    }
+    throw std::system_error(std::make_error_code(std::errc::too_many_symbolic_link_levels));
+}
+
+}  // namespace ostrivel::detail
