@@ -155,7 +155,8 @@ int convert(const CliOptions& options) {
         printViewErrors(view);
         const std::string input =
             request.inputPath == kStandardStreamName ? "standard input" : request.inputPath;
-        printError(input + ":" + std::to_string(error.lineNumber()) + ": " + error.what());
+        printError(input + ":" + std::to_string(error.lineNumber()) + ": " + error.what() +
+                   error.destinationFate());
         return kExitFailed;
     }
 }

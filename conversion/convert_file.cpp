@@ -93,14 +93,9 @@ std::vector<std::string> runFailures(const OpenFiles& files, const TextReader& r
     return failures;
 }
 
-// Puts the companion of a committed output in place, or throws it away when the run did not
-// convert the whole input; false when it cannot be put in place.
-bool keepCompanion(RunCompanion* companion, bool converted, ConversionView& view) {
+// Puts the companion of a committed output in place; false when it cannot.
+bool keepCompanion(RunCompanion* companion, ConversionView& view) {
     if (companion == nullptr) {
-        return true;
-    }
-    if (!converted) {
-        companion->Discard();
         return true;
     }
     try {
@@ -124,9 +119,18 @@ std::vector<std::string> finishCompanion(RunCompanion* companion, const ThinSumm
     }
 }
 
+// Throws away what the run wrote aside; a stream keeps what it was sent.
+void discardRun(OpenFiles& files, RunCompanion* companion) {
+    if (companion != nullptr) {
+        companion->Discard();
+    }
+    files.output->discard();
+}
+
 // Puts the view back and closes both files. The output replaces the old one only when the
-// input was read and everything written; otherwise the old one stays and the view is told why.
-// The companion is kept only with the output of a run that converted the whole input.
+// whole input was read and everything written; otherwise the old one stays and the view is
+// told why. `converted` is null for a run that stopped at a bad number: what it wrote before
+// is no whole coastline, and it is thrown away with the companion.
 bool finishRun(OpenFiles& files, TextReader& reader, TextWriter& writer, ConversionView& view,
                RunCompanion* companion, const ThinSummary* converted) {
     PauseForTest("end-of-input");
@@ -135,8 +139,13 @@ bool finishRun(OpenFiles& files, TextReader& reader, TextWriter& writer, Convers
         files.inputVersion && files.input->regularFileVersion() != files.inputVersion;
     files.input->close();
     view.ShowPrompt();
-    std::vector<std::string> failures = runFailures(files, reader, inputChanged, writer.close());
-    if (failures.empty() && converted != nullptr) {
+    std::vector<std::string> failures =
+        runFailures(files, reader, inputChanged, writer.close());
+    if (converted == nullptr) {
+        discardRun(files, companion);
+        return false;
+    }
+    if (failures.empty()) {
         failures = finishCompanion(companion, *converted);
     }
     if (failures.empty()) {
@@ -144,17 +153,14 @@ bool finishRun(OpenFiles& files, TextReader& reader, TextWriter& writer, Convers
         const InterruptsHeld held;
         PauseForTest("commit");
         if (files.output->commit()) {
-            return keepCompanion(companion, converted != nullptr, view);
+            return keepCompanion(companion, view);
         }
-    }
-    if (companion != nullptr) {
-        companion->Discard();
     }
     if (failures.empty()) {
         failures.emplace_back(
             FileError("Cannot replace", files.output->name(), files.output->error()).what());
     }
-    files.output->discard();
+    discardRun(files, companion);
     failures.back() += files.output->fateOfDestination();
     for (const std::string& failure : failures) {
         view.ShowError(failure);
@@ -162,8 +168,8 @@ bool finishRun(OpenFiles& files, TextReader& reader, TextWriter& writer, Convers
     return false;
 }
 
-// Thins the open input into the open output; false when reading or writing failed. After an
-// invalid number what was written before it is kept, as the output of the run.
+// Thins the open input into the open output; false when reading or writing failed. An invalid
+// number leaves the old output as it was and passes on, saying so.
 bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest& request,
                  ThinSummary& summary) {
     TextReader reader(*files.input);
@@ -179,8 +185,9 @@ bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest
         summary = ThinMapgen(reader, &writer, view.RatioPosition(), showProgress,
                              request.decimalSeparator, scan::BestInstructionSet(),
                              companion != nullptr ? companion->Points() : nullptr);
-    } catch (const EConvertError&) {
+    } catch (EConvertError& error) {
         finishRun(files, reader, writer, view, companion, nullptr);
+        error.setDestinationFate(files.output->fateOfDestination());
         throw;
     }
     return finishRun(files, reader, writer, view, companion, &summary);

@@ -41,8 +41,9 @@ struct ConversionResult {
 
 // One whole conversion, shown through `view`. The output is written aside and takes the place
 // of the old one only when the run is over: a run that cannot open, read or write leaves the
-// old output as it was. An invalid number restores the view, puts in place what was written
-// before it and passes the EConvertError on.
+// old output as it was. An invalid number restores the view, leaves the old output as it was
+// too (a stream keeps what it was sent before it) and passes the EConvertError on, with the
+// destination's fate.
 ConversionResult ConvertFile(const ConversionRequest& request, ConversionView& view);
 
 }  // namespace ostrivel

@@ -22,8 +22,14 @@ public:
     std::uint64_t lineNumber() const noexcept { return lineNumber_; }
     void setLineNumber(std::uint64_t line) noexcept { lineNumber_ = line; }
 
+    // What the run that stopped here left of its destination, after "; ", for the end of a
+    // message (`; "coastline.dat" is left as it was`); empty when it wrote to a stream.
+    const std::string& destinationFate() const noexcept { return destinationFate_; }
+    void setDestinationFate(std::string fate) { destinationFate_ = std::move(fate); }
+
 private:
     std::string fieldText_;
+    std::string destinationFate_;
     std::uint64_t lineNumber_ = 0;
 };
 

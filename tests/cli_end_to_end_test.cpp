@@ -141,11 +141,14 @@ TEST(CliEndToEnd, ReportsFailuresWithTheFileAndTheReasonAndKeepsFiles) {
          ": Cannot write \"coastline.dat\": File too large; \"coastline.dat\" is left as it was\n"},
         {"rm coastline.dat && " + bigInput, "ulimit -f 8 && trap '' XFSZ && cli big.dat", 1,
          ": Cannot write \"coastline.dat\": File too large; \"coastline.dat\" was not created\n"},
-        {"printf '# -b\\n1\\t2\\n3\\t4,5\\n' > bad.dat", "cli -o out.dat bad.dat", 1,
-         ": bad.dat:3: '4,5' は浮動小数点数ではありません\n"},
+        // A bad number commits nothing: what came before it is no whole coastline.
+        {"printf '# -b\\n1\\t2\\n3\\t4,5\\n' > bad.dat", "cli -o new.dat bad.dat", 1,
+         ": bad.dat:3: '4,5' は浮動小数点数ではありません; \"new.dat\" was not created\n"},
+        {"printf '# -b\\n1\\t2\\n3\\t4,5\\n' > bad.dat", "cli --preview p.svg bad.dat", 1,
+         ": bad.dat:3: '4,5' は浮動小数点数ではありません; \"coastline.dat\" is left as it was\n"},
         // Bytes of the file reach a message that goes to a file as they stand.
-        {"printf '# -b\\n1\\t\\033[2Kok\\n' > esc.dat", "cli -o out.dat esc.dat", 1,
-         ": esc.dat:2: '\033[2Kok' は浮動小数点数ではありません\n"},
+        {"printf '# -b\\n1\\t\\033[2Kok\\n' > esc.dat", "cli -o new.dat esc.dat", 1,
+         ": esc.dat:2: '\033[2Kok' は浮動小数点数ではありません; \"new.dat\" was not created\n"},
         {"", "cli -r 1 east.dat", 2, ": ratio must be a whole number from 2 to 10, not '1'\n"},
         // A picture that cannot be made stops the run before it starts; one over the input or
         // the output is refused.
@@ -206,7 +209,18 @@ TEST(CliEndToEnd, ReportsFailuresWithTheFileAndTheReasonAndKeepsFiles) {
         EXPECT_EQ(temporaryFiles(dir), std::vector<std::string>{}) << c.command;
         EXPECT_FALSE(std::filesystem::exists(dir.file("n.svg"))) << c.command;
         EXPECT_FALSE(std::filesystem::exists(dir.file("new.dat"))) << c.command;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("p.svg"))) << c.command;
     }
+}
+
+// A stream cannot take back what it was sent: after a bad number it holds the lines before it.
+TEST(CliEndToEnd, AStreamKeepsWhatCameBeforeABadNumber) {
+    TempDir dir;
+    WriteFile(dir.file("bad.dat"), "# -b\n1\t2\n3\t4\n5\tx\n");
+    const Outcome outcome = runIn(dir, withCli("cli -o - bad.dat"));
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "# -b\r\n1\t2\r\n");
+    EXPECT_EQ(outcome.err, "ostrivel-cli: bad.dat:4: 'x' は浮動小数点数ではありません\n");
 }
 
 // Destinations that are no regular file, by whatever name, are written directly.

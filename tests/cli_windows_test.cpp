@@ -168,20 +168,27 @@ TEST(CliOnWindows, ReportsFailuresWithTheFileAndTheReasonAndKeepsFiles) {
         std::string error;
     };
     const std::vector<Case> cases = {
-        {{"missing.dat"}, "", 1, ": Cannot open \"missing.dat\": No such file or directory\r\n"},
-        {{"folder.dat"}, "", 1, ": Cannot read \"folder.dat\": Is a directory\r\n"},
+        {{"missing.dat"},
+         "",
+         1,
+         ": Cannot open \"missing.dat\": No such file or directory; \"coastline.dat\" is left as "
+         "it was\r\n"},
+        {{"-o", "new.dat", "folder.dat"},
+         "",
+         1,
+         ": Cannot read \"folder.dat\": Is a directory; \"new.dat\" was not created\r\n"},
         // One file, however it is named: case, separators, ".\", a hard link.
         {{"COASTLINE.DAT"}, "", 1, ": Same File Name\r\n"},
         {{".\\coastline.dat"}, "", 1, ": Same File Name\r\n"},
         {{"folder.dat\\..\\coastline.dat"}, "", 1, ": Same File Name\r\n"},
         {{"-o", "coastline.dat", "hard.dat"}, "", 1, ": Same File Name\r\n"},
         {{"-o", "EAST.DAT", "-"}, "east.dat", 1, ": Same File Name\r\n"},
-        {{"-o", "out.dat", "bad.dat"},
+        {{"-o", "new.dat", "bad.dat"},
          "",
          1,
          ": bad.dat:3: '4,5' \xE3\x81\xAF\xE6\xB5\xAE\xE5\x8B\x95\xE5\xB0\x8F\xE6\x95\xB0"
          "\xE7\x82\xB9\xE6\x95\xB0\xE3\x81\xA7\xE3\x81\xAF\xE3\x81\x82\xE3\x82\x8A\xE3\x81\xBE"
-         "\xE3\x81\x9B\xE3\x82\x93\r\n"},
+         "\xE3\x81\x9B\xE3\x82\x93; \"new.dat\" was not created\r\n"},
         {{"-r", "1", "east.dat"},
          "",
          2,
@@ -206,6 +213,7 @@ TEST(CliOnWindows, ReportsFailuresWithTheFileAndTheReasonAndKeepsFiles) {
             << outcome.err;
         EXPECT_EQ(readAnsi(inDir(dir, "east.dat")), kEast) << c.args.back();
         EXPECT_EQ(readAnsi(inDir(dir, "coastline.dat")), kOldOutput) << c.args.back();
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "new.dat")) << c.args.back();
     }
 }
 
@@ -245,9 +253,9 @@ TEST(CliOnWindows, DrawsThePreviewOfAConvertedRunOnly) {
         for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) {
             ++files;
         }
-        // The inputs, the picture, the output (after a bad number, what came before it), and
-        // the captured streams: no scratch or temporary file is left.
-        EXPECT_EQ(files, 6u) << outcome.err;
+        // The inputs, the picture, the output (none after a bad number), and the captured
+        // streams: no scratch or temporary file is left.
+        EXPECT_EQ(files, c.status == 0 ? 6u : 5u) << outcome.err;
     }
 }
 

@@ -75,18 +75,35 @@ TEST_F(ConvertFileTest, WritesCoastlineDatBesideTheInput) {
                                  "progress 4", "enable", "prompt"}));
 }
 
-TEST_F(ConvertFileTest, ConversionErrorRestoresTheViewKeepsWhatWasWrittenAndPassesOn) {
+// A bad number ends the run with the old output as it was (or none), saying so: what was
+// written before it would read as a smaller, valid coastline.
+TEST_F(ConvertFileTest, ConversionErrorRestoresTheViewKeepsTheOldOutputAndPassesOn) {
     WriteFile(dir.file("east.dat"), "# -b\n-70.1\t41.1\n-70.2\tbad\n-70.3\t41.3\n");
-    try {
-        convert(dir.file("east.dat"));
-        FAIL() << "no conversion error";
-    } catch (const EConvertError& error) {
-        EXPECT_STREQ(error.what(), "'bad' は浮動小数点数ではありません");
-        EXPECT_EQ(error.lineNumber(), 3u);
+    for (const bool oldOutput : {true, false}) {
+        view.calls.clear();
+        if (oldOutput) {
+            WriteFile(output(), kOldOutput);
+        }
+        try {
+            convert(dir.file("east.dat"));
+            ADD_FAILURE() << "no conversion error";
+        } catch (const EConvertError& error) {
+            EXPECT_STREQ(error.what(), "'bad' は浮動小数点数ではありません");
+            EXPECT_EQ(error.lineNumber(), 3u);
+            EXPECT_EQ(
+                error.destinationFate(),
+                "; \"" + output() + "\"" + (oldOutput ? " is left as it was" : " was not created"));
+        }
+        EXPECT_EQ(view.calls, (Calls{"disable", "ratio", "progress 1", "progress 2", "progress 3",
+                                     "enable", "prompt"}));
+        EXPECT_EQ(fs::exists(output()), oldOutput);
+        if (oldOutput) {
+            EXPECT_EQ(ReadFile(output()), kOldOutput);
+            fs::remove(output());
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+            << "a temporary file left";
     }
-    EXPECT_EQ(view.calls, (Calls{"disable", "ratio", "progress 1", "progress 2", "progress 3",
-                                 "enable", "prompt"}));
-    EXPECT_EQ(ReadFile(output()), "# -b\r\n-70.1\t41.1\r\n");
 }
 
 // Paths that reach coastline.dat itself; each must be refused before anything is opened.

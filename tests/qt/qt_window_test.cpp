@@ -338,7 +338,8 @@ private slots:
         QCOMPARE(closer.seen->buttons, QStringList{"OK"});
         // Centred over the window even when the drop came while it was not active.
         QCOMPARE(closer.seen->owner, form.get());
-        QCOMPARE(q(ReadFile(dir.file("coastline.dat"))), q("# -b\r\n1\t2\r\n"));
+        // Nothing of a run that stopped at a bad number is kept.
+        QVERIFY(!std::filesystem::exists(dir.file("coastline.dat")));
         expectIdle();
         // The program goes on: the next drop converts.
         WriteFile(dir.file("west.dat"), kInput);
