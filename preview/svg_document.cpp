@@ -1,9 +1,12 @@
 #include "svg_document.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <initializer_list>
 #include <string_view>
+#include <system_error>
+
+#include "platform/utf8.h"
 
 namespace ostrivel::preview {
 namespace {
@@ -15,10 +18,16 @@ constexpr double kKilometresPerDegree = 111.32;
 constexpr double kReadStroke = 2.4;  // pixels: wider, so it shows wherever the two part
 constexpr double kKeptStroke = 1.0;
 
+// Numbers in the file are never the locale's: a comma would make the picture unreadable.
+std::string formatted(double value, std::chars_format format, int precision) {
+    char text[64];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value, format, precision);
+    return error == std::errc() ? std::string(text, end) : std::string("0");
+}
+
 std::string number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g", value);
-    return text;
+    constexpr int kSignificantDigits = 6;
+    return formatted(value, std::chars_format::general, kSignificantDigits);
 }
 
 std::string thousands(std::uint64_t value) {
@@ -114,31 +123,21 @@ std::string boundsOf(const ViewBox& view) {
         return "no points";
     }
     const auto degrees = [](std::int64_t units) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.6f", static_cast<double>(units) / kUnitsPerDegree);
-        return std::string(text);
+        constexpr int kDecimals = 6;  // a millionth of a degree, as the points are read
+        return formatted(static_cast<double>(units) / kUnitsPerDegree, std::chars_format::fixed,
+                         kDecimals);
     };
     return joined({"longitude ", degrees(view.minX()), " to ", degrees(view.maxX()), ", latitude ",
                    degrees(view.minY()), " to ", degrees(view.maxY())});
 }
 
-// Where a UTF-8 sequence starting at `at` ends, or `at` when there is none.
-std::size_t utf8End(const std::string& text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = lead < 0xC2   ? 0
-                               : lead < 0xE0 ? 2
-                               : lead < 0xF0 ? 3
-                               : lead < 0xF5 ? 4
-                                             : 0;
-    if (length == 0 || at + length > text.size()) {
-        return at;
-    }
-    for (std::size_t next = at + 1; next < at + length; ++next) {
-        if ((static_cast<unsigned char>(text[next]) & 0xC0) != 0x80) {
-            return at;
-        }
-    }
-    return at + length;
+constexpr const char* kReplacementCharacter = "\xEF\xBF\xBD";
+
+// Whether XML 1.0 allows the character anywhere in a document.
+bool isXmlCharacter(char32_t codePoint) {
+    return (codePoint >= 0x20 && codePoint <= 0xD7FF) ||
+           (codePoint >= 0xE000 && codePoint <= 0xFFFD) ||
+           (codePoint >= 0x10000 && codePoint <= 0x10FFFF);
 }
 
 }  // namespace
@@ -148,9 +147,10 @@ std::string XmlText(const std::string& text) {
     for (std::size_t at = 0; at < text.size();) {
         const auto byte = static_cast<unsigned char>(text[at]);
         if (byte >= 0x80) {
-            const std::size_t end = utf8End(text, at);
-            escaped += end == at ? "\xEF\xBF\xBD" : text.substr(at, end - at);
-            at = end == at ? at + 1 : end;
+            const Utf8Character character = Utf8CharacterAt(text, at);
+            const bool valid = character.length > 0 && isXmlCharacter(character.codePoint);
+            escaped += valid ? text.substr(at, character.length) : kReplacementCharacter;
+            at += character.length > 0 ? character.length : 1;
             continue;
         }
         switch (byte) {
@@ -167,7 +167,8 @@ std::string XmlText(const std::string& text) {
                 escaped += "&quot;";
                 break;
             default:
-                escaped += byte < 0x20 ? std::string("\xEF\xBF\xBD") : std::string(1, text[at]);
+                escaped +=
+                    byte < 0x20 ? std::string(kReplacementCharacter) : std::string(1, text[at]);
         }
         ++at;
     }

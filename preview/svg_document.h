@@ -26,7 +26,8 @@ std::string BetweenLayers(const DocumentFacts& facts);
 // After the second layer's paths: the scale bar and the end of the document.
 std::string DocumentEnd(const DocumentFacts& facts);
 
-// `text` fit for XML character data: markup escaped, bytes that are no UTF-8 shown as U+FFFD.
+// `text` fit for XML character data: markup escaped, and whatever is no valid UTF-8 or no
+// character XML allows (a control, an encoded surrogate, U+FFFE) shown as U+FFFD.
 std::string XmlText(const std::string& text);
 
 }  // namespace ostrivel::preview

@@ -33,6 +33,7 @@ struct Picture {
     std::string error;  // empty when the document is well-formed
     double width = 0;
     double height = 0;
+    std::string title;
     std::string bounds;                                // the <desc>
     std::map<std::string, std::vector<int>> vertices;  // per layer, per path
 };
@@ -65,6 +66,8 @@ Picture readPicture(const std::string& path) {
             if (name == "svg") {
                 picture.width = xml.attributes().value("width").toDouble();
                 picture.height = xml.attributes().value("height").toDouble();
+            } else if (name == "title") {
+                picture.title = xml.readElementText().toStdString();
             } else if (name == "desc") {
                 picture.bounds = xml.readElementText().toStdString();
             } else if (name == "g") {
@@ -83,9 +86,10 @@ Picture readPicture(const std::string& path) {
     return picture;
 }
 
-int run(const TempDir& dir, const std::string& arguments) {
-    const std::string command = "cd '" + dir.path().string() + "' && " + kCli + " -q " + arguments +
-                                " > stdout.txt 2> stderr.txt";
+// Runs the CLI in `dir`, with `environment` ("NAME=value ...") set for it.
+int run(const TempDir& dir, const std::string& arguments, const std::string& environment = "") {
+    const std::string command = "cd '" + dir.path().string() + "' && " + environment + " " + kCli +
+                                " -q " + arguments + " > stdout.txt 2> stderr.txt";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -215,6 +219,63 @@ TEST(PreviewSvg, FitsTheViewToTheSample) {
     const double cosine = std::cos((south + north) / 2 * 3.14159265358979323846 / 180);
     EXPECT_NEAR(std::max(mapWidth, mapHeight), 1600, 1.5);
     EXPECT_NEAR(mapWidth / mapHeight, (east - west) * cosine / (north - south), 0.005);
+}
+
+// Numbers in the picture never take the locale's separator: under a comma locale the picture
+// of a comma file is the picture of the same file with points, byte for byte.
+TEST(PreviewSvg, DrawsTheSamePictureUnderACommaLocale) {
+    TempDir dir;
+    if (std::system(("cd '" + dir.path().string() +
+                     "' && localedef -i de_DE -f UTF-8 ./de_DE.UTF-8 2>/dev/null; "
+                     "test -d de_DE.UTF-8")
+                        .c_str()) != 0) {
+        GTEST_SKIP() << "cannot build a German locale (Debian package locales)";
+    }
+    std::filesystem::create_directory(dir.file("komma"));
+    std::string input = ReadFile(kExamples + "/cape-cod-full.dat");
+    WriteFile(dir.file("east.dat"), input);
+    std::replace(input.begin(), input.end(), '.', ',');
+    WriteFile(dir.file("komma/east.dat"), input);
+    ASSERT_EQ(run(dir, "--preview p.svg east.dat"), 0);
+    ASSERT_EQ(run(dir, "--preview komma/p.svg komma/east.dat", "LOCPATH=. LC_ALL=de_DE.UTF-8"), 0);
+    const std::string picture = ReadFile(dir.file("p.svg"));
+    EXPECT_EQ(ReadFile(dir.file("komma/p.svg")), picture);
+    const Picture read = readPicture(dir.file("komma/p.svg"));
+    EXPECT_EQ(read.error, "");
+    EXPECT_GT(read.width, 100);
+    EXPECT_EQ(read.bounds.find(','), read.bounds.find(", latitude")) << read.bounds;
+    const std::size_t matrix = picture.find("matrix(");
+    ASSERT_NE(matrix, std::string::npos);
+    EXPECT_EQ(picture.substr(matrix, picture.find(')', matrix) - matrix).find(','),
+              std::string::npos);
+}
+
+// A file name that is no valid UTF-8, or holds characters XML does not allow, still gives a
+// well-formed picture: each such character is shown as U+FFFD.
+TEST(PreviewSvg, TitlesAnyFileNameWithValidXml) {
+    const std::string kReplacement = "\xEF\xBF\xBD";
+    struct Case {
+        std::string name;
+        std::string title;
+    };
+    const std::vector<Case> cases = {
+        {"caf\xC3\xA9.dat", "caf\xC3\xA9.dat"},
+        {"caf\xE9.dat", "caf" + kReplacement + ".dat"},
+        {"s\xED\xA0\x80.dat", "s" + kReplacement + kReplacement + kReplacement + ".dat"},
+        {"h\xF4\x90\x80\x80.dat",
+         "h" + kReplacement + kReplacement + kReplacement + kReplacement + ".dat"},
+        {"o\xE0\x80\xAF.dat", "o" + kReplacement + kReplacement + kReplacement + ".dat"},
+        {"n\xEF\xBF\xBE\xEF\xBF\xBF.dat", "n" + kReplacement + kReplacement + ".dat"},
+        {"a&b<c>.dat", "a&b<c>.dat"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        WriteFile(dir.file(c.name), kPixels);
+        EXPECT_EQ(run(dir, "--preview p.svg '" + c.name + "'"), 0) << c.name;
+        const Picture picture = readPicture(dir.file("p.svg"));
+        EXPECT_EQ(picture.error, "") << c.name;
+        EXPECT_EQ(picture.title.substr(0, picture.title.find(" \xC2\xB7")), c.title) << c.name;
+    }
 }
 
 }  // namespace
