@@ -11,6 +11,7 @@
 #include "console_view.h"
 #include "conversion/convert_file.h"
 #include "conversion/output_path.h"
+#include "input_warnings.h"
 #include "platform/convert_error.h"
 #include "platform/decimal_separator.h"
 #include "platform/file_dir.h"
@@ -85,6 +86,9 @@ int reportOutcome(const CliOptions& options, const ConversionResult& result,
     if (result.outcome != ConversionOutcome::Converted) {
         return kExitFailed;
     }
+    for (const std::string& warning : InputWarnings(result)) {
+        printError(warning);
+    }
     if (!options.quiet && !printSummary(result)) {
         return kExitFailed;
     }
@@ -157,6 +161,9 @@ int convert(const CliOptions& options) {
             request.inputPath == kStandardStreamName ? "standard input" : request.inputPath;
         printError(input + ":" + std::to_string(error.lineNumber()) + ": " + error.what() +
                    error.destinationFate());
+        if (const auto hint = DecimalSeparatorHint(error.fieldText(), request.decimalSeparator)) {
+            printError(*hint);
+        }
         return kExitFailed;
     }
 }

@@ -139,8 +139,7 @@ bool finishRun(OpenFiles& files, TextReader& reader, TextWriter& writer, Convers
         files.inputVersion && files.input->regularFileVersion() != files.inputVersion;
     files.input->close();
     view.ShowPrompt();
-    std::vector<std::string> failures =
-        runFailures(files, reader, inputChanged, writer.close());
+    std::vector<std::string> failures = runFailures(files, reader, inputChanged, writer.close());
     if (converted == nullptr) {
         discardRun(files, companion);
         return false;
@@ -171,7 +170,8 @@ bool finishRun(OpenFiles& files, TextReader& reader, TextWriter& writer, Convers
 // Thins the open input into the open output; false when reading or writing failed. An invalid
 // number leaves the old output as it was and passes on, saying so.
 bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest& request,
-                 ThinSummary& summary) {
+                 ConversionResult& result) {
+    ThinSummary& summary = result.summary;
     TextReader reader(*files.input);
     TextWriter writer(*files.output);
     const ReaderProgress progress(reader, files.inputSize);
@@ -190,6 +190,9 @@ bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest
         error.setDestinationFate(files.output->fateOfDestination());
         throw;
     }
+    result.inputEnd.substituteOffset = reader.substituteOffset();
+    result.inputEnd.substituteLine = summary.lineCount + 1;
+    result.inputEnd.inputSize = files.inputSize;
     return finishRun(files, reader, writer, view, companion, &summary);
 }
 
@@ -218,7 +221,7 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionView& v
         view.ShowError(error.what());
         return result;
     }
-    const bool complete = runThinning(files, view, request, result.summary);
+    const bool complete = runThinning(files, view, request, result);
     result.outcome = complete ? ConversionOutcome::Converted : ConversionOutcome::Failed;
     return result;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "conversion_view.h"
@@ -33,10 +35,20 @@ enum class ConversionOutcome {
     Failed,     // a file could not be opened, read or written; the view was told why
 };
 
+// What a run found of its input's end that the format's rules pass over without a word.
+struct InputEnd {
+    // A SUB byte ended the text: where, in raw bytes, and on which line.
+    std::optional<std::uint64_t> substituteOffset;
+    std::uint64_t substituteLine = 0;
+    // The size of a regular input, to tell how much stood after it; none for a stream.
+    std::optional<std::uint64_t> inputSize;
+};
+
 struct ConversionResult {
     ConversionOutcome outcome = ConversionOutcome::Failed;
     std::string outputPath;
     ThinSummary summary;
+    InputEnd inputEnd;
 };
 
 // One whole conversion, shown through `view`. The output is written aside and takes the place

@@ -15,6 +15,11 @@ struct ThinSummary {
     std::uint64_t pointsRead = 0;
     std::uint64_t pointsWritten = 0;
     std::uint64_t segments = 0;
+    // Ignored lines that hold two or more numbers separated by blanks, as some tools write
+    // points: a file of them yields no point at all.
+    std::uint64_t blankSeparatedLines = 0;
+    // The text ended in a line without LF that holds a TAB: it was never read as a point.
+    bool unterminatedPointLine = false;
 };
 
 // Called after every LF with the 1-based number of that line, before the line is looked at.

@@ -284,7 +284,28 @@ void MapgenThinner::endLine(std::string_view lastFieldText, FieldCheck check) {
         onHeader();
     } else if (tabSeen) {
         onPoint(lastFieldText, check);
+    } else if (!lastFieldText.empty() && holdsBlankSeparatedNumbers(lastFieldText)) {
+        ++summary_.blankSeparatedLines;
     }
+}
+
+// Two or more numbers with blanks between, with the run's separator or a point.
+bool MapgenThinner::holdsBlankSeparatedNumbers(std::string_view text) const {
+    int numbers = 0;
+    while (!text.empty()) {
+        const std::size_t start = text.find_first_not_of(' ');
+        if (start == std::string_view::npos) {
+            break;
+        }
+        text.remove_prefix(start);
+        const std::string_view word = text.substr(0, text.find(' '));
+        if (!IsFloatText(word, decimalSeparator_) && !IsFloatText(word, '.')) {
+            return false;
+        }
+        ++numbers;
+        text.remove_prefix(word.size());
+    }
+    return numbers >= 2;
 }
 
 void MapgenThinner::onHeader() {

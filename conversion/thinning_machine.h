@@ -61,6 +61,7 @@ private:
 
     void endLine(std::string_view lastFieldText, FieldCheck check);
     void onHeader();
+    bool holdsBlankSeparatedNumbers(std::string_view text) const;
     void onPoint(std::string_view lastField, FieldCheck check);
     std::string_view pointLine(std::string_view first, std::string_view last);
     void setPendingLine(std::string_view line);

@@ -82,7 +82,10 @@ std::string_view TextReader::nextRun() {
         }
         bytesRead_ += size;
         if (const void* sub = std::memchr(start, kSubstitute, size)) {
-            size = static_cast<std::size_t>(static_cast<const char*>(sub) - start);
+            const std::size_t before =
+                static_cast<std::size_t>(static_cast<const char*>(sub) - start);
+            substituteOffset_ = bytesRead_ - size + before;
+            size = before;
             ended_ = true;
         }
         if (const std::string_view run = withoutCarriageReturns(start, size); !run.empty()) {

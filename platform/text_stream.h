@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
     std::uint64_t bytesRead() const { return bytesRead_; }
     // Why the source stopped early; empty when it simply ended.
     std::error_code error() const { return source_.error(); }
+    // Where in the raw bytes a SUB byte ended the text; none when the source ended by itself.
+    std::optional<std::uint64_t> substituteOffset() const { return substituteOffset_; }
 
 private:
     // The text of the `size` bytes read at `data`: they themselves, or a copy without CR bytes.
@@ -39,6 +42,7 @@ private:
     std::vector<char> block_;      // padding, block, padding
     std::vector<char> textBlock_;  // the same, for text taken out of a block with CR bytes
     std::uint64_t bytesRead_ = 0;
+    std::optional<std::uint64_t> substituteOffset_;
     bool ended_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "conversion/grouped_number.h"
 #include "platform/utf8.h"
 
 namespace ostrivel::preview {
@@ -28,18 +29,6 @@ std::string formatted(double value, std::chars_format format, int precision) {
 std::string number(double value) {
     constexpr int kSignificantDigits = 6;
     return formatted(value, std::chars_format::general, kSignificantDigits);
-}
-
-std::string thousands(std::uint64_t value) {
-    const std::string digits = std::to_string(value);
-    std::string grouped;
-    for (std::size_t at = 0; at < digits.size(); ++at) {
-        if (at > 0 && (digits.size() - at) % 3 == 0) {
-            grouped += ',';
-        }
-        grouped += digits[at];
-    }
-    return grouped;
 }
 
 // Joins `parts` with one allocation; long chains of + trip a false warning of GCC 12.
@@ -114,8 +103,8 @@ std::string scaleBar(const DocumentFacts& facts, const Layout& layout) {
 
 std::string titleOf(const DocumentFacts& facts) {
     return joined({XmlText(facts.inputName), " \xC2\xB7 1/", std::to_string(facts.ratio),
-                   " \xC2\xB7 ", thousands(facts.pointsKept), " of ", thousands(facts.pointsRead),
-                   " points kept \xC2\xB7 ", thousands(facts.segments), " segments"});
+                   " \xC2\xB7 ", GroupedThousands(facts.pointsKept), " of ", GroupedThousands(facts.pointsRead),
+                   " points kept \xC2\xB7 ", GroupedThousands(facts.segments), " segments"});
 }
 
 std::string boundsOf(const ViewBox& view) {

@@ -213,6 +213,38 @@ TEST(CliEndToEnd, ReportsFailuresWithTheFileAndTheReasonAndKeepsFiles) {
     }
 }
 
+// Points that the format's rules pass over are lost with a warning; the run still converts.
+TEST(CliEndToEnd, WarnsOfPointsTheFormatPassesOver) {
+    struct Case {
+        std::string input;
+        std::string command;
+        std::string warning;  // empty for none
+    };
+    const std::vector<Case> cases = {
+        {"# -b\n1 2\n 3  4.5 \n5 6 7\n", "cli in.dat",
+         "warning: no point lines (two numbers separated by a TAB) were found; 3 lines hold "
+         "numbers separated by blanks"},
+        {"# -b\n1\t2\nsome words\n", "cli in.dat", ""},
+        {"# -b\n1 2\n3\t4\n", "cli in.dat", ""},
+        {"# -b\n1\t2\n3\t4", "cli in.dat",
+         "warning: the last line has no line end and was not read"},
+        {"# -b\n1\t2\n# -b", "cli in.dat", ""},
+        {"# -b\n1\t2\n3\x1a\t4\n5\t6\n", "cli in.dat",
+         "warning: a SUB byte at line 3 ended the input; 7 bytes after it were not read"},
+        {"# -b\n1\t2\n\x1a\n", "cli -o - - < in.dat",
+         "warning: a SUB byte at line 3 ended the input; the bytes after it were not read"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        WriteFile(dir.file("in.dat"), c.input);
+        const Outcome outcome = runIn(dir, withCli(c.command));
+        EXPECT_EQ(outcome.status, 0) << c.input;
+        const std::string expected = c.warning.empty() ? "" : "ostrivel-cli: " + c.warning + "\n";
+        EXPECT_EQ(outcome.err.substr(0, outcome.err.find("ostrivel-cli: kept")), expected)
+            << c.input;
+    }
+}
+
 // A stream cannot take back what it was sent: after a bad number it holds the lines before it.
 TEST(CliEndToEnd, AStreamKeepsWhatCameBeforeABadNumber) {
     TempDir dir;
@@ -491,6 +523,10 @@ TEST(CliEndToEnd, TakesTheDecimalSeparatorFromTheLocale) {
     const Outcome point = runIn(dir, german + " punkt.dat");
     EXPECT_EQ(point.status, 1);
     EXPECT_NE(point.err.find("punkt.dat:2: '1.5' は浮動小数点数ではありません"), std::string::npos)
+        << point.err;
+    EXPECT_NE(point.err.find("\nostrivel-cli: hint: the decimal separator of this locale is \",\"; "
+                             "run with LC_ALL=C to read points\n"),
+              std::string::npos)
         << point.err;
 }
 

@@ -1,0 +1,54 @@
+#include "input_warnings.h"
+
+#include "conversion/grouped_number.h"
+#include "platform/decimal_separator.h"
+#include "platform/float_text.h"
+
+namespace ostrivel::cli {
+namespace {
+
+std::optional<std::string> blankSeparatedWarning(const ThinSummary& summary) {
+    if (summary.pointsRead > 0 || summary.blankSeparatedLines == 0) {
+        return std::nullopt;
+    }
+    return "warning: no point lines (two numbers separated by a TAB) were found; " +
+           GroupedThousands(summary.blankSeparatedLines) +
+           " lines hold numbers separated by blanks";
+}
+
+std::optional<std::string> substituteWarning(const InputEnd& end) {
+    if (!end.substituteOffset) {
+        return std::nullopt;
+    }
+    const std::string after =
+        end.inputSize ? GroupedThousands(*end.inputSize - *end.substituteOffset - 1) + " bytes"
+                      : "the bytes";
+    return "warning: a SUB byte at line " + GroupedThousands(end.substituteLine) +
+           " ended the input; " + after + " after it were not read";
+}
+
+}  // namespace
+
+std::vector<std::string> InputWarnings(const ConversionResult& result) {
+    std::vector<std::string> warnings;
+    if (std::optional<std::string> warning = blankSeparatedWarning(result.summary)) {
+        warnings.push_back(std::move(*warning));
+    }
+    if (result.summary.unterminatedPointLine) {
+        warnings.emplace_back("warning: the last line has no line end and was not read");
+    }
+    if (std::optional<std::string> warning = substituteWarning(result.inputEnd)) {
+        warnings.push_back(std::move(*warning));
+    }
+    return warnings;
+}
+
+std::optional<std::string> DecimalSeparatorHint(const std::string& fieldText, char separator) {
+    if (separator == '.' || !IsFloatText(fieldText, '.')) {
+        return std::nullopt;
+    }
+    return std::string("hint: the decimal separator of this locale is \"") + separator + "\"; " +
+           HowToReadPointDecimals() + " to read points";
+}
+
+}  // namespace ostrivel::cli
