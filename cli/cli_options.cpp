@@ -1,6 +1,7 @@
 #include "cli_options.h"
 
 #include "conversion/thinning_ratio.h"
+#include "platform/command_line.h"
 
 #include <charconv>
 #include <optional>
@@ -98,7 +99,9 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments) {
     bool optionsEnded = false;
     while (!list.done()) {
         const std::string& argument = list.take();
-        if (optionsEnded || argument == "-" || argument.size() < 2 || argument[0] != '-') {
+        if (!optionsEnded && IsSystemHelpRequest(argument)) {
+            options.action = CliOptions::Action::ShowHelp;
+        } else if (optionsEnded || argument == "-" || argument.size() < 2 || argument[0] != '-') {
             setInput(options, argument);
         } else if (argument == "--") {
             optionsEnded = true;

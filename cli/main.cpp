@@ -12,6 +12,7 @@
 #include "conversion/convert_file.h"
 #include "conversion/output_path.h"
 #include "input_warnings.h"
+#include "platform/command_line.h"
 #include "platform/convert_error.h"
 #include "platform/decimal_separator.h"
 #include "platform/file_dir.h"
@@ -203,7 +204,7 @@ int runGuarded(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     RemoveTemporaryOutputOnInterrupt(kProgramName);
     try {
-        return run(std::vector<std::string>(argv + 1, argv + argc));
+        return run(CommandLineArguments(argc, argv));
     } catch (const std::exception& error) {
         printError(error.what());
         return kExitFailed;

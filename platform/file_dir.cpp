@@ -1,9 +1,5 @@
 #include "file_dir.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 namespace ostrivel {
 namespace {
 
@@ -29,20 +25,11 @@ bool isDelimiterAt(std::string_view path, std::size_t index, const PathSyntax& s
 
 }  // namespace
 
-#ifdef _WIN32
-namespace {
-
-// The ANSI code page's own lead bytes: what the paths the system hands us are written in.
-bool isAnsiLeadByte(unsigned char byte) {
-    return IsDBCSLeadByteEx(GetACP(), byte) != 0;
-}
-
-}  // namespace
-#endif
-
 PathSyntax PathSyntax::Native() {
 #ifdef _WIN32
-    return Windows(isAnsiLeadByte);
+    // Our Windows paths are UTF-8, where no byte of a character is a separator's: the folder is
+    // the one the lead-byte rule finds in the name's ANSI form, for any name.
+    return Windows();
 #else
     return Posix();
 #endif

@@ -2,6 +2,7 @@
 
 #include "file_identity.h"
 #include "native_path.h"
+#include "wide_text.h"
 
 namespace ostrivel {
 namespace {
@@ -37,15 +38,6 @@ std::optional<FileIdentity> identityOfWidePath(const wchar_t* path) {
     return identity;
 }
 
-std::string utf8FromWide(const std::wstring& wide) {
-    const int size = static_cast<int>(wide.size());
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), length, nullptr, nullptr);
-    return text;
-}
-
 }  // namespace
 
 std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
@@ -72,7 +64,7 @@ std::optional<NewFilePlace> PlaceOfNewFile(const std::string& path) {
     std::wstring name = full.substr(separator + 1);
     // Windows's file systems compare names without regard to case.
     CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
-    return NewFilePlace{*folder, utf8FromWide(name)};
+    return NewFilePlace{*folder, Utf8FromWide(name)};
 }
 
 std::optional<FileIdentity> IdentityOfStream(StandardStream stream) {

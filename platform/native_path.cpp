@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #ifdef _WIN32
-#include <windows.h>
+#include "wide_text.h"
 #endif
 
 namespace ostrivel {
@@ -11,11 +11,7 @@ namespace ostrivel {
 #ifdef _WIN32
 
 std::filesystem::path NativePath(const std::string& bytes) {
-    const int size = static_cast<int>(bytes.size());
-    const int length = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, wide.data(), length);
-    return {wide};
+    return {WideFromUtf8(bytes)};
 }
 
 std::FILE* OpenFile(const std::string& path, const char* mode) {
@@ -24,7 +20,6 @@ std::FILE* OpenFile(const std::string& path, const char* mode) {
 }
 
 std::string WithNativeSeparators(std::string path) {
-    // '/' is never the second byte of a double-byte character, so every one is a separator.
     std::replace(path.begin(), path.end(), '/', '\\');
     return path;
 }

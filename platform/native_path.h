@@ -7,7 +7,9 @@
 namespace ostrivel {
 
 // A path as the file system's own functions take it. Our paths are bytes as the system gave
-// them (on Windows in the ANSI code page); std::filesystem must never guess their encoding.
+// them: on POSIX systems the bytes of the name, on Windows UTF-8 made from the wide names of
+// the shell and the command line, so that every name reaches the file it names; no ANSI-code
+// page form is ever used to open a file. std::filesystem must never guess their encoding.
 std::filesystem::path NativePath(const std::string& bytes);
 
 // Opens `path` with the C runtime's `mode` ("rb", "wb"), by its wide name on Windows so that no

@@ -27,21 +27,10 @@ std::error_code windowsError(DWORD code) {
 }
 
 // The folder part of `path` with its final separator or drive colon; empty for a bare name.
-// Both separators are Windows's; '/' and ':' never stand as the second byte of a character,
-// and '\' is found from the end only past a character's first byte, as the folder rule does.
+// Our paths are UTF-8, where no byte of a character is a separator's.
 std::string folderOf(const std::string& path) {
-    std::size_t end = 0;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(path[i]);
-        if (IsDBCSLeadByteEx(GetACP(), byte) != 0 && i + 1 < path.size()) {
-            ++i;  // the second byte of a character is never a separator
-            continue;
-        }
-        if (byte == '\\' || byte == '/' || byte == ':') {
-            end = i + 1;
-        }
-    }
-    return path.substr(0, end);
+    const std::size_t end = path.find_last_of("\\/:");
+    return end == std::string::npos ? std::string() : path.substr(0, end + 1);
 }
 
 // A new file beside `target`, opened with `access`, `share` and `attributes`; its path and
@@ -136,8 +125,9 @@ OutputDestination LookUpDestination(const std::string& path) {
 TemporaryFile CreateTemporaryBeside(const OutputDestination& destination, const std::string& name) {
     TemporaryFile temporary;
     HANDLE handle = INVALID_HANDLE_VALUE;
+    // Hidden, as the leading dot hides it elsewhere; shown again as it is moved into place.
     std::tie(temporary.path, handle) = openNewBeside(destination.target, name, GENERIC_WRITE,
-                                                     FILE_SHARE_READ, FILE_ATTRIBUTE_NORMAL);
+                                                     FILE_SHARE_READ, FILE_ATTRIBUTE_HIDDEN);
     PublishTemporaryFile(temporary.path, name,
                          destination.kind == OutputDestination::Kind::Regular);
     const int descriptor =
@@ -169,7 +159,11 @@ std::FILE* CreateScratchBeside(const std::string& beside, const std::string& nam
 }
 
 std::error_code MoveFileOver(const std::string& from, const std::string& to) {
-    if (MoveFileExW(NativePath(from).c_str(), NativePath(to).c_str(),
+    const std::wstring source = NativePath(from).wstring();
+    if (SetFileAttributesW(source.c_str(), FILE_ATTRIBUTE_NORMAL) == 0) {
+        return windowsError(GetLastError());
+    }
+    if (MoveFileExW(source.c_str(), NativePath(to).c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
         return windowsError(GetLastError());
     }

@@ -11,6 +11,10 @@ namespace ostrivel {
 // sequences are read as UTF-8, every other run of bytes in the ANSI code page.
 std::wstring WideFromMixedText(const std::string& text);
 
+// UTF-8 and Windows's wide text, each way. Our paths on Windows are UTF-8.
+std::wstring WideFromUtf8(const std::string& text);
+std::string Utf8FromWide(const std::wstring& text);
+
 }  // namespace ostrivel
 
 #endif

@@ -2,28 +2,12 @@
 
 #include <windows.h>
 
+#include "utf8.h"
+
 namespace ostrivel {
 namespace {
 
 constexpr unsigned char kFirstNonAscii = 0x80;
-
-// The length of the valid UTF-8 sequence of several bytes at `text[at]`, or 0 when none is.
-std::size_t utf8SequenceAt(const std::string& text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
-                               : lead >= 0xE0 && lead <= 0xEF ? 3
-                               : lead >= 0xC2 && lead <= 0xDF ? 2
-                                                              : 0;
-    if (length == 0 || at + length > text.size()) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) {
-            return 0;
-        }
-    }
-    return length;
-}
 
 void appendDecoded(std::wstring& out, const std::string& text, std::size_t at, std::size_t length,
                    UINT codePage) {
@@ -39,7 +23,7 @@ void appendDecoded(std::wstring& out, const std::string& text, std::size_t at, s
 std::size_t endOfAnsiRun(const std::string& text, std::size_t at) {
     std::size_t end = at + 1;
     while (end < text.size() && static_cast<unsigned char>(text[end]) >= kFirstNonAscii &&
-           utf8SequenceAt(text, end) == 0) {
+           Utf8CharacterAt(text, end).length == 0) {
         ++end;
     }
     return end;
@@ -51,7 +35,7 @@ std::wstring WideFromMixedText(const std::string& text) {
     std::wstring out;
     std::size_t at = 0;
     while (at < text.size()) {
-        if (const std::size_t length = utf8SequenceAt(text, at); length > 0) {
+        if (const std::size_t length = Utf8CharacterAt(text, at).length; length > 0) {
             appendDecoded(out, text, at, length, CP_UTF8);
             at += length;
         } else if (static_cast<unsigned char>(text[at]) < kFirstNonAscii) {
@@ -64,6 +48,21 @@ std::wstring WideFromMixedText(const std::string& text) {
         }
     }
     return out;
+}
+
+std::wstring WideFromUtf8(const std::string& text) {
+    std::wstring wide;
+    appendDecoded(wide, text, 0, text.size(), CP_UTF8);
+    return wide;
+}
+
+std::string Utf8FromWide(const std::wstring& text) {
+    const int size = static_cast<int>(text.size());
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, utf8.data(), length, nullptr, nullptr);
+    return utf8;
 }
 
 }  // namespace ostrivel

@@ -1,5 +1,6 @@
-// Runs the built ostrivel-cli.exe as a Windows user would, without a shell: paths in the ANSI
-// code page, either separator, file identity instead of names, CR LF on the console's texts.
+// Runs the built ostrivel-cli.exe as a Windows user would, without a shell: the wide command
+// line, names in any script, either separator, file identity instead of names, CR LF on the
+// console's texts.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/native_path.h"
+#include "platform/wide_text.h"
 #include "temp_dir.h"
 #include "thin_model.h"
 #include "version.h"
@@ -26,14 +28,12 @@ const std::string kEast = "# -b\n1\t2\n3\t4\n";
 const std::string kThinnedEast = "# -b\r\n1\t2\r\n3\t4\r\n";
 const std::string kOldOutput = "an earlier coastline.dat\r\n";
 
-// A path in `dir` spelt as the system's narrow functions take it (the ANSI code page).
+// A path in `dir`, in UTF-8 as our paths are on Windows (the folder itself is ASCII).
 std::string inDir(const TempDir& dir, const std::string& name) {
     return dir.path().string() + "\\" + name;
 }
 
-// Files are named by their ANSI names, as a Windows program of ours sees them, and opened by
-// the wide form of those names: Wine's narrow file functions can split a double-byte character
-// whose second byte is a backslash's.
+// Files are named in UTF-8 and opened by their wide names, as the program opens them.
 void writeAnsi(const std::string& path, const std::string& bytes) {
     std::FILE* file = ostrivel::OpenFile(path, "wb");
     ASSERT_NE(file, nullptr) << path;
@@ -61,8 +61,9 @@ struct Outcome {
 
 HANDLE inheritable(const std::string& path, DWORD access, DWORD disposition) {
     SECURITY_ATTRIBUTES security{sizeof security, nullptr, TRUE};
-    return CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &security,
-                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileW(ostrivel::NativePath(path).c_str(), access,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE, &security, disposition,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 // Starts the program in `dir` with `args`, standard input from `input` (or none), and waits.
@@ -74,7 +75,7 @@ Outcome runCli(const TempDir& dir, const std::vector<std::string>& args,
     }
     const std::string outPath = inDir(dir, "stdout.txt");
     const std::string errPath = inDir(dir, "stderr.txt");
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = input.empty() ? inheritable("NUL", GENERIC_READ, OPEN_EXISTING)
@@ -83,8 +84,10 @@ Outcome runCli(const TempDir& dir, const std::vector<std::string>& args,
     startup.hStdError = inheritable(errPath, GENERIC_WRITE, CREATE_ALWAYS);
     PROCESS_INFORMATION process{};
     Outcome outcome;
-    if (CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                       dir.path().string().c_str(), &startup, &process) != 0) {
+    // The wide command line, as Explorer and cmd hand it over.
+    std::wstring wideLine = ostrivel::WideFromUtf8(commandLine);
+    if (CreateProcessW(nullptr, wideLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                       dir.path().wstring().c_str(), &startup, &process) != 0) {
         WaitForSingleObject(process.hProcess, INFINITE);
         GetExitCodeProcess(process.hProcess, &outcome.status);
         CloseHandle(process.hThread);
@@ -119,26 +122,28 @@ TEST(CliOnWindows, ThinsTheSamplesLikeTheModelToAFileAndToStandardOutput) {
     }
 }
 
-// Names in the ANSI code page, absolute or relative, and '/' as a separator: coastline.dat
-// goes into the input's own folder.
+// Names in any script, absolute or relative, and '/' as a separator: coastline.dat goes into
+// the input's own folder, whatever the ANSI code page (the script runs this under 1252 and
+// 932).
 TEST(CliOnWindows, FindsTheInputsFolderWhateverItsName) {
     struct Case {
         std::string folder;  // made inside the test's folder; empty for none
         std::string name;
-        UINT codePage;  // 0 for any
     };
     const std::vector<Case> cases = {
-        {"", "caf\xE9.dat", 1252},
-        {"\xE9t\xE9", "east.dat", 1252},
-        {"\x80", "\x80.dat", 1252},
-        {"\x95\x5C", "east.dat", 932},      // 表: its second byte is a backslash's
-        {"\x95\x5C", "\x95\x5C.dat", 932},  // 表\表.dat
-        {"maps", "east.dat", 0},
+        {"", "caf\xC3\xA9.dat"},
+        {"\xC3\xA9t\xC3\xA9", "east.dat"},
+        {"\xE2\x82\xAC", "\xE2\x82\xAC.dat"},  // €, 0x80 in code page 1252
+        {"\xE8\xA1\xA8", "east.dat"},          // 表: 0x95 0x5C in code page 932
+        {"\xE8\xA1\xA8", "\xE8\xA1\xA8.dat"},  // 表\表.dat
+        {"\xE3\x82\xBD\xE3\x83\x95\xE3\x83\x88",
+         "\xED\x95\x9C\xEA\xB8\x80.dat"},  // ソフト\한글.dat
+        {"caf\xC3\xA9",
+         "\xC5\x81\xC3\xB3"
+         "d\xC5\xBA.dat"},  // café\Łódź.dat
+        {"maps", "east.dat"},
     };
     for (const Case& c : cases) {
-        if (c.codePage != 0 && c.codePage != GetACP()) {
-            continue;  // the Windows test script runs this again under the other code page
-        }
         TempDir dir;
         const std::string folder = c.folder.empty() ? dir.path().string() : inDir(dir, c.folder);
         if (!c.folder.empty()) {
@@ -257,6 +262,38 @@ TEST(CliOnWindows, DrawsThePreviewOfAConvertedRunOnly) {
         // streams: no scratch or temporary file is left.
         EXPECT_EQ(files, c.status == 0 ? 6u : 5u) << outcome.err;
     }
+}
+
+// Łódź.dat beside Lódz.dat: the ANSI form of the first name under a Western code page is the
+// second, so an ANSI call would convert the wrong file without a word.
+TEST(CliOnWindows, ConvertsTheFileNamedNotOneWhoseAnsiNameIsTheSame) {
+    TempDir dir;
+    const std::string wanted = inDir(dir,
+                                     "\xC5\x81\xC3\xB3"
+                                     "d\xC5\xBA.dat");
+    writeAnsi(wanted, kEast);
+    writeAnsi(inDir(dir,
+                    "L\xC3\xB3"
+                    "dz.dat"),
+              "# -b\n5\t6\n");
+    const Outcome outcome = runCli(dir, {"-q", "-o", "-", wanted});
+    EXPECT_EQ(outcome.status, 0u) << outcome.err;
+    EXPECT_EQ(outcome.out, kThinnedEast);
+    // Messages name the file in UTF-8, whatever the code page.
+    const Outcome missing = runCli(dir, {"\xED\x95\x9C\xEA\xB8\x80.dat"});
+    EXPECT_EQ(missing.status, 1u);
+    EXPECT_NE(missing.err.find("Cannot open \"\xED\x95\x9C\xEA\xB8\x80.dat\": No such file or "
+                               "directory"),
+              std::string::npos)
+        << missing.err;
+}
+
+// The Windows way of asking for help.
+TEST(CliOnWindows, SlashQuestionMarkPrintsTheUsage) {
+    TempDir dir;
+    const Outcome help = runCli(dir, {"/?"});
+    EXPECT_EQ(help.status, 0u);
+    EXPECT_EQ(help.out.rfind("Usage: ostrivel-cli", 0), 0u);
 }
 
 TEST(CliOnWindows, HelpAndVersionEndTheirLinesWithCrLf) {

@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 namespace ostrivel {
 namespace {
 
@@ -68,20 +64,17 @@ TEST(ExtractFileDir, WindowsNeverSplitsADoubleByteCharacter) {
 }
 
 #ifdef _WIN32
-// The system's own folder rule reads paths in the ANSI code page, whose lead bytes decide
-// where a character ends. Run under code page 932 and 1252 (the Windows test script does both).
-TEST(ExtractFileDir, NativeReadsTheAnsiCodePage) {
-    const std::string path = "C:\\\x95\x5C\\\x95\x5C.dat";
-    switch (GetACP()) {
-        case 932:
-            EXPECT_EQ(ExtractFileDir(path, PathSyntax::Native()), "C:\\\x95\x5C");
-            break;
-        case 1252:
-            EXPECT_EQ(ExtractFileDir(path, PathSyntax::Native()), "C:\\\x95\x5C\\\x95");
-            break;
-        default:
-            GTEST_SKIP() << "code page " << GetACP() << " is neither 932 nor 1252";
-    }
+// Our Windows paths are UTF-8, made from the wide names: the folder of 表\表.dat is 表 whatever
+// the ANSI code page, as the lead-byte rule finds it in the name's code page 932 form (0x95 0x5C).
+// Run under code page 932 and 1252 (the Windows test script does both).
+TEST(ExtractFileDir, NativeReadsTheUtf8NamesOfAnyCodePage) {
+    expectDirs(PathSyntax::Native(), {
+                                         {"C:\\\xE8\xA1\xA8\\\xE8\xA1\xA8.dat", "C:\\\xE8\xA1\xA8"},
+                                         {"C:\\\xED\x95\x9C\\\xEA\xB8\x80.dat", "C:\\\xED\x95\x9C"},
+                                         {"C:\\caf\xC3\xA9\\\xC5\x81\xC3\xB3"
+                                          "d\xC5\xBA.dat",
+                                          "C:\\caf\xC3\xA9"},
+                                     });
 }
 #endif
 

@@ -252,13 +252,15 @@ LRESULT TForm1::ColourStatic(HDC dc, HWND control) {
 }
 
 void TForm1::WMDropFiles(HDROP drop) {
-    DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);  // how many: only the first is taken
-    // A path longer than a fixed buffer would be cut and could name another file.
-    const UINT length = DragQueryFileA(drop, 0, nullptr, 0);
-    std::vector<char> path(length + 1, '\0');
-    DragQueryFileA(drop, 0, path.data(), length + 1);
+    DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);  // how many: only the first is taken
+    // A path longer than a fixed buffer would be cut and could name another file; the wide
+    // name is the file's own, where an ANSI one can name another file or none.
+    const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
+    std::wstring path(length + 1, L'\0');
+    DragQueryFileW(drop, 0, path.data(), length + 1);
+    path.resize(length);
     DragFinish(drop);
-    behaviour_.StartRun(std::string(path.data(), length));
+    behaviour_.StartRun(ostrivel::Utf8FromWide(path));
 }
 
 void TForm1::UpDown1Click() {
@@ -272,7 +274,8 @@ void TForm1::UpDown1Click() {
 
 void TForm1::Label3Click() {
     // Not looked at: without a browser nothing happens, as the user sees.
-    ShellExecuteA(Form1, nullptr, ostrivel::kCoastlinePageUrl, nullptr, nullptr, SW_SHOW);
+    ShellExecuteW(Form1, nullptr, wide(ostrivel::kCoastlinePageUrl).c_str(), nullptr, nullptr,
+                  SW_SHOW);
 }
 
 void TForm1::SetControlsEnabled(bool enabled) {

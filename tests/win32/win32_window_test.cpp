@@ -8,13 +8,17 @@
 #include <shlobj.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Unit1.h"
+#include "platform/native_path.h"
+#include "platform/wide_text.h"
 #include "probed_form.h"
 #include "temp_dir.h"
 
@@ -75,19 +79,22 @@ std::vector<HWND> controlsOf(HWND form) {
     return controls;
 }
 
-// A drop handle as the shell makes one: a DROPFILES block with the ANSI paths after it.
+// A drop handle as Explorer makes one: a DROPFILES block with the wide paths after it. The
+// paths are given in UTF-8.
 HDROP dropHandle(const std::vector<std::string>& paths) {
-    std::size_t bytes = sizeof(DROPFILES) + 1;
+    std::vector<std::wstring> widePaths;
+    std::size_t characters = 1;
     for (const std::string& path : paths) {
-        bytes += path.size() + 1;
+        widePaths.push_back(ostrivel::WideFromUtf8(path));
+        characters += widePaths.back().size() + 1;
     }
-    const HGLOBAL memory = GlobalAlloc(GHND, bytes);
+    const HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + characters * sizeof(wchar_t));
     auto* files = static_cast<DROPFILES*>(GlobalLock(memory));
     files->pFiles = sizeof(DROPFILES);
-    files->fWide = FALSE;
-    char* out = reinterpret_cast<char*>(files + 1);
-    for (const std::string& path : paths) {
-        std::memcpy(out, path.data(), path.size());
+    files->fWide = TRUE;
+    auto* out = reinterpret_cast<wchar_t*>(files + 1);
+    for (const std::wstring& path : widePaths) {
+        std::memcpy(out, path.data(), path.size() * sizeof(wchar_t));
         out += path.size() + 1;
     }
     GlobalUnlock(memory);
@@ -304,8 +311,61 @@ TEST_F(Win32WindowTest, BadNumberShowsTheApplicationsErrorBox) {
               L"'4,5' \x306F\x6D6E\x52D5\x5C0F\x6570\x70B9\x6570\x3067\x306F"
               L"\x3042\x308A\x307E\x305B\x3093.");
     EXPECT_EQ(closer.seen->owner, form.Handle());
-    EXPECT_EQ(ReadFile(dir.file("coastline.dat")), "# -b\r\n1\t2\r\n");
+    // Nothing of a run that stopped at a bad number is kept.
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "coastline.dat"));
     expectIdle();
+}
+
+// A file named in UTF-8 inside the test's folder, written or read by its wide name.
+std::string named(const TempDir& dir, const std::string& name) {
+    return dir.path().string() + "\\" + name;
+}
+
+void writeNamed(const std::string& path, const std::string& bytes) {
+    std::FILE* file = ostrivel::OpenFile(path, "wb");
+    ASSERT_NE(file, nullptr) << path;
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
+std::string readNamed(const std::string& path) {
+    std::string bytes;
+    if (std::FILE* file = ostrivel::OpenFile(path, "rb")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+            bytes.append(buffer, n);
+        }
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+// Whatever the ANSI code page, a dropped name reaches its own file, and coastline.dat its
+// folder: Japanese with a backslash's byte in its ANSI form, Korean (in no Japanese or Western
+// code page), and Łódź.dat beside Lódz.dat, which an ANSI name would have read instead.
+TEST_F(Win32WindowTest, ConvertsTheDroppedFileWhateverItsName) {
+    const std::vector<std::string> names = {
+        "caf\xC3\xA9\\east.dat",
+        "\xE8\xA1\xA8\\\xE8\xA1\xA8.dat",
+        "\xE3\x82\xBD\xE3\x83\x95\xE3\x83\x88\\\xED\x95\x9C\xEA\xB8\x80.dat",
+        "caf\xC3\xA9\\\xC5\x81\xC3\xB3"
+        "d\xC5\xBA.dat",
+    };
+    for (const std::string& name : names) {
+        TempDir dir;
+        const std::string folder = named(dir, name.substr(0, name.find('\\')));
+        ASSERT_NE(CreateDirectoryW(ostrivel::NativePath(folder).c_str(), nullptr), 0) << name;
+        writeNamed(named(dir, name), kInput);
+        // What the ANSI call would have made of Łódź.dat: another file, another coastline.
+        writeNamed(folder +
+                       "\\L\xC3\xB3"
+                       "dz.dat",
+                   "# -b\n1\t2\n");
+        drop(form, {named(dir, name)});
+        settle(form);
+        EXPECT_EQ(readNamed(folder + "\\coastline.dat"), kThinned) << name;
+        expectIdle();
+    }
 }
 
 TEST_F(Win32WindowTest, FileErrorsShowTheWindowsErrorBoxDuringTheRun) {
