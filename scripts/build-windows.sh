@@ -15,8 +15,13 @@ cmake --build build-windows --parallel 2
 dist=build-windows/ostrivel-windows
 rm -rf "$dist" "$dist.zip"
 mkdir -p "$dist/samples"
-cp build-windows/cli/ostrivel-cli.exe build-windows/win32/ostrivel.exe "$dist/"
+# Stripped: the debug information is three quarters of each file.
+for exe in build-windows/cli/ostrivel-cli.exe build-windows/win32/ostrivel.exe; do
+  x86_64-w64-mingw32-strip -o "$dist/$(basename "$exe")" "$exe"
+done
 cp packaging/README-windows.txt "$dist/README.txt"
-cp examples/README.md examples/*.dat "$dist/samples/"
+cp examples/*.dat "$dist/samples/"
+# The samples' README without what only the source tree holds (the world file's script).
+sed '/^Larger inputs/,$d' examples/README.md > "$dist/samples/README.md"
 (cd build-windows && zip -qr ostrivel-windows.zip ostrivel-windows)
 echo "built build-windows/ostrivel-windows.zip"

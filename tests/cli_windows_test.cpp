@@ -288,6 +288,29 @@ TEST(CliOnWindows, ConvertsTheFileNamedNotOneWhoseAnsiNameIsTheSame) {
         << missing.err;
 }
 
+// What Explorer's properties show of the program: its name and the project's version.
+TEST(CliOnWindows, CarriesAVersionResourceThatNamesIt) {
+    const std::wstring exe = ostrivel::WideFromUtf8(kCli);
+    DWORD ignored = 0;
+    std::vector<char> info(GetFileVersionInfoSizeW(exe.c_str(), &ignored));
+    ASSERT_FALSE(info.empty());
+    ASSERT_NE(GetFileVersionInfoW(exe.c_str(), 0, static_cast<DWORD>(info.size()), info.data()), 0);
+    const auto value = [&info](const wchar_t* name) {
+        void* text = nullptr;
+        UINT length = 0;
+        const std::wstring key = std::wstring(L"\\StringFileInfo\\041103a4\\") + name;
+        if (VerQueryValueW(info.data(), key.c_str(), &text, &length) == 0 || length == 0) {
+            return std::wstring();
+        }
+        return std::wstring(static_cast<const wchar_t*>(text));
+    };
+    EXPECT_EQ(value(L"ProductVersion"), ostrivel::WideFromUtf8(OSTRIVEL_VERSION ".0"));
+    EXPECT_EQ(value(L"FileVersion"), ostrivel::WideFromUtf8(OSTRIVEL_VERSION ".0"));
+    EXPECT_EQ(value(L"ProductName"), L"Ostrivel");
+    EXPECT_NE(value(L"FileDescription"), L"");
+    EXPECT_EQ(value(L"OriginalFilename"), L"ostrivel-cli.exe");
+}
+
 // The Windows way of asking for help.
 TEST(CliOnWindows, SlashQuestionMarkPrintsTheUsage) {
     TempDir dir;
