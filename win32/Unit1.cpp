@@ -122,6 +122,10 @@ void TForm1::createControls() {
         0, UPDOWN_CLASSW, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP | UDS_ARROWKEYS,
         scaled(kUpDown1.left), scaled(kUpDown1.top), scaled(kUpDown1.right - kUpDown1.left),
         scaled(kUpDown1.bottom - kUpDown1.top), Form1, nullptr, nullptr, nullptr);
+    // The control gives itself a fixed default width as it is created; the designed one is
+    // scaled with the rest, or at 150 % the arrows would stay at their 100 % width.
+    SetWindowPos(UpDown1, nullptr, 0, 0, scaled(kUpDown1.right - kUpDown1.left),
+                 scaled(kUpDown1.bottom - kUpDown1.top), SWP_NOMOVE | SWP_NOZORDER);
     SendMessageW(UpDown1, UDM_SETRANGE32, ostrivel::kMinRatio, ostrivel::kMaxRatio);
     SendMessageW(UpDown1, UDM_SETPOS32, 0, ostrivel::kDefaultRatio);
 

@@ -208,6 +208,11 @@ TEST_F(Win32WindowTest, ShowsTheDesignedWindow) {
     EXPECT_EQ(style & WS_THICKFRAME, 0) << "not resizable";
     EXPECT_NE(style & WS_MINIMIZEBOX, 0);
     EXPECT_NE(GetWindowLongPtrW(form.Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
+    // The arrows' designed size, scaled for the screen like the rest of the window.
+    RECT arrows{};
+    GetClientRect(upDown, &arrows);
+    EXPECT_EQ(arrows.right, MulDiv(17, dpi, 96));
+    EXPECT_EQ(arrows.bottom, MulDiv(26, dpi, 96));
     wchar_t className[64] = {};
     GetClassNameW(upDown, className, 64);
     EXPECT_EQ(std::wstring(className), UPDOWN_CLASSW);
