@@ -170,7 +170,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     check(countHeaders(first.output) == headers, "headers written as read");
 
-    // Stopped by a bad field, the output is the start of what the input cut before it gives.
+    // Stopped by a bad field, what the engine wrote (what a stream receives; a file output
+    // commits none of it) is the start of what the input cut before it gives.
     if (first.error) {
         const std::string_view cut =
             std::string_view(text).substr(0, lineStart(text, first.error->lineNumber()));
