@@ -63,12 +63,24 @@ void setInput(CliOptions& options, const std::string& input) {
 bool applyOption(CliOptions& options, ArgumentList& list, const std::string& name,
                  const std::optional<std::string>& glued) {
     const bool takesValue = name == "-r" || name == "--ratio" || name == "-o" ||
-                            name == "--output" || name == "--preview";
+                            name == "--output" || name == "--preview" || name == "--max-deviation";
     if (!takesValue && glued) {
         throw UsageError("option " + name + " takes no value");
     }
     if (name == "-r" || name == "--ratio") {
         options.ratio = parseRatio(list.valueOf(name, glued));
+        options.ratioGiven = true;
+    } else if (name == "--max-deviation") {
+        const std::string text = list.valueOf(name, glued);
+        options.maxDeviation = measure::ParseDistanceLimit(text);
+        if (!options.maxDeviation) {
+            throw UsageError("--max-deviation needs a distance such as 250m, 1.5km or 100, not '" +
+                             text + "'");
+        }
+    } else if (name == "--survey") {
+        options.action = CliOptions::Action::Survey;
+    } else if (name == "--json") {
+        options.json = true;
     } else if (name == "-o" || name == "--output") {
         options.output = list.valueOf(name, glued);
         if (options.output.empty()) {
@@ -91,6 +103,28 @@ bool applyOption(CliOptions& options, ArgumentList& list, const std::string& nam
     return true;
 }
 
+// Refuses options that cannot go together, before any file is touched.
+void checkCombinations(const CliOptions& options) {
+    const bool runs = options.action == CliOptions::Action::Convert ||
+                      options.action == CliOptions::Action::Survey;
+    if (runs && options.input.empty()) {
+        throw UsageError("no input file given");
+    }
+    if (options.ratioGiven && options.maxDeviation) {
+        throw UsageError("-r and --max-deviation cannot be used together");
+    }
+    if (options.json && options.action != CliOptions::Action::Survey) {
+        throw UsageError("--json goes with --survey only");
+    }
+    if (options.action == CliOptions::Action::Survey &&
+        (options.ratioGiven || options.maxDeviation || !options.output.empty() ||
+         !options.preview.empty())) {
+        throw UsageError(
+            "--survey writes no file and tries every ratio: it takes no -r, -o, "
+            "--preview or --max-deviation");
+    }
+}
+
 }  // namespace
 
 CliOptions ParseCliOptions(const std::vector<std::string>& arguments) {
@@ -110,21 +144,27 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments) {
             throw UsageError("unknown option '" + argument + "'");
         }
     }
-    if (options.action == CliOptions::Action::Convert && options.input.empty()) {
-        throw UsageError("no input file given");
-    }
+    checkCombinations(options);
     return options;
 }
 
 std::string UsageText() {
     return std::string("Usage: ") + kProgramName +
-           " [-r N] [-o FILE] [--preview FILE.svg] [-q] INPUT\n" +
+           " [-r N | --max-deviation D] [-o FILE] [--preview FILE.svg] [-q] INPUT\n" + "       " +
+           kProgramName + " --survey [--json] INPUT\n" +
            "Thin a coastline in Mapgen text format: of every segment keep the first and the\n"
            "last point and every N-th point between, the numbers copied unchanged.\n"
            "\n"
            "  -r, --ratio N    keep 1 point in N, N from " +
            std::to_string(kMinRatio) + " to " + std::to_string(kMaxRatio) + " (default " +
            std::to_string(kDefaultRatio) + ")\n" +
+           "      --max-deviation D\n"
+           "                   convert at the largest N whose largest deviation is at most D:\n"
+           "                   250m, 1.5km, or a plain number (metres for a geographic file,\n"
+           "                   else the file's units)\n"
+           "      --survey     write nothing; show for every N the points kept, the size, and\n"
+           "                   how far the points left out lie from the thinned line\n"
+           "      --json       the survey as one JSON document\n"
            "  -o, --output F   write to F instead of coastline.dat beside INPUT;\n"
            "                   '-' writes to standard output\n"
            "      --preview P  also draw P, an SVG picture of the input in grey and the\n"

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "conversion/measure/distance_limit.h"
 #include "conversion/thinning_ratio.h"
 #include "version.h"
 
@@ -19,10 +21,14 @@ public:
 };
 
 struct CliOptions {
-    enum class Action { Convert, ShowHelp, ShowVersion };
+    enum class Action { Convert, Survey, ShowHelp, ShowVersion };
 
     Action action = Action::Convert;
     int ratio = kDefaultRatio;
+    bool ratioGiven = false;
+    // Convert at the largest ratio whose largest deviation is at most this; none for -r's.
+    std::optional<measure::DistanceLimit> maxDeviation;
+    bool json = false;  // the survey as JSON
     std::string input;
     std::string output;   // empty: coastline.dat beside the input
     std::string preview;  // the SVG picture to draw as well; empty for none

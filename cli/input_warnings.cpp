@@ -29,15 +29,15 @@ std::optional<std::string> substituteWarning(const InputEnd& end) {
 
 }  // namespace
 
-std::vector<std::string> InputWarnings(const ConversionResult& result) {
+std::vector<std::string> InputWarnings(const ThinSummary& summary, const InputEnd& end) {
     std::vector<std::string> warnings;
-    if (std::optional<std::string> warning = blankSeparatedWarning(result.summary)) {
+    if (std::optional<std::string> warning = blankSeparatedWarning(summary)) {
         warnings.push_back(std::move(*warning));
     }
-    if (result.summary.unterminatedPointLine) {
+    if (summary.unterminatedPointLine) {
         warnings.emplace_back("warning: the last line has no line end and was not read");
     }
-    if (std::optional<std::string> warning = substituteWarning(result.inputEnd)) {
+    if (std::optional<std::string> warning = substituteWarning(end)) {
         warnings.push_back(std::move(*warning));
     }
     return warnings;

@@ -11,7 +11,7 @@ namespace ostrivel::cli {
 // What the format's rules cost a converted run without a word, one line each, for a user who
 // would otherwise not know that points were lost: no point lines where lines hold numbers
 // separated by blanks, a last line without line end, a SUB byte before the end.
-std::vector<std::string> InputWarnings(const ConversionResult& result);
+std::vector<std::string> InputWarnings(const ThinSummary& summary, const InputEnd& end);
 
 // For a field refused under a locale whose decimal separator is not ".", when the field would
 // be a number with "."; none otherwise.

@@ -9,30 +9,14 @@
 #include "platform/file_error.h"
 #include "platform/output_file.h"
 #include "platform/same_file.h"
+#include "run_input.h"
 
 namespace ostrivel {
 namespace {
 
 struct OpenFiles {
-    std::string inputName;  // as messages show it
-    std::unique_ptr<FileStream> input;
+    RunInput input;
     std::unique_ptr<OutputFile> output;
-    std::optional<std::uint64_t> inputSize;
-    // The regular input's size and last change when it was opened, to tell one that changed
-    // while it was read (truncated, rewritten) from one read whole.
-    std::optional<FileVersion> inputVersion;
-};
-
-class ReaderProgress : public InputProgress {
-public:
-    ReaderProgress(const TextReader& reader, std::optional<std::uint64_t> size)
-        : reader_(reader), size_(size) {}
-    std::uint64_t bytesRead() const override { return reader_.bytesRead(); }
-    std::optional<std::uint64_t> totalBytes() const override { return size_; }
-
-private:
-    const TextReader& reader_;
-    std::optional<std::uint64_t> size_;
 };
 
 bool isStandardStream(const ConversionRequest& request, const std::string& path) {
@@ -56,18 +40,6 @@ bool outputIsInput(const ConversionRequest& request, const std::string& outputPa
     return IsSameFile(outputPath, request.inputPath);
 }
 
-void openInput(const ConversionRequest& request, OpenFiles& files) {
-    if (isStandardStream(request, request.inputPath)) {
-        files.inputName = "standard input";
-        files.input = StandardInput();
-        return;
-    }
-    files.inputName = request.inputPath;
-    files.input = OpenInputFile(request.inputPath, request.inputKind);
-    files.inputSize = RegularFileSize(request.inputPath);
-    files.inputVersion = files.input->regularFileVersion();
-}
-
 std::unique_ptr<OutputFile> openOutput(const ConversionRequest& request,
                                        const std::string& outputPath) {
     if (isStandardStream(request, outputPath)) {
@@ -81,10 +53,10 @@ std::vector<std::string> runFailures(const OpenFiles& files, const TextReader& r
                                      bool inputChanged, bool written) {
     std::vector<std::string> failures;
     if (reader.error()) {
-        failures.emplace_back(FileError("Cannot read", files.inputName, reader.error()).what());
+        failures.emplace_back(FileError("Cannot read", files.input.name, reader.error()).what());
     } else if (inputChanged) {
         failures.emplace_back(
-            FileError("Cannot read", files.inputName, "it changed while it was read").what());
+            FileError("Cannot read", files.input.name, "it changed while it was read").what());
     }
     if (!written) {
         failures.emplace_back(
@@ -135,9 +107,8 @@ bool finishRun(OpenFiles& files, TextReader& reader, TextWriter& writer, Convers
                RunCompanion* companion, const ThinSummary* converted) {
     PauseForTest("end-of-input");
     view.SetControlsEnabled(true);
-    const bool inputChanged =
-        files.inputVersion && files.input->regularFileVersion() != files.inputVersion;
-    files.input->close();
+    const bool inputChanged = files.input.changed();
+    files.input.stream->close();
     view.ShowPrompt();
     std::vector<std::string> failures = runFailures(files, reader, inputChanged, writer.close());
     if (converted == nullptr) {
@@ -172,9 +143,9 @@ bool finishRun(OpenFiles& files, TextReader& reader, TextWriter& writer, Convers
 bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest& request,
                  ConversionResult& result) {
     ThinSummary& summary = result.summary;
-    TextReader reader(*files.input);
+    TextReader reader(*files.input.stream);
     TextWriter writer(*files.output);
-    const ReaderProgress progress(reader, files.inputSize);
+    const ReaderProgress progress(reader, files.input.size);
     view.ShowInputOpened(progress);
     view.SetControlsEnabled(false);
     RunCompanion* const companion = request.companion;
@@ -190,9 +161,7 @@ bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest
         error.setDestinationFate(files.output->fateOfDestination());
         throw;
     }
-    result.inputEnd.substituteOffset = reader.substituteOffset();
-    result.inputEnd.substituteLine = summary.lineCount + 1;
-    result.inputEnd.inputSize = files.inputSize;
+    result.inputEnd = InputEndOf(reader, files.input, summary.lineCount);
     return finishRun(files, reader, writer, view, companion, &summary);
 }
 
@@ -209,7 +178,8 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionView& v
     }
     OpenFiles files;
     try {
-        openInput(request, files);
+        files.input = OpenRunInput(request.inputPath, isStandardStream(request, request.inputPath),
+                                   request.inputKind, request.spooledInput);
     } catch (const FileError& error) {
         const bool direct = isStandardStream(request, result.outputPath);
         view.ShowError(error.what() + (direct ? "" : FateOfDestinationAt(result.outputPath)));

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "conversion_view.h"
 #include "platform/file_stream.h"
 #include "run_companion.h"
+#include "run_input.h"
 #include "thin_mapgen.h"
 
 namespace ostrivel {
@@ -25,6 +27,8 @@ struct ConversionRequest {
     InputKind inputKind = InputKind::AnyReadable;
     // Whether kStandardStreamName stands for standard input (as input) or output (as output).
     bool allowStandardStreams = false;
+    // Read in place of standard input when not null: what was read from it before, spooled.
+    std::FILE* spooledInput = nullptr;
     // Made from the run's points and kept with its output; none when null.
     RunCompanion* companion = nullptr;
 };
@@ -33,15 +37,6 @@ enum class ConversionOutcome {
     Converted,  // the whole input was read and the output written
     SameFile,   // refused: the output would have been the input
     Failed,     // a file could not be opened, read or written; the view was told why
-};
-
-// What a run found of its input's end that the format's rules pass over without a word.
-struct InputEnd {
-    // A SUB byte ended the text: where, in raw bytes, and on which line.
-    std::optional<std::uint64_t> substituteOffset;
-    std::uint64_t substituteLine = 0;
-    // The size of a regular input, to tell how much stood after it; none for a stream.
-    std::optional<std::uint64_t> inputSize;
 };
 
 struct ConversionResult {

@@ -22,26 +22,29 @@ public:
     static constexpr std::size_t kPlainLineReadable = 48;
 
     virtual ~PointSink() = default;
-    // Plain points that follow one another in the run at `run`, which starts `runOffset` bytes
-    // into the text: as if each were told with readPoint, and wrotePoint after it when it was
-    // written. One call for many, as there is one for nearly every line.
-    virtual void readPlainPoints(const char* run, std::uint64_t runOffset, const PlainPoint* points,
-                                 std::size_t count) {
-        for (const PlainPoint* point = points; point != points + count; ++point) {
-            readPoint({run + point->start, point->size}, point->tab, true,
-                      runOffset + point->start);
-            if (point->written) {
+    // Plain points on lines that follow one another from line `firstLine` in the run at `run`,
+    // which starts `runOffset` bytes into the text: as if each were told with readPoint, and
+    // wrotePoint after it when it was written. One call for many, as there is one for nearly
+    // every line.
+    virtual void readPlainPoints(const char* run, std::uint64_t runOffset, std::uint64_t firstLine,
+                                 const PlainPoint* points, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const PlainPoint& point = points[i];
+            readPoint({run + point.start, point.size}, point.tab, true, runOffset + point.start,
+                      firstLine + i);
+            if (point.written) {
                 wrotePoint();
             }
         }
     }
-    // A point read: its line "first TAB last" with the TAB at `tab`. `plain` when both fields are
+    // A point read: its line "first TAB last" with the TAB at `tab`, the input's line
+    // `lineNumber` (1-based; 0 where a replay does not know it). `plain` when both fields are
     // plain decimals (an optional sign, digits, at most one separator); then the line lies in
     // the run, ends there with LF, starts `textOffset` bytes into the text, and
     // kPlainLineReadable bytes from its start may be read. The line stays valid until the next
     // point or runEnds().
     virtual void readPoint(std::string_view line, std::size_t tab, bool plain,
-                           std::uint64_t textOffset) = 0;
+                           std::uint64_t textOffset, std::uint64_t lineNumber) = 0;
     // The point read last was written.
     virtual void wrotePoint() = 0;
     // A header: a segment starts.

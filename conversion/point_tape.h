@@ -62,8 +62,8 @@ public:
 
     explicit PointTape(PointTapeReader& reader) : page_(reader) {}
 
-    void readPoint(std::string_view line, std::size_t tab, bool plain,
-                   std::uint64_t /*textOffset*/) override {
+    void readPoint(std::string_view line, std::size_t tab, bool plain, std::uint64_t /*textOffset*/,
+                   std::uint64_t /*lineNumber*/) override {
         char* out = page_.reserve(kLongestRecord + PointSink::kPlainLineReadable);
         out[0] = static_cast<char>(line.size());
         out[1] = static_cast<char>(tab | (plain ? kPlain : 0));
@@ -94,7 +94,7 @@ inline void PointTape::Replay(std::string_view records, PointSink& sink) {
             sink.startedSegment();
         } else {
             const auto tab = static_cast<unsigned char>(records[at]);
-            sink.readPoint(records.substr(at + 1, kind), tab & ~kPlain, (tab & kPlain) != 0, 0);
+            sink.readPoint(records.substr(at + 1, kind), tab & ~kPlain, (tab & kPlain) != 0, 0, 0);
             at += 2 + kind;
         }
     }

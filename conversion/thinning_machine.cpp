@@ -125,7 +125,9 @@ template <class Window>
 // Tells the point sink of the plain points gathered, before anything else happens.
 void MapgenThinner::tellPlainPoints() {
     if (plainPointCount_ > 0) {
-        points_->readPlainPoints(runStart_, runOffset_, plainPoints_.data(), plainPointCount_);
+        // The batch's lines follow one another and end at the line read last.
+        points_->readPlainPoints(runStart_, runOffset_, lineCount + 1 - plainPointCount_,
+                                 plainPoints_.data(), plainPointCount_);
         plainPointCount_ = 0;
     }
 }
@@ -328,7 +330,7 @@ void MapgenThinner::onPoint(std::string_view lastField, FieldCheck check) {
     const std::string_view line = pointLine(firstField, lastField);
     ++summary_.pointsRead;
     if (points_ != nullptr) {
-        points_->readPoint(line, firstField.size(), false, 0);
+        points_->readPoint(line, firstField.size(), false, 0, lineCount);
     }
     switch (state) {
         case ScanState::Interior:

@@ -157,6 +157,11 @@ std::unique_ptr<FileStream> StandardInput() {
     return wrap(stdin, FileStream::Direction::Read, false);
 }
 
+std::unique_ptr<FileStream> ReadFromStart(std::FILE* file) {
+    std::rewind(file);
+    return wrap(file, FileStream::Direction::Read, false);
+}
+
 std::unique_ptr<FileStream> StandardOutput() {
     setBinaryMode(stdout);
     return wrap(stdout, FileStream::Direction::Write, false);

@@ -61,6 +61,8 @@ std::unique_ptr<FileStream> OpenInputFile(const std::string& path,
 void KeepStandardStreamsTaken();
 
 std::unique_ptr<FileStream> StandardInput();
+// `file` read again from its start (a scratch file something was spooled to); not closed.
+std::unique_ptr<FileStream> ReadFromStart(std::FILE* file);
 std::unique_ptr<FileStream> StandardOutput();
 
 // Size in bytes of the regular file at `path`; none for pipes, devices and the like.

@@ -33,10 +33,10 @@ std::uint64_t readGap(std::string_view records, std::size_t& at) {
     // A file changed since the run read it shows as a line that is not where it was.
     if (withLineFeed.size() != size + 1 || withLineFeed[tab] != '\t' ||
         withLineFeed[size] != '\n') {
-        sink_.readPoint("\t", 0, false, 0);  // a point the picture cannot place
+        sink_.readPoint("\t", 0, false, 0, 0);  // a point the picture cannot place
         return;
     }
-    sink_.readPoint({withLineFeed.data(), size}, tab, true, offset);
+    sink_.readPoint({withLineFeed.data(), size}, tab, true, offset, 0);
 }
 
 void IndexedText::replay(std::string_view records) {
@@ -49,7 +49,7 @@ void IndexedText::replay(std::string_view records) {
         } else if (kind == PointIndex::kNotPlain) {
             const auto tab = static_cast<unsigned char>(records[at]);
             const auto size = static_cast<unsigned char>(records[at + 1]);
-            sink_.readPoint(records.substr(at + 2, size), tab, false, 0);
+            sink_.readPoint(records.substr(at + 2, size), tab, false, 0, 0);
             at += 2 + size;
         } else {
             const auto size = static_cast<unsigned char>(records[at++]);

@@ -26,8 +26,8 @@ public:
 
     explicit PointIndex(PointTapeReader& reader) : page_(reader) {}
 
-    void readPlainPoints(const char* /*run*/, std::uint64_t runOffset, const PlainPoint* points,
-                         std::size_t count) override {
+    void readPlainPoints(const char* /*run*/, std::uint64_t runOffset, std::uint64_t /*firstLine*/,
+                         const PlainPoint* points, std::size_t count) override {
         // Room for the whole batch at once, and locals that writes through `out` cannot touch.
         char* const begin = page_.reserve(count * kLongestPlainRecord);
         char* out = begin;
@@ -46,8 +46,8 @@ public:
         page_.commit(static_cast<std::size_t>(out - begin));
     }
 
-    void readPoint(std::string_view line, std::size_t tab, bool plain,
-                   std::uint64_t textOffset) override {
+    void readPoint(std::string_view line, std::size_t tab, bool plain, std::uint64_t textOffset,
+                   std::uint64_t /*lineNumber*/) override {
         char* out = page_.reserve(kLongestRecord);
         if (plain) {
             out[0] = static_cast<char>(tab);

@@ -23,8 +23,8 @@ public:
         : read_(readLayer), kept_(keptLayer), separator_(separator) {}
 
     // Inline, as they run for every point.
-    void readPoint(std::string_view line, std::size_t tab, bool plain,
-                   std::uint64_t /*textOffset*/) override {
+    void readPoint(std::string_view line, std::size_t tab, bool plain, std::uint64_t /*textOffset*/,
+                   std::uint64_t /*lineNumber*/) override {
         lastRead_.line = line;
         lastRead_.tab = tab;
         lastRead_.plain = plain;

@@ -245,6 +245,59 @@ TEST(CliEndToEnd, WarnsOfPointsTheFormatPassesOver) {
     }
 }
 
+// --max-deviation converts at the largest ratio within the distance, exactly as -r does, from a
+// file or standard input; a distance that even 1/2 exceeds writes nothing.
+TEST(CliEndToEnd, ChoosesTheRatioByTheLargestDeviation) {
+    const std::string sample = ReadFile(kExamples + "/cape-cod-full.dat");
+    struct Case {
+        std::string command;
+        int status;
+        int ratio;  // of the output expected in out.dat; 0 for none
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"cli -o out.dat --max-deviation 800m east.dat", 0, 5,
+         "kept 3,315 of 15,298 points in 160 segments at 1/5 (largest deviation 773 m, line 122), "
+         "wrote out.dat"},
+        {"cli -o out.dat --max-deviation=1km east.dat", 0, 8,
+         "kept 2,192 of 15,298 points in 160 segments at 1/8 (largest deviation 955 m, line "
+         "10,271), wrote out.dat"},
+        {"cat east.dat | cli -o out.dat --max-deviation 0.8km -", 0, 5, ""},
+        {"cli -o out.dat --max-deviation 250m east.dat", 1, 0,
+         "even 1/2 moves line 11,700 by 319 m, more than 250 m; \"out.dat\" is left as it was"},
+        {"cli -o out.dat --max-deviation 100000 east.dat", 0, 10, ""},
+        {"cli -o out.dat -r 3 --max-deviation 1km east.dat", 2, 0,
+         "-r and --max-deviation cannot be used together"},
+        {"cli -o out.dat --max-deviation 1mile east.dat", 2, 0,
+         "--max-deviation needs a distance such as 250m, 1.5km or 100, not '1mile'"},
+        {"cli --survey -o out.dat east.dat", 2, 0, ""},
+        {"cli --json east.dat", 2, 0, "--json goes with --survey only"},
+        {"cli --survey missing.dat", 1, 0,
+         "Cannot open \"missing.dat\": No such file or directory"},
+        {"cli --survey bad.dat", 1, 0, "bad.dat:3: 'x' は浮動小数点数ではありません"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        WriteFile(dir.file("east.dat"), sample);
+        WriteFile(dir.file("out.dat"), kOldOutput);
+        WriteFile(dir.file("bad.dat"), "# -b\n1\t2\n3\tx\n");
+        const Outcome outcome = runIn(dir, withCli(c.command));
+        EXPECT_EQ(outcome.status, c.status) << c.command << "\n" << outcome.err;
+        EXPECT_EQ(ReadFile(dir.file("out.dat")),
+                  c.ratio == 0 ? kOldOutput : modelThin(sample, c.ratio))
+            << c.command;
+        if (!c.message.empty()) {
+            EXPECT_NE(outcome.err.find("ostrivel-cli: " + c.message + "\n"), std::string::npos)
+                << c.command << "\n"
+                << outcome.err;
+        }
+        if (c.status != 0) {
+            EXPECT_EQ(outcome.out, "") << c.command;
+        }
+        EXPECT_EQ(temporaryFiles(dir), std::vector<std::string>{}) << c.command;
+    }
+}
+
 // A stream cannot take back what it was sent: after a bad number it holds the lines before it.
 TEST(CliEndToEnd, AStreamKeepsWhatCameBeforeABadNumber) {
     TempDir dir;

@@ -1,0 +1,172 @@
+#include "convert_command.h"
+
+#include <iostream>
+#include <memory>
+
+#include "console_view.h"
+#include "conversion/grouped_number.h"
+#include "conversion/output_path.h"
+#include "input_warnings.h"
+#include "messages.h"
+#include "platform/convert_error.h"
+#include "platform/decimal_separator.h"
+#include "platform/file_dir.h"
+#include "platform/file_error.h"
+#include "platform/file_stream.h"
+#include "platform/native_path.h"
+#include "platform/same_file.h"
+#include "platform/standard_streams.h"
+#include "platform/terminal.h"
+#include "preview/preview_file.h"
+
+namespace ostrivel::cli {
+
+ConversionRequest RequestFor(const CliOptions& options) {
+    ConversionRequest request;
+    request.allowStandardStreams = true;
+    request.decimalSeparator = LocaleDecimalSeparator();
+    // Windows takes '/' as well as '\'; the folder rule takes the system's own.
+    request.inputPath = WithNativeSeparators(options.input);
+    request.outputPath = WithNativeSeparators(options.output);
+    if (options.output.empty() && options.input == kStandardStreamName) {
+        request.outputPath = std::string(kStandardStreamName);
+    } else if (options.output.empty() &&
+               ExtractFileDir(request.inputPath, PathSyntax::Native()).empty()) {
+        // A bare name lies in the working folder, and so does its output.
+        request.outputPath = std::string(kOutputFileName);
+    }
+    return request;
+}
+
+namespace {
+
+std::string outputName(const ConversionResult& result) {
+    return result.outputPath == kStandardStreamName ? kStandardOutputName : result.outputPath;
+}
+
+bool printSummary(const ConversionResult& result, const RatioChoice* choice) {
+    const ThinSummary& summary = result.summary;
+    // Built step by step: a long chain of + trips a false warning of GCC 12.
+    std::string line = "kept ";
+    if (choice != nullptr) {
+        line += GroupedThousands(summary.pointsWritten);
+        line += " of ";
+        line += GroupedThousands(summary.pointsRead);
+        line += " points in ";
+        line += GroupedThousands(summary.segments);
+        line += " segments ";
+        line += choice->summary;
+    } else {
+        line += std::to_string(summary.pointsWritten);
+        line += " of ";
+        line += std::to_string(summary.pointsRead);
+        line += " points in ";
+        line += std::to_string(summary.segments);
+        line += " segments";
+    }
+    line += ", wrote ";
+    line += outputName(result);
+    return PrintError(line);
+}
+
+// The errors the run showed its view, printed once it is over.
+void printViewErrors(const ConsoleView& view) {
+    for (const std::string& error : view.errors()) {
+        PrintError(error);
+    }
+}
+
+int reportOutcome(const CliOptions& options, const ConversionResult& result,
+                  const ConsoleView& view, const RatioChoice* choice) {
+    printViewErrors(view);
+    if (result.outcome == ConversionOutcome::SameFile) {
+        PrintError("the output \"" + outputName(result) + "\" is the input itself; use -o");
+    }
+    if (result.outcome != ConversionOutcome::Converted) {
+        return kExitFailed;
+    }
+    for (const std::string& warning : InputWarnings(result.summary, result.inputEnd)) {
+        PrintError(warning);
+    }
+    if (!options.quiet && !printSummary(result, choice)) {
+        return kExitFailed;
+    }
+    return kExitConverted;
+}
+
+// Whether the picture would be written over the input or the output, by name or by what a
+// standard stream is open on.
+const char* previewClash(const ConversionRequest& request, const std::string& preview) {
+    const auto same = [&preview](const std::string& path, StandardStream stream) {
+        return path == kStandardStreamName ? IsSameFile(preview, stream)
+                                           : IsSameFile(preview, path);
+    };
+    if (same(request.inputPath, StandardStream::Input)) {
+        return "input";
+    }
+    const std::string output =
+        request.outputPath.empty() ? OutputPathFor(request.inputPath) : request.outputPath;
+    return same(output, StandardStream::Output) ? "output" : nullptr;
+}
+
+// The input's file name as the picture's title shows it.
+std::string inputTitle(const ConversionRequest& request) {
+    if (request.inputPath == kStandardStreamName) {
+        return kStandardInputName;
+    }
+    std::string name =
+        request.inputPath.substr(ExtractFileDir(request.inputPath, PathSyntax::Native()).size());
+    name.erase(0, name.find_first_not_of("/\\"));
+    return name;
+}
+
+// The picture of `--preview`, or null; throws FileError when it cannot be made.
+std::unique_ptr<preview::PreviewFile> openPreview(const CliOptions& options,
+                                                  const ConversionRequest& request) {
+    if (options.preview.empty()) {
+        return nullptr;
+    }
+    const std::string path = WithNativeSeparators(options.preview);
+    if (const char* clash = previewClash(request, path)) {
+        throw FileError("Cannot create", path, std::string("it is the ") + clash + " itself");
+    }
+    preview::PreviewInput input;
+    input.title = inputTitle(request);
+    // Standard input or a pipe can be read once only: the picture then takes the run's points.
+    if (request.inputPath != kStandardStreamName && RegularFileSize(request.inputPath)) {
+        input.path = request.inputPath;
+    }
+    input.ratio = options.ratio;
+    input.separator = request.decimalSeparator;
+    return std::make_unique<preview::PreviewFile>(path, std::move(input));
+}
+
+}  // namespace
+
+int RunConversion(const CliOptions& options, const RatioChoice* choice, std::FILE* spooledInput) {
+    ConversionRequest request = RequestFor(options);
+    request.spooledInput = spooledInput;
+    std::unique_ptr<preview::PreviewFile> picture;
+    try {
+        picture = openPreview(options, request);
+    } catch (const FileError& error) {
+        PrintError(error.what());
+        return kExitFailed;
+    }
+    request.companion = picture.get();
+    ConsoleView view(options.ratio, IsTerminal(stderr), TerminalTakesEscapes(stderr), std::cerr);
+    try {
+        return reportOutcome(options, ConvertFile(request, view), view, choice);
+    } catch (const EConvertError& error) {
+        printViewErrors(view);
+        return ReportBadNumber(InputName(request.inputPath), error.lineNumber(), error.what(),
+                               error.fieldText(), error.destinationFate(),
+                               request.decimalSeparator);
+    }
+}
+
+std::string InputName(const std::string& inputPath) {
+    return inputPath == kStandardStreamName ? kStandardInputName : inputPath;
+}
+
+}  // namespace ostrivel::cli

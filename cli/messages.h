@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace ostrivel::cli {
+
+inline constexpr int kExitConverted = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+// One line on standard error; false when it could not be written. On a terminal, control
+// characters that came from a file are shown, not obeyed.
+bool PrintLine(const std::string& line);
+
+// "ostrivel-cli: message" on standard error.
+bool PrintError(const std::string& message);
+
+// A bad number (or a value the run cannot take) at `line` of `input`, and what it left of the
+// destination (`fate`), with a hint when the locale's separator is why; the exit status.
+int ReportBadNumber(const std::string& input, std::uint64_t line, const std::string& what,
+                    const std::string& fieldText, const std::string& fate, char separator);
+
+}  // namespace ostrivel::cli

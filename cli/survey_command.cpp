@@ -1,0 +1,147 @@
+#include "survey_command.h"
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+
+#include "console_view.h"
+#include "conversion/grouped_number.h"
+#include "conversion/output_path.h"
+#include "conversion/survey_file.h"
+#include "convert_command.h"
+#include "input_warnings.h"
+#include "messages.h"
+#include "platform/convert_error.h"
+#include "platform/decimal_separator.h"
+#include "platform/file_error.h"
+#include "platform/native_path.h"
+#include "platform/output_file.h"
+#include "platform/terminal.h"
+#include "survey_report.h"
+
+namespace ostrivel::cli {
+namespace {
+
+// Surveys `request` with progress on a terminal; prints what stops it and gives none then.
+// `fate` is what a stop leaves of the output a conversion would have written.
+std::optional<SurveyResult> survey(const SurveyRequest& request, const std::string& fate) {
+    ConsoleView view(kMinRatio, IsTerminal(stderr), TerminalTakesEscapes(stderr), std::cerr);
+    try {
+        return SurveyFile(request, view);
+    } catch (const FileError& error) {
+        PrintError(error.what() + fate);
+    } catch (const EConvertError& error) {
+        ReportBadNumber(InputName(request.inputPath), error.lineNumber(), error.what(),
+                        error.fieldText(), fate, request.decimalSeparator);
+    }
+    return std::nullopt;
+}
+
+SurveyRequest surveyRequestFor(const CliOptions& options) {
+    SurveyRequest request;
+    request.inputPath = WithNativeSeparators(options.input);
+    request.decimalSeparator = LocaleDecimalSeparator();
+    request.allowStandardStreams = true;
+    return request;
+}
+
+void printWarnings(const SurveyResult& result) {
+    for (const std::string& warning : InputWarnings(result.summary, result.inputEnd)) {
+        PrintError(warning);
+    }
+}
+
+// The largest ratio whose largest deviation is at most `limit`; none when even 1/2 strays
+// further.
+std::optional<int> largestRatioWithin(const measure::SurveyFigures& figures, double limit) {
+    for (int ratio = kMaxRatio; ratio >= kMinRatio; --ratio) {
+        if (figures.at(ratio).deviation.largest <= limit) {
+            return ratio;
+        }
+    }
+    return std::nullopt;
+}
+
+RatioChoice choiceOf(const measure::SurveyFigures& figures, int ratio) {
+    const measure::DeviationFigures& deviation = figures.at(ratio).deviation;
+    std::string said = "at 1/" + std::to_string(ratio);
+    if (deviation.largestLine == 0) {
+        return {said + " (no point left out)"};
+    }
+    return {said + " (largest deviation " + HumanDistance(deviation.largest, figures.geographic) +
+            ", line " + GroupedThousands(deviation.largestLine) + ")"};
+}
+
+// What a failed choice leaves of the output a conversion would have written.
+std::string fateOfOutput(const CliOptions& options) {
+    const ConversionRequest request = RequestFor(options);
+    if (request.outputPath == kStandardStreamName) {
+        return "";
+    }
+    return FateOfDestinationAt(request.outputPath.empty() ? OutputPathFor(request.inputPath)
+                                                          : request.outputPath);
+}
+
+}  // namespace
+
+int RunSurvey(const CliOptions& options) {
+    const std::optional<SurveyResult> result = survey(surveyRequestFor(options), "");
+    if (!result) {
+        return kExitFailed;
+    }
+    printWarnings(*result);
+    const std::string text =
+        options.json ? SurveyJson(options.input, result->figures)
+                     : SurveyTable(InputName(WithNativeSeparators(options.input)), result->figures);
+    if (!WriteText(stdout, text)) {
+        PrintError(std::string("cannot write to standard output: ") + std::strerror(errno));
+        return kExitFailed;
+    }
+    return kExitConverted;
+}
+
+int RunWithinDeviation(const CliOptions& options) {
+    SurveyRequest request = surveyRequestFor(options);
+    ScratchFile spool(nullptr, &std::fclose);
+    if (request.inputPath == kStandardStreamName) {
+        const bool toFile = !options.output.empty() && options.output != kStandardStreamName;
+        try {
+            spool = CreateScratchFile(
+                toFile ? WithNativeSeparators(options.output) : std::string(kOutputFileName),
+                "a scratch copy of standard input");
+        } catch (const FileError& error) {
+            PrintError(error.what());
+            return kExitFailed;
+        }
+        request.spool = spool.get();
+    }
+    const std::string fate = fateOfOutput(options);
+    const std::optional<SurveyResult> result = survey(request, fate);
+    if (!result) {
+        return kExitFailed;
+    }
+    const measure::SurveyFigures& figures = result->figures;
+    double limit = 0;
+    try {
+        limit = measure::LimitInSurveyUnits(*options.maxDeviation, figures.geographic);
+    } catch (const std::invalid_argument& error) {
+        PrintError(error.what() + fate);
+        return kExitFailed;
+    }
+    const std::optional<int> ratio = largestRatioWithin(figures, limit);
+    if (!ratio) {
+        const measure::DeviationFigures& two = figures.at(kMinRatio).deviation;
+        PrintError("even 1/2 moves line " + GroupedThousands(two.largestLine) + " by " +
+                   HumanDistance(two.largest, figures.geographic) + ", more than " +
+                   HumanDistance(limit, figures.geographic) + fate);
+        return kExitFailed;
+    }
+    CliOptions chosen = options;
+    chosen.ratio = *ratio;
+    const RatioChoice choice = choiceOf(figures, *ratio);
+    return RunConversion(chosen, &choice, spool.get());
+}
+
+}  // namespace ostrivel::cli

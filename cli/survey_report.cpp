@@ -1,0 +1,116 @@
+#include "survey_report.h"
+
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "conversion/grouped_number.h"
+#include "conversion/json_text.h"
+
+namespace ostrivel::cli {
+namespace {
+
+constexpr double kKilometre = 1000;
+constexpr double kKilometresFrom = 10 * kKilometre;
+constexpr double kDecimetresBelow = 10;
+
+std::string fixed(double value, int decimals) {
+    char text[64];
+    const auto [end, error] =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    return error == std::errc() ? std::string(text, end) : "?";
+}
+
+// `digits` ("1234.50") with its whole part's thousands grouped.
+std::string groupedDecimal(const std::string& digits) {
+    const std::size_t point = digits.find('.');
+    const std::string whole = digits.substr(0, point);
+    std::string grouped =
+        GroupedThousands(static_cast<std::uint64_t>(std::stoull(whole.empty() ? "0" : whole)));
+    return point == std::string::npos ? grouped : grouped + digits.substr(point);
+}
+
+std::string padded(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+std::string share(std::uint64_t part, std::uint64_t whole) {
+    const double percent =
+        whole == 0 ? 0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole);
+    return fixed(percent, 1) + " %";
+}
+
+}  // namespace
+
+std::string HumanDistance(double value, bool metres) {
+    if (!std::isfinite(value)) {
+        return "?";
+    }
+    if (!metres) {
+        char text[64];
+        const auto [end, error] =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::general, 4);
+        return error == std::errc() ? std::string(text, end) : "?";
+    }
+    if (value >= kKilometresFrom) {
+        return groupedDecimal(fixed(value / kKilometre, 2)) + " km";
+    }
+    return groupedDecimal(fixed(value, value < kDecimetresBelow ? 1 : 0)) + " m";
+}
+
+std::string SurveyTable(const std::string& inputName, const measure::SurveyFigures& figures) {
+    const bool metres = figures.geographic;
+    std::string table = inputName + ": " + GroupedThousands(figures.pointsRead) + " points in " +
+                        GroupedThousands(figures.segments) + " segments; deviations " +
+                        (metres ? "in metres" : "in the file's units") + "\n";
+    const std::vector<std::string> heading = {"ratio",          "points kept",       "share",
+                                              "bytes",          "largest deviation", "at line",
+                                              "mean deviation", "rings collapsed"};
+    std::vector<std::vector<std::string>> rows = {heading};
+    for (const measure::RatioFigures& ratio : figures.ratios) {
+        const measure::DeviationFigures& deviation = ratio.deviation;
+        rows.push_back(
+            {"1/" + std::to_string(ratio.ratio), GroupedThousands(ratio.pointsKept),
+             share(ratio.pointsKept, figures.pointsRead), GroupedThousands(ratio.outputBytes),
+             HumanDistance(deviation.largest, metres),
+             deviation.largestLine == 0 ? "-" : GroupedThousands(deviation.largestLine),
+             HumanDistance(deviation.mean(), metres), GroupedThousands(ratio.ringsCollapsed)});
+    }
+    std::vector<std::size_t> widths(heading.size(), 0);
+    for (const auto& row : rows) {
+        for (std::size_t column = 0; column < row.size(); ++column) {
+            widths[column] = std::max(widths[column], row[column].size());
+        }
+    }
+    for (const auto& row : rows) {
+        std::string line;
+        for (std::size_t column = 0; column < row.size(); ++column) {
+            line += (column == 0 ? "" : "  ") + padded(row[column], widths[column]);
+        }
+        table += line + "\n";
+    }
+    return table;
+}
+
+std::string SurveyJson(const std::string& input, const measure::SurveyFigures& figures) {
+    std::string json = "{\"input\": " + JsonString(input) +
+                       ", \"points_read\": " + std::to_string(figures.pointsRead) +
+                       ", \"segments\": " + std::to_string(figures.segments) +
+                       ", \"units\": " + (figures.geographic ? "\"m\"" : "\"file\"") +
+                       ", \"ratios\": [";
+    for (const measure::RatioFigures& ratio : figures.ratios) {
+        const measure::DeviationFigures& deviation = ratio.deviation;
+        json += (ratio.ratio == kMinRatio ? "" : ", ");
+        json += "{\"ratio\": " + std::to_string(ratio.ratio) +
+                ", \"points_kept\": " + std::to_string(ratio.pointsKept) +
+                ", \"output_bytes\": " + std::to_string(ratio.outputBytes) +
+                ", \"max_deviation\": " + JsonNumber(deviation.largest) +
+                ", \"max_deviation_line\": " +
+                (deviation.largestLine == 0 ? "null" : std::to_string(deviation.largestLine)) +
+                ", \"mean_deviation\": " + JsonNumber(deviation.mean()) +
+                ", \"rings_collapsed\": " + std::to_string(ratio.ringsCollapsed) + "}";
+    }
+    return json + "]}\n";
+}
+
+}  // namespace ostrivel::cli

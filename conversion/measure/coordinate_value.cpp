@@ -1,0 +1,112 @@
+#include "coordinate_value.h"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <string>
+#include <system_error>
+
+namespace ostrivel::measure {
+namespace {
+
+// Powers of ten that a double holds exactly.
+constexpr std::array<double, 23> kExactPowers = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// Mantissas up to here are exact in a double, so one division rounds correctly.
+constexpr std::uint64_t kExactMantissa = std::uint64_t{1} << 53;
+
+// A plain decimal by its digits: exact and correctly rounded when the digits and the decimals
+// are few enough, as nearly all coordinates are; none otherwise.
+std::optional<double> plainValue(std::string_view field, char separator) {
+    std::size_t at = 0;
+    const bool negative = !field.empty() && field[0] == '-';
+    at += !field.empty() && (field[0] == '-' || field[0] == '+') ? 1 : 0;
+    std::uint64_t mantissa = 0;
+    std::size_t decimals = 0;
+    bool afterSeparator = false;
+    for (; at < field.size(); ++at) {
+        const char c = field[at];
+        if (c == separator) {
+            afterSeparator = true;
+            continue;
+        }
+        if (mantissa >= kExactMantissa / 10) {
+            return std::nullopt;
+        }
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+        decimals += afterSeparator ? 1 : 0;
+    }
+    if (decimals >= kExactPowers.size()) {
+        return std::nullopt;
+    }
+    const double value = static_cast<double>(mantissa) / kExactPowers[decimals];
+    return negative ? -value : value;
+}
+
+// Whether a text from_chars found out of range is too large (not too small): where its first
+// significant digit stands, moved by its exponent.
+bool beyondRange(std::string_view text) {
+    const std::size_t exponentAt = text.find_first_of("eE");
+    int exponent = 0;
+    if (exponentAt != std::string_view::npos) {
+        std::string_view digits = text.substr(exponentAt + 1);
+        if (!digits.empty() && digits[0] == '+') {
+            digits.remove_prefix(1);
+        }
+        std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
+    }
+    const std::string_view mantissa = text.substr(0, exponentAt);
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t firstDigit = mantissa.find_first_of("123456789");
+    if (firstDigit == std::string_view::npos) {
+        return false;  // zero
+    }
+    const long place = firstDigit < point ? static_cast<long>(point - firstDigit)
+                                          : -static_cast<long>(firstDigit - point - 1);
+    return place + exponent > 0;
+}
+
+// Any other accepted text, made fit for from_chars: no blanks, no plus sign, "." as separator,
+// no exponent without digits.
+std::optional<double> generalValue(std::string_view field, char separator) {
+    std::string text;
+    for (const char c : field) {
+        if (c != ' ') {
+            text += c == separator ? '.' : c;
+        }
+    }
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        text.erase(0, 1);
+    }
+    while (!text.empty() &&
+           (text.back() == 'e' || text.back() == 'E' || text.back() == '+' || text.back() == '-')) {
+        text.pop_back();  // "1E" and "1e-" mean 1
+    }
+    if (text.find_first_of("0123456789") == std::string::npos) {
+        return negative ? -0.0 : 0.0;  // the separator alone means 0
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        if (beyondRange(text)) {
+            return std::nullopt;
+        }
+        value = 0;
+    }
+    return negative ? -value : value;
+}
+
+}  // namespace
+
+std::optional<double> CoordinateValue(std::string_view field, char separator, bool plain) {
+    if (plain) {
+        if (const std::optional<double> value = plainValue(field, separator)) {
+            return value;
+        }
+    }
+    return generalValue(field, separator);
+}
+
+}  // namespace ostrivel::measure

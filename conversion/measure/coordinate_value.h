@@ -1,0 +1,15 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace ostrivel::measure {
+
+// The value of a field that the number rule accepted, read with the run's decimal separator:
+// "-70.5", " +5", ".5", "5.", "1E" (1), "1,5" under a comma locale. None when it lies beyond the
+// range of a double (1E400); a value too small for one is 0. `plain` when the field is known to
+// be a plain decimal (an optional sign, digits, at most one separator), the common case, read
+// the fast way.
+std::optional<double> CoordinateValue(std::string_view field, char separator, bool plain);
+
+}  // namespace ostrivel::measure

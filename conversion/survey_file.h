@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "conversion_view.h"
+#include "measure/ratio_survey.h"
+#include "run_input.h"
+#include "thin_mapgen.h"
+
+namespace ostrivel {
+
+struct SurveyRequest {
+    std::string inputPath;
+    char decimalSeparator = '.';
+    // Whether kStandardStreamName stands for standard input.
+    bool allowStandardStreams = false;
+    // When not null, every byte read is written here too, so that standard input can be read a
+    // second time.
+    std::FILE* spool = nullptr;
+};
+
+struct SurveyResult {
+    ThinSummary summary;
+    InputEnd inputEnd;
+    measure::SurveyFigures figures;
+};
+
+// Reads the input once, validating it as a conversion does and writing nothing, and works out
+// what a conversion at every ratio would give, showing progress through `view`. Throws
+// FileError when the input cannot be opened or read, or changed while it was read, and
+// EConvertError at a bad number or a coordinate beyond a double's range.
+SurveyResult SurveyFile(const SurveyRequest& request, ConversionView& view);
+
+}  // namespace ostrivel

@@ -1,0 +1,100 @@
+// Runs ostrivel-cli --survey --json as a user does, reads the document back with Qt's JSON
+// parser, and holds it against real conversions at every ratio.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdlib>
+#include <regex>
+#include <string>
+
+#include "temp_dir.h"
+
+namespace {
+
+using ostrivel::testing::ReadFile;
+using ostrivel::testing::TempDir;
+using ostrivel::testing::WriteFile;
+
+const std::string kCli = OSTRIVEL_CLI_PATH;
+const std::string kExamples = OSTRIVEL_EXAMPLES_DIR;
+
+int run(const TempDir& dir, const std::string& arguments) {
+    const std::string command = "cd '" + dir.path().string() + "' && " + kCli + " " + arguments +
+                                " > stdout.txt 2> stderr.txt";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+QJsonObject surveyOf(const TempDir& dir, const std::string& input) {
+    EXPECT_EQ(run(dir, "--survey --json '" + input + "'"), 0) << ReadFile(dir.file("stderr.txt"));
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(
+        QByteArray::fromStdString(ReadFile(dir.file("stdout.txt"))), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    return document.object();
+}
+
+// The points a conversion's summary says it kept.
+long long keptBy(const std::string& summary) {
+    std::smatch match;
+    return std::regex_search(summary, match, std::regex("kept ([0-9]+) of"))
+               ? std::stoll(match[1].str())
+               : -1;
+}
+
+TEST(SurveyJson, EveryRatioAgreesWithARealConversion) {
+    for (const char* sample : {"cape-cod-full.dat", "cape-cod-high-crlf.dat"}) {
+        TempDir dir;
+        WriteFile(dir.file("east.dat"), ReadFile(kExamples + "/" + sample));
+        const QJsonObject survey = surveyOf(dir, "east.dat");
+        EXPECT_EQ(survey.value("input").toString(), "east.dat");
+        EXPECT_EQ(survey.value("units").toString(), "m");
+        const QJsonArray ratios = survey.value("ratios").toArray();
+        ASSERT_EQ(ratios.size(), 9);
+        for (int n = 2; n <= 10; ++n) {
+            const QJsonObject figures = ratios[n - 2].toObject();
+            EXPECT_EQ(figures.value("ratio").toInt(), n);
+            EXPECT_EQ(figures.keys().size(), 7)
+                << "ratio, points, bytes, two deviations, line, rings";
+            ASSERT_EQ(run(dir, "-r " + std::to_string(n) + " -o out.dat east.dat"), 0);
+            const std::string summary = ReadFile(dir.file("stderr.txt"));
+            EXPECT_EQ(figures.value("points_kept").toInteger(), keptBy(summary))
+                << sample << " 1/" << n;
+            EXPECT_NE(
+                summary.find(" of " + std::to_string(survey.value("points_read").toInteger()) +
+                             " points in " + std::to_string(survey.value("segments").toInteger()) +
+                             " segments"),
+                std::string::npos)
+                << summary;
+            EXPECT_EQ(figures.value("output_bytes").toInteger(),
+                      static_cast<qint64>(ReadFile(dir.file("out.dat")).size()))
+                << sample << " 1/" << n;
+            EXPECT_GE(figures.value("max_deviation").toDouble(),
+                      figures.value("mean_deviation").toDouble());
+            EXPECT_GT(figures.value("max_deviation_line").toInteger(), 0);
+        }
+    }
+}
+
+// With no point left out there is no largest: its line is null, both deviations 0. A file
+// beyond geographic ranges is measured in its own units.
+TEST(SurveyJson, SaysWhatThereIsNot) {
+    TempDir dir;
+    WriteFile(dir.file("two.dat"), "# -b\n1\t1\n2\t2\n");
+    WriteFile(dir.file("\"planar\".dat"), "# -b\n0\t0\n500\t1\n1000\t0\n");
+    const QJsonObject two = surveyOf(dir, "two.dat");
+    const QJsonObject figures = two.value("ratios").toArray()[0].toObject();
+    EXPECT_TRUE(figures.value("max_deviation_line").isNull());
+    EXPECT_EQ(figures.value("max_deviation").toDouble(-1), 0);
+    EXPECT_EQ(figures.value("mean_deviation").toDouble(-1), 0);
+    const QJsonObject planar = surveyOf(dir, "\"planar\".dat");
+    EXPECT_EQ(planar.value("input").toString(), "\"planar\".dat");
+    EXPECT_EQ(planar.value("units").toString(), "file");
+    EXPECT_EQ(planar.value("ratios").toArray()[0].toObject().value("max_deviation").toDouble(), 1);
+}
+
+}  // namespace
