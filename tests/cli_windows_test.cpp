@@ -311,6 +311,31 @@ TEST(CliOnWindows, CarriesAVersionResourceThatNamesIt) {
     EXPECT_EQ(value(L"OriginalFilename"), L"ostrivel-cli.exe");
 }
 
+// The survey, and the ratio it chooses, from a file and from standard input (spooled to a
+// scratch file that is gone afterwards).
+TEST(CliOnWindows, SurveysAndChoosesTheRatioByTheLargestDeviation) {
+    TempDir dir;
+    const std::string input = ReadFile(kExamples + "/cape-cod-full.dat");
+    writeAnsi(inDir(dir, "east.dat"), input);
+    const Outcome survey = runCli(dir, {"--survey", "--json", "east.dat"});
+    EXPECT_EQ(survey.status, 0u) << survey.err;
+    EXPECT_EQ(survey.out.rfind("{\"input\": \"east.dat\", \"points_read\": 15298", 0), 0u)
+        << survey.out;
+    EXPECT_NE(survey.out.find("{\"ratio\": 5, \"points_kept\": 3315,"), std::string::npos);
+    const Outcome chosen = runCli(dir, {"--max-deviation", "800m", "east.dat"});
+    EXPECT_EQ(chosen.status, 0u) << chosen.err;
+    EXPECT_EQ(readAnsi(inDir(dir, "coastline.dat")), modelThin(input, 5));
+    const Outcome piped =
+        runCli(dir, {"--max-deviation", "800m", "-o", "out.dat", "-"}, inDir(dir, "east.dat"));
+    EXPECT_EQ(piped.status, 0u) << piped.err;
+    EXPECT_EQ(readAnsi(inDir(dir, "out.dat")), modelThin(input, 5));
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        ++files;
+    }
+    EXPECT_EQ(files, 5u) << "east.dat, coastline.dat, out.dat and the captured streams";
+}
+
 // The Windows way of asking for help.
 TEST(CliOnWindows, SlashQuestionMarkPrintsTheUsage) {
     TempDir dir;

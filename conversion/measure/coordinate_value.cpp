@@ -16,28 +16,37 @@ constexpr std::array<double, 23> kExactPowers = {1e0,  1e1,  1e2,  1e3,  1e4,  1
 // Mantissas up to here are exact in a double, so one division rounds correctly.
 constexpr std::uint64_t kExactMantissa = std::uint64_t{1} << 53;
 
+// Digits that an unsigned 64-bit mantissa always holds.
+constexpr std::size_t kSafeDigits = 19;
+
+std::uint64_t digitsValue(const char* from, const char* to, std::uint64_t value) {
+    for (; from != to; ++from) {
+        value = value * 10 + static_cast<std::uint64_t>(*from - '0');
+    }
+    return value;
+}
+
 // A plain decimal by its digits: exact and correctly rounded when the digits and the decimals
 // are few enough, as nearly all coordinates are; none otherwise.
 std::optional<double> plainValue(std::string_view field, char separator) {
-    std::size_t at = 0;
-    const bool negative = !field.empty() && field[0] == '-';
-    at += !field.empty() && (field[0] == '-' || field[0] == '+') ? 1 : 0;
-    std::uint64_t mantissa = 0;
-    std::size_t decimals = 0;
-    bool afterSeparator = false;
-    for (; at < field.size(); ++at) {
-        const char c = field[at];
-        if (c == separator) {
-            afterSeparator = true;
-            continue;
-        }
-        if (mantissa >= kExactMantissa / 10) {
-            return std::nullopt;
-        }
-        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-        decimals += afterSeparator ? 1 : 0;
+    const char* at = field.data();
+    const char* const end = at + field.size();
+    const bool negative = at != end && *at == '-';
+    at += at != end && (*at == '-' || *at == '+') ? 1 : 0;
+    if (static_cast<std::size_t>(end - at) > kSafeDigits) {
+        return std::nullopt;
     }
-    if (decimals >= kExactPowers.size()) {
+    const char* point = at;
+    while (point != end && *point != separator) {
+        ++point;
+    }
+    std::uint64_t mantissa = digitsValue(at, point, 0);
+    std::size_t decimals = 0;
+    if (point != end) {
+        mantissa = digitsValue(point + 1, end, mantissa);
+        decimals = static_cast<std::size_t>(end - point - 1);
+    }
+    if (mantissa > kExactMantissa || decimals >= kExactPowers.size()) {
         return std::nullopt;
     }
     const double value = static_cast<double>(mantissa) / kExactPowers[decimals];

@@ -93,11 +93,20 @@ void RatioSurvey::follow(Track& track, const Point& point) {
 // `point` is kept: the points left out since the last kept one are measured against the piece
 // between the two, or against `point` alone when none was kept before them.
 void RatioSurvey::keep(Track& track, const Point& point) {
-    const Point& a = track.hasKept ? track.kept : point;
-    for (std::size_t i = 0; i < track.leftOutCount; ++i) {
-        const Point& p = track.leftOut[i];
-        track.metres.add(GeographicDeviation(p.at, a.at, point.at, a.cosine), p.line);
-        track.units.add(PlanarDeviation(p.at, a.at, point.at), p.line);
+    if (track.leftOutCount > 0) {
+        const Point& a = track.hasKept ? track.kept : point;
+        const GeographicPiece inMetres(a.at, point.at, a.cosine);
+        const PlanarPiece inUnits(a.at, point.at);
+        // Gathered in locals, which nothing else can reach: the sums then wait on no store.
+        DeviationFigures metres = track.metres;
+        DeviationFigures units = track.units;
+        for (std::size_t i = 0; i < track.leftOutCount; ++i) {
+            const Point& p = track.leftOut[i];
+            metres.add(inMetres.distanceTo(p.at), p.line);
+            units.add(inUnits.distanceTo(p.at), p.line);
+        }
+        track.metres = metres;
+        track.units = units;
     }
     track.leftOutCount = 0;
     track.kept = point;
