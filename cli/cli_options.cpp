@@ -77,6 +77,12 @@ bool applyOption(CliOptions& options, ArgumentList& list, const std::string& nam
             throw UsageError("--max-deviation needs a distance such as 250m, 1.5km or 100, not '" +
                              text + "'");
         }
+    } else if (name == "--to") {
+        const std::string text = list.valueOf(name, glued);
+        options.format = FormatNamed(text);
+        if (!options.format) {
+            throw UsageError("--to takes mapgen, geojson or bna, not '" + text + "'");
+        }
     } else if (name == "--survey") {
         options.action = CliOptions::Action::Survey;
     } else if (name == "--json") {
@@ -150,8 +156,9 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments) {
 
 std::string UsageText() {
     return std::string("Usage: ") + kProgramName +
-           " [-r N | --max-deviation D] [-o FILE] [--preview FILE.svg] [-q] INPUT\n" + "       " +
-           kProgramName + " --survey [--json] INPUT\n" +
+           " [-r N | --max-deviation D] [--to FORMAT] [-o FILE] [--preview FILE.svg] [-q]\n"
+           "       INPUT\n" +
+           "       " + kProgramName + " --survey [--json] INPUT\n" +
            "Thin a coastline in Mapgen text format: of every segment keep the first and the\n"
            "last point and every N-th point between, the numbers copied unchanged.\n"
            "\n"
@@ -165,6 +172,9 @@ std::string UsageText() {
            "      --survey     write nothing; show for every N the points kept, the size, and\n"
            "                   how far the points left out lie from the thinned line\n"
            "      --json       the survey as one JSON document\n"
+           "      --to FORMAT  write mapgen (the default), geojson or bna; with -o and no\n"
+           "                   --to, the format follows the output's extension (.geojson,\n"
+           "                   .json, .bna)\n"
            "  -o, --output F   write to F instead of coastline.dat beside INPUT;\n"
            "                   '-' writes to standard output\n"
            "      --preview P  also draw P, an SVG picture of the input in grey and the\n"

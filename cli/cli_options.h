@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/format/output_format.h"
 #include "conversion/measure/distance_limit.h"
 #include "conversion/thinning_ratio.h"
 #include "version.h"
@@ -28,7 +29,8 @@ struct CliOptions {
     bool ratioGiven = false;
     // Convert at the largest ratio whose largest deviation is at most this; none for -r's.
     std::optional<measure::DistanceLimit> maxDeviation;
-    bool json = false;  // the survey as JSON
+    bool json = false;                   // the survey as JSON
+    std::optional<OutputFormat> format;  // --to; none: by the output's extension
     std::string input;
     std::string output;   // empty: coastline.dat beside the input
     std::string preview;  // the SVG picture to draw as well; empty for none

@@ -28,12 +28,15 @@ ConversionRequest RequestFor(const CliOptions& options) {
     // Windows takes '/' as well as '\'; the folder rule takes the system's own.
     request.inputPath = WithNativeSeparators(options.input);
     request.outputPath = WithNativeSeparators(options.output);
+    // Named by --to, else by the output's extension.
+    request.format = options.format.value_or(
+        options.output.empty() ? OutputFormat::Mapgen : FormatOfFileName(options.output));
     if (options.output.empty() && options.input == kStandardStreamName) {
         request.outputPath = std::string(kStandardStreamName);
     } else if (options.output.empty() &&
                ExtractFileDir(request.inputPath, PathSyntax::Native()).empty()) {
         // A bare name lies in the working folder, and so does its output.
-        request.outputPath = std::string(kOutputFileName);
+        request.outputPath = std::string(OutputFileNameFor(request.format));
     }
     return request;
 }
@@ -104,8 +107,7 @@ const char* previewClash(const ConversionRequest& request, const std::string& pr
     if (same(request.inputPath, StandardStream::Input)) {
         return "input";
     }
-    const std::string output =
-        request.outputPath.empty() ? OutputPathFor(request.inputPath) : request.outputPath;
+    const std::string output = OutputPathOf(request);
     return same(output, StandardStream::Output) ? "output" : nullptr;
 }
 

@@ -80,8 +80,7 @@ std::string fateOfOutput(const CliOptions& options) {
     if (request.outputPath == kStandardStreamName) {
         return "";
     }
-    return FateOfDestinationAt(request.outputPath.empty() ? OutputPathFor(request.inputPath)
-                                                          : request.outputPath);
+    return FateOfDestinationAt(OutputPathOf(request));
 }
 
 }  // namespace

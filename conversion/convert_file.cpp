@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "format/format_sink.h"
+#include "format/value_check.h"
 #include "output_path.h"
 #include "platform/convert_error.h"
 #include "platform/file_error.h"
@@ -17,6 +19,9 @@ namespace {
 struct OpenFiles {
     RunInput input;
     std::unique_ptr<OutputFile> output;
+    // What the run's Mapgen text goes through to become another format; null for Mapgen.
+    std::unique_ptr<ByteSink> format;
+    ByteSink& sink() { return format != nullptr ? *format : *output; }
 };
 
 bool isStandardStream(const ConversionRequest& request, const std::string& path) {
@@ -50,7 +55,7 @@ std::unique_ptr<OutputFile> openOutput(const ConversionRequest& request,
 
 // Why the run's output cannot stand: a read or write failure, or a failed replacement.
 std::vector<std::string> runFailures(const OpenFiles& files, const TextReader& reader,
-                                     bool inputChanged, bool written) {
+                                     bool inputChanged, const TextWriter& writer, bool written) {
     std::vector<std::string> failures;
     if (reader.error()) {
         failures.emplace_back(FileError("Cannot read", files.input.name, reader.error()).what());
@@ -60,7 +65,7 @@ std::vector<std::string> runFailures(const OpenFiles& files, const TextReader& r
     }
     if (!written) {
         failures.emplace_back(
-            FileError("Cannot write", files.output->name(), files.output->error()).what());
+            FileError("Cannot write", files.output->name(), writer.error()).what());
     }
     return failures;
 }
@@ -110,7 +115,8 @@ bool finishRun(OpenFiles& files, TextReader& reader, TextWriter& writer, Convers
     const bool inputChanged = files.input.changed();
     files.input.stream->close();
     view.ShowPrompt();
-    std::vector<std::string> failures = runFailures(files, reader, inputChanged, writer.close());
+    const bool written = writer.close();
+    std::vector<std::string> failures = runFailures(files, reader, inputChanged, writer, written);
     if (converted == nullptr) {
         discardRun(files, companion);
         return false;
@@ -144,7 +150,7 @@ bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest
                  ConversionResult& result) {
     ThinSummary& summary = result.summary;
     TextReader reader(*files.input.stream);
-    TextWriter writer(*files.output);
+    TextWriter writer(files.sink());
     const ReaderProgress progress(reader, files.input.size);
     view.ShowInputOpened(progress);
     view.SetControlsEnabled(false);
@@ -153,9 +159,16 @@ bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest
         const auto showProgress = [&view](std::uint64_t lineCount) {
             view.ShowProgress(lineCount);
         };
+        PointSink* points = companion != nullptr ? companion->Points() : nullptr;
+        // A format of doubles cannot take every value the number rule accepts.
+        std::optional<FormatValueCheck> valueCheck;
+        if (request.format != OutputFormat::Mapgen) {
+            valueCheck.emplace(request.format == OutputFormat::GeoJson ? "GeoJSON" : "BNA",
+                               request.decimalSeparator, points);
+            points = &*valueCheck;
+        }
         summary = ThinMapgen(reader, &writer, view.RatioPosition(), showProgress,
-                             request.decimalSeparator, scan::BestInstructionSet(),
-                             companion != nullptr ? companion->Points() : nullptr);
+                             request.decimalSeparator, scan::BestInstructionSet(), points);
     } catch (EConvertError& error) {
         finishRun(files, reader, writer, view, companion, nullptr);
         error.setDestinationFate(files.output->fateOfDestination());
@@ -169,8 +182,7 @@ bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest
 
 ConversionResult ConvertFile(const ConversionRequest& request, ConversionView& view) {
     ConversionResult result;
-    result.outputPath =
-        request.outputPath.empty() ? OutputPathFor(request.inputPath) : request.outputPath;
+    result.outputPath = OutputPathOf(request);
     if (outputIsInput(request, result.outputPath)) {
         view.ShowError(kSameFileMessage);
         result.outcome = ConversionOutcome::SameFile;
@@ -187,6 +199,9 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionView& v
     }
     try {
         files.output = openOutput(request, result.outputPath);
+        const bool direct = isStandardStream(request, result.outputPath);
+        files.format = FormatSinkFor(request.format, *files.output, request.decimalSeparator,
+                                     direct ? std::string(kOutputFileName) : result.outputPath);
     } catch (const FileError& error) {
         view.ShowError(error.what());
         return result;
@@ -195,4 +210,12 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionView& v
     result.outcome = complete ? ConversionOutcome::Converted : ConversionOutcome::Failed;
     return result;
 }
+std::string OutputPathOf(const ConversionRequest& request) {
+    if (!request.outputPath.empty()) {
+        return request.outputPath;
+    }
+    return OutputPathFor(request.inputPath, PathSyntax::Native(),
+                         OutputFileNameFor(request.format));
+}
+
 }  // namespace ostrivel

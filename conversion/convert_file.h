@@ -6,6 +6,7 @@
 #include <string>
 
 #include "conversion_view.h"
+#include "format/output_format.h"
 #include "platform/file_stream.h"
 #include "run_companion.h"
 #include "run_input.h"
@@ -21,8 +22,9 @@ inline constexpr const char* kStandardStreamName = "-";
 
 struct ConversionRequest {
     std::string inputPath;
-    // Where to write; empty for kOutputFileName beside the input.
+    // Where to write; empty for the format's coastline file beside the input.
     std::string outputPath;
+    OutputFormat format = OutputFormat::Mapgen;
     char decimalSeparator = '.';
     InputKind inputKind = InputKind::AnyReadable;
     // Whether kStandardStreamName stands for standard input (as input) or output (as output).
@@ -52,5 +54,8 @@ struct ConversionResult {
 // too (a stream keeps what it was sent before it) and passes the EConvertError on, with the
 // destination's fate.
 ConversionResult ConvertFile(const ConversionRequest& request, ConversionView& view);
+
+// Where `request` writes: its output path, or the format's coastline file beside the input.
+std::string OutputPathOf(const ConversionRequest& request);
 
 }  // namespace ostrivel

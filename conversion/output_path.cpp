@@ -2,10 +2,11 @@
 
 namespace ostrivel {
 
-std::string OutputPathFor(std::string_view inputPath, const PathSyntax& syntax) {
+std::string OutputPathFor(std::string_view inputPath, const PathSyntax& syntax,
+                          std::string_view fileName) {
     std::string path = ExtractFileDir(inputPath, syntax);
     path += syntax.separator;
-    path += kOutputFileName;
+    path += fileName;
     return path;
 }
 

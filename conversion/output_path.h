@@ -10,9 +10,11 @@ namespace ostrivel {
 // Every run writes a file of this name, whatever the input is called.
 inline constexpr std::string_view kOutputFileName = "coastline.dat";
 
-// The output path for `inputPath`: its folder, a separator and kOutputFileName. A file in a
-// root folder thus gets a doubled separator, which the file system reads as one.
+// The output path for `inputPath`: its folder, a separator and `fileName` (kOutputFileName
+// unless another format is written). A file in a root folder thus gets a doubled separator,
+// which the file system reads as one.
 std::string OutputPathFor(std::string_view inputPath,
-                          const PathSyntax& syntax = PathSyntax::Native());
+                          const PathSyntax& syntax = PathSyntax::Native(),
+                          std::string_view fileName = kOutputFileName);
 
 }  // namespace ostrivel

@@ -146,6 +146,14 @@ TEST(CliEndToEnd, ReportsFailuresWithTheFileAndTheReasonAndKeepsFiles) {
          ": bad.dat:3: '4,5' は浮動小数点数ではありません; \"new.dat\" was not created\n"},
         {"printf '# -b\\n1\\t2\\n3\\t4,5\\n' > bad.dat", "cli --preview p.svg bad.dat", 1,
          ": bad.dat:3: '4,5' は浮動小数点数ではありません; \"coastline.dat\" is left as it was\n"},
+        // What GeoJSON and BNA cannot hold ends the run as a bad number does.
+        {"printf '# -b\\n1\\t2\\n1E400\\t2\\n' > big.dat", "cli --to geojson -o new.dat big.dat", 1,
+         ": big.dat:3: '1E400' is too large for GeoJSON; \"new.dat\" was not created\n"},
+        {"printf '# -b\\n1E400\\t2\\n' > big.dat", "cli --to bna big.dat", 1,
+         ": big.dat:2: '1E400' is too large for BNA; \"coastline.bna\" was not created\n"},
+        {"printf '# -b\\n1\\t2\\n3\\t4,5\\n' > bad.dat", "cli -o new.dat --to geojson bad.dat", 1,
+         ": bad.dat:3: '4,5' は浮動小数点数ではありません; \"new.dat\" was not created\n"},
+        {"", "cli --to json east.dat", 2, ": --to takes mapgen, geojson or bna, not 'json'\n"},
         // Bytes of the file reach a message that goes to a file as they stand.
         {"printf '# -b\\n1\\t\\033[2Kok\\n' > esc.dat", "cli -o new.dat esc.dat", 1,
          ": esc.dat:2: '\033[2Kok' は浮動小数点数ではありません; \"new.dat\" was not created\n"},
@@ -294,6 +302,34 @@ TEST(CliEndToEnd, ChoosesTheRatioByTheLargestDeviation) {
         if (c.status != 0) {
             EXPECT_EQ(outcome.out, "") << c.command;
         }
+        EXPECT_EQ(temporaryFiles(dir), std::vector<std::string>{}) << c.command;
+    }
+}
+
+// The format follows --to, else the output's extension; beside the input it names the file.
+TEST(CliEndToEnd, NamesAndWritesTheOutputByItsFormat) {
+    struct Case {
+        std::string command;
+        std::string file;
+        std::string start;
+    };
+    const std::vector<Case> cases = {
+        {"cli --to geojson east.dat", "coastline.geojson", "{\"type\":\"FeatureCollection\""},
+        {"cli --to bna east.dat", "coastline.bna", "\"1\",\"1\",-2\r\n1,2\r\n3,4\r\n"},
+        {"cli -o out.json east.dat", "out.json", "{\"type\":\"FeatureCollection\""},
+        {"cli -o OUT.GeoJSON east.dat", "OUT.GeoJSON", "{\"type\":\"FeatureCollection\""},
+        {"cli -o out.bna east.dat", "out.bna", "\"1\",\"1\",-2\r\n"},
+        {"cli --to mapgen -o out.json east.dat", "out.json", "# -b\r\n1\t2\r\n"},
+        {"cli --to bna -o - east.dat > out.txt", "out.txt", "\"1\",\"1\",-2\r\n"},
+        {"cli --to geojson --max-deviation 1km east.dat", "coastline.geojson", "{\"type\""},
+        {"cli --to geojson --preview p.svg east.dat", "p.svg", "<?xml"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        WriteFile(dir.file("east.dat"), kEast);
+        const Outcome outcome = runIn(dir, withCli(c.command));
+        EXPECT_EQ(outcome.status, 0) << c.command << "\n" << outcome.err;
+        EXPECT_EQ(ReadFile(dir.file(c.file)).rfind(c.start, 0), 0u) << c.command;
         EXPECT_EQ(temporaryFiles(dir), std::vector<std::string>{}) << c.command;
     }
 }

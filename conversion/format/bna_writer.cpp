@@ -1,0 +1,91 @@
+#include "bna_writer.h"
+
+#include <cerrno>
+#include <vector>
+
+#include "number_text.h"
+
+namespace ostrivel {
+namespace {
+
+constexpr std::uint64_t kClosedPoints = 4;
+
+}  // namespace
+
+BnaWriter::BnaWriter(ByteSink& output, char separator, const std::string& scratchBeside)
+    : out_(output),
+      separator_(separator),
+      points_(CreateScratchFile(scratchBeside, "a scratch file for " + scratchBeside)) {}
+
+void BnaWriter::fail(std::errc reason) {
+    if (!error_) {
+        error_ = std::make_error_code(reason);
+    }
+}
+
+void BnaWriter::startSegment(std::uint64_t index) {
+    endSegment();
+    segment_ = index;
+}
+
+void BnaWriter::point(std::string_view x, std::string_view y, std::string_view line) {
+    pointText_.clear();
+    // The values were checked as the run read them: these do not fail.
+    if (!AppendPortableNumber(pointText_, x, separator_)) {
+        fail(std::errc::value_too_large);
+    }
+    pointText_ += ',';
+    if (!AppendPortableNumber(pointText_, y, separator_)) {
+        fail(std::errc::value_too_large);
+    }
+    pointText_ += "\r\n";
+    if (std::fwrite(pointText_.data(), 1, pointText_.size(), points_.get()) != pointText_.size()) {
+        fail(std::errc::io_error);
+    }
+    spooledBytes_ += pointText_.size();
+    if (count_++ == 0) {
+        firstLine_.assign(line);
+    }
+    lastLine_.assign(line);
+}
+
+void BnaWriter::endSegment() {
+    if (count_ == 0) {
+        return;
+    }
+    const bool closed = count_ >= kClosedPoints && firstLine_ == lastLine_;
+    // Appended piece by piece: a chain of + trips a false warning of GCC 12.
+    std::string& text = out_.text();
+    text += '"';
+    text += std::to_string(segment_);
+    text += "\",\"1\",";
+    if (!closed && count_ > 1) {
+        text += '-';
+    }
+    text += std::to_string(count_);
+    text += "\r\n";
+    std::rewind(points_.get());
+    std::vector<char> block(BlockOutput::kBlockSize);
+    for (std::uint64_t left = spooledBytes_; left > 0;) {
+        const std::size_t want =
+            left < block.size() ? static_cast<std::size_t>(left) : block.size();
+        const std::size_t got = std::fread(block.data(), 1, want, points_.get());
+        if (got == 0) {
+            fail(std::errc::io_error);
+            break;
+        }
+        out_.text().append(block.data(), got);
+        out_.flushIfFull();
+        left -= got;
+    }
+    std::rewind(points_.get());
+    count_ = 0;
+    spooledBytes_ = 0;
+}
+
+bool BnaWriter::finish() {
+    endSegment();
+    return out_.flush() && !error_;
+}
+
+}  // namespace ostrivel

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "block_output.h"
+#include "platform/output_file.h"
+#include "point_writer.h"
+
+namespace ostrivel {
+
+// BNA, the text form NOAA's tools read: one record per segment that has points, a line
+// "<i>","1",<count> and one "x,y" line per point, CR LF. A closed segment (as for GeoJSON) is a
+// polygon with a positive count; an open one a polyline with a negative count (-2 for two
+// points, which 2 would make an ellipse); one point is 1. The count comes first, so a
+// segment's points wait in a scratch file: memory stays flat whatever a segment's length.
+class BnaWriter : public PointWriter {
+public:
+    // Throws FileError when the scratch file beside `scratchBeside` cannot be made.
+    BnaWriter(ByteSink& output, char separator, const std::string& scratchBeside);
+
+    void startSegment(std::uint64_t index) override;
+    void point(std::string_view x, std::string_view y, std::string_view line) override;
+    bool finish() override;
+    std::error_code error() const override { return error_; }
+
+private:
+    void endSegment();
+    void fail(std::errc reason);
+
+    BlockOutput out_;
+    char separator_;
+    ScratchFile points_;
+    std::string pointText_;
+    std::uint64_t segment_ = 0;
+    std::uint64_t count_ = 0;
+    std::uint64_t spooledBytes_ = 0;
+    std::string firstLine_;
+    std::string lastLine_;
+    std::error_code error_;
+};
+
+}  // namespace ostrivel

@@ -1,0 +1,58 @@
+#include "output_format.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace ostrivel {
+namespace {
+
+bool endsWithIgnoringCase(std::string_view text, std::string_view ending) {
+    if (text.size() < ending.size()) {
+        return false;
+    }
+    return std::equal(ending.begin(), ending.end(), text.end() - static_cast<long>(ending.size()),
+                      [](char a, char b) {
+                          return std::tolower(static_cast<unsigned char>(a)) ==
+                                 std::tolower(static_cast<unsigned char>(b));
+                      });
+}
+
+}  // namespace
+
+std::optional<OutputFormat> FormatNamed(std::string_view name) {
+    if (name == "mapgen") {
+        return OutputFormat::Mapgen;
+    }
+    if (name == "geojson") {
+        return OutputFormat::GeoJson;
+    }
+    if (name == "bna") {
+        return OutputFormat::Bna;
+    }
+    return std::nullopt;
+}
+
+OutputFormat FormatOfFileName(std::string_view path) {
+    if (endsWithIgnoringCase(path, ".geojson") || endsWithIgnoringCase(path, ".json")) {
+        return OutputFormat::GeoJson;
+    }
+    if (endsWithIgnoringCase(path, ".bna")) {
+        return OutputFormat::Bna;
+    }
+    return OutputFormat::Mapgen;
+}
+
+std::string_view OutputFileNameFor(OutputFormat format) {
+    switch (format) {
+        case OutputFormat::GeoJson:
+            return "coastline.geojson";
+        case OutputFormat::Bna:
+            return "coastline.bna";
+        case OutputFormat::Mapgen:
+            break;
+    }
+    return "coastline.dat";
+}
+
+}  // namespace ostrivel
