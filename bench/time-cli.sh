@@ -58,6 +58,29 @@ echo "input: $world ($(($(stat -c %s "$world") / 1000000)) MB, $(wc -l < "$world
 row "LF, new output file" "$world" fresh
 row "CR LF, new output file" "$world_crlf" fresh
 row "LF, replacing the run before's" "$world" replace
+# The other formats against Mapgen at 1/3, alternating, medians; then their peak memory.
+format_row() {
+  local format=$1 a b c
+  : > "$work/format-times.txt"
+  for _ in $(seq "$runs"); do
+    rm -f "$out" "$out.$format"; sync
+    a=$(now); "$cli" -q -r 3 -o "$out" "$world"; b=$(now)
+    "$cli" -q -r 3 --to "$format" -o "$out.$format" "$world"; c=$(now)
+    echo "$((b - a)) $((c - b))" >> "$work/format-times.txt"
+  done
+  local mapgen_ns format_ns
+  mapgen_ns=$(cut -d' ' -f1 "$work/format-times.txt" | median)
+  format_ns=$(cut -d' ' -f2 "$work/format-times.txt" | median)
+  /usr/bin/time -f "%M" -o "$work/time.txt" "$cli" -q -r 3 --to "$format" -o "$out.$format" "$world"
+  awk -v f="$format" -v m="$mapgen_ns" -v o="$format_ns" -v kb="$(cat "$work/time.txt")" 'BEGIN {
+    printf "--to %-8s at 1/3: %6.3f s against Mapgen %6.3f s = %4.2f x (target: 1.5 x), peak %.1f MB\n",
+           f, o / 1e9, m / 1e9, o / m, kb / 1024
+  }'
+  rm -f "$out.$format"
+}
+format_row geojson
+format_row bna
+
 rm -f "$out"
 big_kb=$(peak_kb "$world")
 small_kb=$(peak_kb "$work/world-30mb.dat")

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The whole proof beyond ./test.sh: every test under AddressSanitizer and
-# UndefinedBehaviorSanitizer, both fuzzers, valgrind on the samples, and the large and hostile
-# inputs.
+# UndefinedBehaviorSanitizer, both fuzzers, valgrind on the samples, GDAL reading our GeoJSON,
+# and the large and hostile inputs.
 # usage: scripts/check-all.sh [--quick]   (--quick: the short form CI runs on every submission)
 set -eu
 cd "$(dirname "$0")/.."
@@ -30,6 +30,9 @@ scripts/fuzz "$fuzz_seconds"
 
 echo "== valgrind"
 scripts/valgrind-samples.sh
+
+echo "== the GeoJSON read by GDAL"
+scripts/check-formats-with-gdal.sh
 
 echo "== large and hostile inputs"
 bench/hostile-inputs.sh $quick

@@ -336,6 +336,29 @@ TEST(CliOnWindows, SurveysAndChoosesTheRatioByTheLargestDeviation) {
     EXPECT_EQ(files, 5u) << "east.dat, coastline.dat, out.dat and the captured streams";
 }
 
+// Both other formats, beside the input by their own names: a feature and a record for each of
+// the sample's 160 segments.
+TEST(CliOnWindows, WritesGeoJsonAndBna) {
+    TempDir dir;
+    writeAnsi(inDir(dir, "east.dat"), ReadFile(kExamples + "/cape-cod-full.dat"));
+    const auto count = [](const std::string& text, const std::string& what) {
+        std::size_t found = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos;
+             at = text.find(what, at + 1)) {
+            ++found;
+        }
+        return found;
+    };
+    EXPECT_EQ(runCli(dir, {"--to", "geojson", "east.dat"}).status, 0u);
+    const std::string geojson = readAnsi(inDir(dir, "coastline.geojson"));
+    EXPECT_EQ(geojson.rfind("{\"type\":\"FeatureCollection\",\"features\":[\n", 0), 0u);
+    EXPECT_EQ(count(geojson, "{\"type\":\"Feature\""), 160u);
+    EXPECT_EQ(runCli(dir, {"-o", "east.bna", "east.dat"}).status, 0u);
+    const std::string bna = readAnsi(inDir(dir, "east.bna"));
+    EXPECT_EQ(count(bna, "\",\"1\","), 160u);
+    EXPECT_EQ(count(bna, "\r\n"), count(bna, "\n")) << "CR LF line ends";
+}
+
 // The Windows way of asking for help.
 TEST(CliOnWindows, SlashQuestionMarkPrintsTheUsage) {
     TempDir dir;

@@ -168,6 +168,23 @@ TEST(Formats, BothSamplesInBothFormatsHoldTheMapgenOutputsPoints) {
     }
 }
 
+// A segment longer than BNA keeps in memory goes through its scratch file whole.
+TEST(Formats, ALongSegmentPassesThroughBnasScratchFile) {
+    TempDir dir;
+    std::string input = "# -b\n";
+    for (int i = 0; i < 240000; ++i) {
+        input += std::to_string(i) + ".125\t-" + std::to_string(i % 90) + ".5\n";
+    }
+    input += "# -b\n1\t1\n";
+    WriteFile(dir.file("long.dat"), input);
+    ASSERT_EQ(run(dir, "long.dat"), 0);
+    ASSERT_EQ(run(dir, "--to bna long.dat"), 0) << ReadFile(dir.file("stderr.txt"));
+    std::string error;
+    expectSameSegments(bnaSegments(ReadFile(dir.file("coastline.bna")), error),
+                       mapgenSegments(ReadFile(dir.file("coastline.dat"))), "BNA");
+    EXPECT_EQ(error, "");
+}
+
 // Points before the first header are segment 0; a segment of one point is a Point (BNA 1);
 // two open points are -2; a closed ring is closed; an empty input is an empty collection.
 TEST(Formats, WriteTheSmallCasesAsTheFormatsWantThem) {

@@ -9,13 +9,16 @@ namespace ostrivel {
 namespace {
 
 constexpr std::uint64_t kClosedPoints = 4;
+// Past this, a segment's points go on to the scratch file: memory stays flat.
+constexpr std::size_t kPointsInMemory = std::size_t{1} << 20;
 
 }  // namespace
 
 BnaWriter::BnaWriter(ByteSink& output, char separator, const std::string& scratchBeside)
     : out_(output),
       separator_(separator),
-      points_(CreateScratchFile(scratchBeside, "a scratch file for " + scratchBeside)) {}
+      points_(CreateScratchFile(scratchBeside, "a scratch file for " + scratchBeside)),
+      copyBlock_(BlockOutput::kBlockSize) {}
 
 void BnaWriter::fail(std::errc reason) {
     if (!error_) {
@@ -29,7 +32,6 @@ void BnaWriter::startSegment(std::uint64_t index) {
 }
 
 void BnaWriter::point(std::string_view x, std::string_view y, std::string_view line) {
-    pointText_.clear();
     // The values were checked as the run read them: these do not fail.
     if (!AppendPortableNumber(pointText_, x, separator_)) {
         fail(std::errc::value_too_large);
@@ -39,14 +41,21 @@ void BnaWriter::point(std::string_view x, std::string_view y, std::string_view l
         fail(std::errc::value_too_large);
     }
     pointText_ += "\r\n";
-    if (std::fwrite(pointText_.data(), 1, pointText_.size(), points_.get()) != pointText_.size()) {
-        fail(std::errc::io_error);
+    if (pointText_.size() >= kPointsInMemory) {
+        spill();
     }
-    spooledBytes_ += pointText_.size();
     if (count_++ == 0) {
         firstLine_.assign(line);
     }
     lastLine_.assign(line);
+}
+
+void BnaWriter::spill() {
+    if (std::fwrite(pointText_.data(), 1, pointText_.size(), points_.get()) != pointText_.size()) {
+        fail(std::errc::io_error);
+    }
+    spooledBytes_ += pointText_.size();
+    pointText_.clear();
 }
 
 void BnaWriter::endSegment() {
@@ -64,20 +73,23 @@ void BnaWriter::endSegment() {
     }
     text += std::to_string(count_);
     text += "\r\n";
+    std::fflush(points_.get());
     std::rewind(points_.get());
-    std::vector<char> block(BlockOutput::kBlockSize);
     for (std::uint64_t left = spooledBytes_; left > 0;) {
         const std::size_t want =
-            left < block.size() ? static_cast<std::size_t>(left) : block.size();
-        const std::size_t got = std::fread(block.data(), 1, want, points_.get());
+            left < copyBlock_.size() ? static_cast<std::size_t>(left) : copyBlock_.size();
+        const std::size_t got = std::fread(copyBlock_.data(), 1, want, points_.get());
         if (got == 0) {
             fail(std::errc::io_error);
             break;
         }
-        out_.text().append(block.data(), got);
+        out_.text().append(copyBlock_.data(), got);
         out_.flushIfFull();
         left -= got;
     }
+    out_.text() += pointText_;
+    out_.flushIfFull();
+    pointText_.clear();
     std::rewind(points_.get());
     count_ = 0;
     spooledBytes_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "block_output.h"
 #include "platform/output_file.h"
@@ -12,7 +13,8 @@ namespace ostrivel {
 // "<i>","1",<count> and one "x,y" line per point, CR LF. A closed segment (as for GeoJSON) is a
 // polygon with a positive count; an open one a polyline with a negative count (-2 for two
 // points, which 2 would make an ellipse); one point is 1. The count comes first, so a
-// segment's points wait in a scratch file: memory stays flat whatever a segment's length.
+// segment's points wait, past a megabyte in a scratch file: memory stays flat whatever a
+// segment's length.
 class BnaWriter : public PointWriter {
 public:
     // Throws FileError when the scratch file beside `scratchBeside` cannot be made.
@@ -26,11 +28,13 @@ public:
 private:
     void endSegment();
     void fail(std::errc reason);
+    void spill();
 
     BlockOutput out_;
     char separator_;
     ScratchFile points_;
-    std::string pointText_;
+    std::vector<char> copyBlock_;  // for the points on their way back from the scratch file
+    std::string pointText_;        // the segment's points not spilled to the scratch file
     std::uint64_t segment_ = 0;
     std::uint64_t count_ = 0;
     std::uint64_t spooledBytes_ = 0;

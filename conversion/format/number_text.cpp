@@ -21,11 +21,23 @@ bool skipDigits(std::string_view text, std::size_t& at) {
 }
 
 std::string_view withoutBlanks(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
     }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// Whether a JSON number has an exponent: its only letters are 'e' and 'E'.
+bool hasExponent(std::string_view number) {
+    for (const char c : number) {
+        if (c == 'e' || c == 'E') {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -55,11 +67,42 @@ bool IsJsonNumber(std::string_view text) {
     return at == text.size();
 }
 
+namespace {
+
+// Whether `text` is a JSON number without an exponent, "-70.25" and the like: the commonest
+// coordinate, looked at once.
+bool isPlainJsonNumber(std::string_view text) {
+    std::size_t at = text.size() > 0 && text[0] == '-' ? 1 : 0;
+    const std::size_t integer = at;
+    while (at < text.size() && isDigit(text[at])) {
+        ++at;
+    }
+    if (at == integer || (text[integer] == '0' && at - integer > 1)) {
+        return false;
+    }
+    if (at < text.size() && text[at] == '.') {
+        const std::size_t decimals = ++at;
+        while (at < text.size() && isDigit(text[at])) {
+            ++at;
+        }
+        if (at == decimals) {
+            return false;
+        }
+    }
+    return at == text.size();
+}
+
+}  // namespace
+
 bool AppendPortableNumber(std::string& out, std::string_view field, char separator) {
+    if (isPlainJsonNumber(field)) {
+        out.append(field);
+        return true;
+    }
     const std::string_view text = withoutBlanks(field);
     // A field holds at most 37 bytes: without an exponent it is far inside a double's range.
     const bool json = IsJsonNumber(text);
-    if (json && text.find_first_of("eE") == std::string_view::npos) {
+    if (json && !hasExponent(text)) {
         out.append(text);
         return true;
     }
