@@ -77,6 +77,13 @@ bool applyOption(CliOptions& options, ArgumentList& list, const std::string& nam
             throw UsageError("--max-deviation needs a distance such as 250m, 1.5km or 100, not '" +
                              text + "'");
         }
+    } else if (name == "--tolerance") {
+        const std::string text = list.valueOf(name, glued);
+        options.tolerance = measure::ParseDistanceLimit(text);
+        if (!options.tolerance) {
+            throw UsageError("--tolerance needs a distance such as 100m, 1.5km or 100, not '" +
+                             text + "'");
+        }
     } else if (name == "--to") {
         const std::string text = list.valueOf(name, glued);
         options.format = FormatNamed(text);
@@ -119,6 +126,10 @@ void checkCombinations(const CliOptions& options) {
     if (options.ratioGiven && options.maxDeviation) {
         throw UsageError("-r and --max-deviation cannot be used together");
     }
+    if (options.tolerance && (options.ratioGiven || options.maxDeviation)) {
+        throw UsageError(std::string(options.ratioGiven ? "-r" : "--max-deviation") +
+                         " and --tolerance cannot be used together");
+    }
     if (options.json && options.action != CliOptions::Action::Survey) {
         throw UsageError("--json goes with --survey only");
     }
@@ -156,7 +167,8 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments) {
 
 std::string UsageText() {
     return std::string("Usage: ") + kProgramName +
-           " [-r N | --max-deviation D] [--to FORMAT] [-o FILE] [--preview FILE.svg] [-q]\n"
+           " [-r N | --max-deviation D | --tolerance D] [--to FORMAT] [-o FILE] [--preview "
+           "FILE.svg] [-q]\n"
            "       INPUT\n" +
            "       " + kProgramName + " --survey [--json] INPUT\n" +
            "Thin a coastline in Mapgen text format: of every segment keep the first and the\n"
@@ -169,6 +181,9 @@ std::string UsageText() {
            "                   convert at the largest N whose largest deviation is at most D:\n"
            "                   250m, 1.5km, or a plain number (metres for a geographic file,\n"
            "                   else the file's units)\n"
+           "      --tolerance D\n"
+           "                   instead of a ratio, keep as few points as leave every other\n"
+           "                   within D of the thinned line (D as for --max-deviation)\n"
            "      --survey     write nothing; show for every N the points kept, the size, and\n"
            "                   how far the points left out lie from the thinned line\n"
            "      --json       the survey as one JSON document\n"

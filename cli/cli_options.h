@@ -29,6 +29,8 @@ struct CliOptions {
     bool ratioGiven = false;
     // Convert at the largest ratio whose largest deviation is at most this; none for -r's.
     std::optional<measure::DistanceLimit> maxDeviation;
+    // Thin to this distance instead of a ratio.
+    std::optional<measure::DistanceLimit> tolerance;
     bool json = false;                   // the survey as JSON
     std::optional<OutputFormat> format;  // --to; none: by the output's extension
     std::string input;

@@ -1,10 +1,13 @@
 #include "convert_command.h"
 
+#include <cerrno>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 #include "console_view.h"
 #include "conversion/grouped_number.h"
+#include "conversion/measure/tolerance_thinner.h"
 #include "conversion/output_path.h"
 #include "input_warnings.h"
 #include "messages.h"
@@ -18,6 +21,7 @@
 #include "platform/standard_streams.h"
 #include "platform/terminal.h"
 #include "preview/preview_file.h"
+#include "survey_report.h"
 
 namespace ostrivel::cli {
 
@@ -122,6 +126,14 @@ std::string inputTitle(const ConversionRequest& request) {
     return name;
 }
 
+// How the run chooses its points, as the picture's title and the summary say it.
+std::string thinningOf(const CliOptions& options, const ConversionRequest& request) {
+    if (request.tolerance) {
+        return "within " + HumanDistance(request.tolerance->value, request.tolerance->metres);
+    }
+    return "1/" + std::to_string(options.ratio);
+}
+
 // The picture of `--preview`, or null; throws FileError when it cannot be made.
 std::unique_ptr<preview::PreviewFile> openPreview(const CliOptions& options,
                                                   const ConversionRequest& request) {
@@ -138,16 +150,23 @@ std::unique_ptr<preview::PreviewFile> openPreview(const CliOptions& options,
     if (request.inputPath != kStandardStreamName && RegularFileSize(request.inputPath)) {
         input.path = request.inputPath;
     }
-    input.ratio = options.ratio;
+    input.thinning = thinningOf(options, request);
     input.separator = request.decimalSeparator;
     return std::make_unique<preview::PreviewFile>(path, std::move(input));
 }
 
-}  // namespace
+// A tolerance without a unit met a file that is not geographic: it is in the file's units.
+struct MeasureInFileUnits {};
 
-int RunConversion(const CliOptions& options, const RatioChoice* choice, std::FILE* spooledInput) {
+// One conversion; `toleranceInMetres` when a tolerance is measured in metres, and `retry` when
+// a file that turns out not to be geographic should be tried again in its own units.
+int convertOnce(const CliOptions& options, const RatioChoice* choice, std::FILE* spooledInput,
+                bool toleranceInMetres, bool retry) {
     ConversionRequest request = RequestFor(options);
     request.spooledInput = spooledInput;
+    if (options.tolerance) {
+        request.tolerance = ToleranceRequest{options.tolerance->value, toleranceInMetres};
+    }
     std::unique_ptr<preview::PreviewFile> picture;
     try {
         picture = openPreview(options, request);
@@ -156,15 +175,69 @@ int RunConversion(const CliOptions& options, const RatioChoice* choice, std::FIL
         return kExitFailed;
     }
     request.companion = picture.get();
+    const RatioChoice within{thinningOf(options, request)};
     ConsoleView view(options.ratio, IsTerminal(stderr), TerminalTakesEscapes(stderr), std::cerr);
     try {
-        return reportOutcome(options, ConvertFile(request, view), view, choice);
+        return reportOutcome(options, ConvertFile(request, view), view,
+                             request.tolerance ? &within : choice);
+    } catch (const measure::NotGeographicError& error) {
+        if (retry) {
+            throw MeasureInFileUnits{};
+        }
+        printViewErrors(view);
+        return ReportBadNumber(InputName(request.inputPath), error.lineNumber(), error.what(), "",
+                               error.destinationFate(), '.');
     } catch (const EConvertError& error) {
         printViewErrors(view);
         return ReportBadNumber(InputName(request.inputPath), error.lineNumber(), error.what(),
                                error.fieldText(), error.destinationFate(),
                                request.decimalSeparator);
     }
+}
+
+}  // namespace
+
+int RunConversion(const CliOptions& options, const RatioChoice* choice, std::FILE* spooledInput) {
+    const bool unitless = options.tolerance && !options.tolerance->metres;
+    if (!unitless) {
+        return convertOnce(options, choice, spooledInput, true, false);
+    }
+    // Metres for a geographic file, else the file's units: tried in metres, and again in the
+    // file's units at its first point beyond geographic ranges. Standard input is kept for that.
+    ScratchFile spool(nullptr, &std::fclose);
+    if (spooledInput == nullptr && WithNativeSeparators(options.input) == kStandardStreamName) {
+        try {
+            spool = SpoolStandardInput(options.output);
+        } catch (const FileError& error) {
+            PrintError(error.what());
+            return kExitFailed;
+        }
+        spooledInput = spool.get();
+    }
+    try {
+        return convertOnce(options, choice, spooledInput, true, true);
+    } catch (const MeasureInFileUnits&) {
+        return convertOnce(options, choice, spooledInput, false, false);
+    }
+}
+
+ScratchFile SpoolStandardInput(const std::string& output) {
+    const bool toFile = !output.empty() && output != kStandardStreamName;
+    ScratchFile spool =
+        CreateScratchFile(toFile ? WithNativeSeparators(output) : std::string(kOutputFileName),
+                          "a scratch copy of standard input");
+    const std::unique_ptr<FileStream> input = StandardInput();
+    std::vector<char> block(std::size_t{256} * 1024);
+    for (std::size_t size = 0; (size = input->read(block.data(), block.size())) > 0;) {
+        if (std::fwrite(block.data(), 1, size, spool.get()) != size) {
+            throw FileError("Cannot write", "a scratch copy of standard input",
+                            std::error_code(errno != 0 ? errno : EIO, std::generic_category()));
+        }
+    }
+    if (input->error()) {
+        throw FileError("Cannot read", kStandardInputName, input->error());
+    }
+    return spool;
 }
 
 std::string InputName(const std::string& inputPath) {

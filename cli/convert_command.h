@@ -5,6 +5,7 @@
 
 #include "cli_options.h"
 #include "conversion/convert_file.h"
+#include "platform/output_file.h"
 
 namespace ostrivel::cli {
 
@@ -25,5 +26,9 @@ std::string InputName(const std::string& inputPath);
 // happened; the exit status.
 int RunConversion(const CliOptions& options, const RatioChoice* choice = nullptr,
                   std::FILE* spooledInput = nullptr);
+
+// Standard input copied whole to a scratch file beside `output` (the working folder for none or
+// standard output), to be read twice; throws FileError.
+ScratchFile SpoolStandardInput(const std::string& output);
 
 }  // namespace ostrivel::cli

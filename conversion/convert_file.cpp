@@ -6,7 +6,9 @@
 
 #include "format/format_sink.h"
 #include "format/value_check.h"
+#include "measure/tolerance_thinner.h"
 #include "output_path.h"
+#include "thinning_ratio.h"
 #include "platform/convert_error.h"
 #include "platform/file_error.h"
 #include "platform/output_file.h"
@@ -144,6 +146,23 @@ bool finishRun(OpenFiles& files, TextReader& reader, TextWriter& writer, Convers
     return false;
 }
 
+// The run itself: at the view's ratio, or to the request's tolerance, the engine then reading
+// and validating and the tolerance's thinner choosing and writing the points.
+ThinSummary thin(TextReader& reader, TextWriter& writer, const ConversionRequest& request,
+                 ConversionView& view, const LineHook& showProgress, PointSink* points) {
+    if (!request.tolerance) {
+        return ThinMapgen(reader, &writer, view.RatioPosition(), showProgress,
+                          request.decimalSeparator, scan::BestInstructionSet(), points);
+    }
+    measure::ToleranceThinner thinner(&writer, request.tolerance->value, request.tolerance->metres,
+                                      request.decimalSeparator, points);
+    ThinSummary summary =
+        ThinMapgen(reader, nullptr, kMinRatio, showProgress, request.decimalSeparator,
+                   scan::BestInstructionSet(), &thinner);
+    summary.pointsWritten = thinner.pointsWritten();
+    return summary;
+}
+
 // Thins the open input into the open output; false when reading or writing failed. An invalid
 // number leaves the old output as it was and passes on, saying so.
 bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest& request,
@@ -156,7 +175,7 @@ bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest
     view.SetControlsEnabled(false);
     RunCompanion* const companion = request.companion;
     try {
-        const auto showProgress = [&view](std::uint64_t lineCount) {
+        const LineHook showProgress = [&view](std::uint64_t lineCount) {
             view.ShowProgress(lineCount);
         };
         PointSink* points = companion != nullptr ? companion->Points() : nullptr;
@@ -167,8 +186,7 @@ bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest
                                request.decimalSeparator, points);
             points = &*valueCheck;
         }
-        summary = ThinMapgen(reader, &writer, view.RatioPosition(), showProgress,
-                             request.decimalSeparator, scan::BestInstructionSet(), points);
+        summary = thin(reader, writer, request, view, showProgress, points);
     } catch (EConvertError& error) {
         finishRun(files, reader, writer, view, companion, nullptr);
         error.setDestinationFate(files.output->fateOfDestination());

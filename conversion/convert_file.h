@@ -20,11 +20,19 @@ inline constexpr const char* kSameFileMessage = "Same File Name";
 // Names standard input or output when a request allows it.
 inline constexpr const char* kStandardStreamName = "-";
 
+// A distance to thin to, instead of a ratio.
+struct ToleranceRequest {
+    double value = 0;
+    bool metres = true;  // in metres, which needs a geographic file; else in the file's units
+};
+
 struct ConversionRequest {
     std::string inputPath;
     // Where to write; empty for the format's coastline file beside the input.
     std::string outputPath;
     OutputFormat format = OutputFormat::Mapgen;
+    // Thin to this distance instead of the view's ratio; none for a ratio.
+    std::optional<ToleranceRequest> tolerance;
     char decimalSeparator = '.';
     InputKind inputKind = InputKind::AnyReadable;
     // Whether kStandardStreamName stands for standard input (as input) or output (as output).

@@ -120,7 +120,7 @@ void PreviewFile::Finish(const ThinSummary& summary) {
 void PreviewFile::writeDocument(const ThinSummary& summary) {
     DocumentFacts facts;
     facts.inputName = source_.title;
-    facts.ratio = source_.ratio;
+    facts.thinning = source_.thinning;
     facts.pointsRead = summary.pointsRead;
     facts.pointsKept = summary.pointsWritten;
     facts.segments = summary.segments;

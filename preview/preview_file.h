@@ -23,7 +23,7 @@ struct PreviewInput {
     // The input file, for the picture to read once more on its own; empty when it cannot be read
     // twice (standard input), and the picture takes the points the run records instead.
     std::string path;
-    int ratio = 2;
+    std::string thinning = "1/2";  // how the run chose its points, as the title says it
     char separator = '.';
 };
 

@@ -102,7 +102,7 @@ std::string scaleBar(const DocumentFacts& facts, const Layout& layout) {
 }
 
 std::string titleOf(const DocumentFacts& facts) {
-    return joined({XmlText(facts.inputName), " \xC2\xB7 1/", std::to_string(facts.ratio),
+    return joined({XmlText(facts.inputName), " \xC2\xB7 ", facts.thinning,
                    " \xC2\xB7 ", GroupedThousands(facts.pointsKept), " of ",
                    GroupedThousands(facts.pointsRead), " points kept \xC2\xB7 ",
                    GroupedThousands(facts.segments), " segments"});

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "deviation_check.h"
 #include "temp_dir.h"
 #include "thin_model.h"
 
@@ -330,6 +331,74 @@ TEST(CliEndToEnd, NamesAndWritesTheOutputByItsFormat) {
         const Outcome outcome = runIn(dir, withCli(c.command));
         EXPECT_EQ(outcome.status, 0) << c.command << "\n" << outcome.err;
         EXPECT_EQ(ReadFile(dir.file(c.file)).rfind(c.start, 0), 0u) << c.command;
+        EXPECT_EQ(temporaryFiles(dir), std::vector<std::string>{}) << c.command;
+    }
+}
+
+// --tolerance holds its bound on both samples at every scale, by the survey's measure, keeping
+// fewer points the larger the distance.
+TEST(CliEndToEnd, ThinsTheSamplesWithinTheTolerance) {
+    for (const char* sample : {"cape-cod-full.dat", "cape-cod-high-crlf.dat"}) {
+        const std::string input = ReadFile(kExamples + "/" + sample);
+        TempDir dir;
+        WriteFile(dir.file("east.dat"), input);
+        std::size_t before = static_cast<std::size_t>(-1);
+        for (const auto& [text, metres] : std::vector<std::pair<std::string, double>>{
+                 {"10m", 10}, {"100m", 100}, {"1km", 1000}, {"10km", 10000}}) {
+            const Outcome outcome = runIn(dir, withCli("cli --tolerance " + text + " east.dat"));
+            EXPECT_EQ(outcome.status, 0) << outcome.err;
+            const ostrivel::testing::DeviationCheck check =
+                ostrivel::testing::checkDeviations(input, ReadFile(dir.file("coastline.dat")));
+            EXPECT_TRUE(check.subsequence) << sample << " " << text;
+            EXPECT_TRUE(check.geographic);
+            EXPECT_LE(check.largest, metres) << sample << " " << text;
+            EXPECT_LT(check.pointsKept, before) << sample << " " << text;
+            before = check.pointsKept;
+            EXPECT_NE(outcome.err.find(" points in "), std::string::npos);
+            EXPECT_NE(outcome.err.find(" segments within "), std::string::npos) << outcome.err;
+        }
+    }
+}
+
+// Everything around a conversion holds for one to a distance.
+TEST(CliEndToEnd, ThinsToADistanceAsItConverts) {
+    struct Case {
+        std::string command;
+        int status;
+        std::string message;  // empty: not checked
+        bool outputKept;      // coastline.dat is the old one afterwards
+    };
+    const std::vector<Case> cases = {
+        {"cli --tolerance 100m east.dat", 0,
+         "kept 2 of 2 points in 1 segments within 100 m, wrote coastline.dat", false},
+        {"cat east.dat | cli --tolerance 100 -o coastline.dat -", 0, "", false},
+        {"cli --tolerance 1 planar.dat", 0, "within 1, wrote coastline.dat", false},
+        {"cat planar.dat | cli --tolerance 1 -o coastline.dat -", 0, "within 1, wrote", false},
+        {"cli --tolerance 1m planar.dat", 1,
+         "planar.dat:3: '500\t1' is no longitude and latitude, which a tolerance in metres needs; "
+         "\"coastline.dat\" is left as it was",
+         true},
+        {"cli --tolerance 100m bad.dat", 1,
+         "bad.dat:3: 'x' は浮動小数点数ではありません; \"coastline.dat\" is left as it was", true},
+        {"cli -r 3 --tolerance 100m east.dat", 2, "-r and --tolerance cannot be used together",
+         true},
+        {"cli --max-deviation 1km --tolerance 100m east.dat", 2,
+         "--max-deviation and --tolerance cannot be used together", true},
+        {"cli --tolerance 100m --preview p.svg east.dat", 0, "", false},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        WriteFile(dir.file("east.dat"), kEast);
+        WriteFile(dir.file("planar.dat"), "# -b\n0\t0\n500\t1\n1000\t0\n");
+        WriteFile(dir.file("bad.dat"), "# -b\n1\t2\n3\tx\n");
+        WriteFile(dir.file("coastline.dat"), kOldOutput);
+        const Outcome outcome = runIn(dir, withCli(c.command));
+        EXPECT_EQ(outcome.status, c.status) << c.command << "\n" << outcome.err;
+        if (!c.message.empty()) {
+            EXPECT_NE(outcome.err.find(c.message), std::string::npos) << c.command << "\n"
+                                                                      << outcome.err;
+        }
+        EXPECT_EQ(ReadFile(dir.file("coastline.dat")) == kOldOutput, c.outputKept) << c.command;
         EXPECT_EQ(temporaryFiles(dir), std::vector<std::string>{}) << c.command;
     }
 }

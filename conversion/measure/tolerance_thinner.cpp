@@ -1,0 +1,298 @@
+#include "tolerance_thinner.h"
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "coordinate_value.h"
+
+namespace ostrivel::measure {
+namespace {
+
+constexpr std::size_t kRingPoints = 4;
+constexpr std::size_t kRingInteriorPoints = 2;
+constexpr std::string_view kHeader = "# -b";
+
+double valueOf(std::string_view field, char separator, bool plain, std::uint64_t line) {
+    if (const std::optional<double> value = CoordinateValue(field, separator, plain)) {
+        return *value;
+    }
+    EConvertError error("'" + std::string(field) + "' is too large to measure", std::string(field));
+    error.setLineNumber(line);
+    throw error;
+}
+
+// `angle` brought into [-π, π].
+double normalized(double angle) {
+    return std::remainder(angle, 2 * std::numbers::pi);
+}
+
+}  // namespace
+
+bool ToleranceThinner::Wedge::holds(double angle) const {
+    if (!constrained) {
+        return true;
+    }
+    const double relative = normalized(angle - reference);
+    return relative >= low && relative <= high;
+}
+
+bool ToleranceThinner::Wedge::narrow(double angle, double distance, double tolerance) {
+    if (distance <= tolerance) {
+        return true;  // within the tolerance of the last point kept: any piece from it holds it
+    }
+    const double half = std::asin(tolerance / distance);
+    if (!constrained) {
+        constrained = true;
+        reference = angle;
+        low = -half;
+        high = half;
+        return true;
+    }
+    const double relative = normalized(angle - reference);
+    low = std::max(low, relative - half);
+    high = std::min(high, relative + half);
+    return low <= high;
+}
+
+ToleranceThinner::ToleranceThinner(TextWriter* output, double tolerance, bool metres,
+                                   char separator, PointSink* next)
+    : output_(output), tolerance_(tolerance), metres_(metres), separator_(separator), next_(next) {
+    window_.reserve(kWindow + 1);
+}
+
+void ToleranceThinner::readPoint(std::string_view line, std::size_t tab, bool plain,
+                                 std::uint64_t textOffset, std::uint64_t lineNumber) {
+    Point point;
+    point.at.x = valueOf(line.substr(0, tab), separator_, plain, lineNumber);
+    point.at.y = valueOf(line.substr(tab + 1), separator_, plain, lineNumber);
+    if (metres_ && !IsGeographic(point.at)) {
+        // Built step by step: a chain of + trips a false warning of GCC 12.
+        std::string message = "'";
+        message += line;
+        message += "' is no longitude and latitude, which a tolerance in metres needs";
+        NotGeographicError error(message, std::string(line));
+        error.setLineNumber(lineNumber);
+        throw error;
+    }
+    point.cosine = LatitudeCosine(point.at);
+    point.lineNumber = lineNumber;
+    point.textOffset = textOffset;
+    point.tab = static_cast<std::uint8_t>(tab);
+    point.size = static_cast<std::uint8_t>(line.size());
+    point.plain = plain;
+    std::memcpy(point.text, line.data(), line.size());
+    if (segmentPoints_++ == 0) {
+        firstLine_.assign(line);
+        point.kept = true;
+        window_.push_back(point);
+        settle(point);
+        return;
+    }
+    addToWindow(point);
+}
+
+void ToleranceThinner::polar(const Point& p, const Point& a, double& angle, double& length) const {
+    double x = p.at.x - a.at.x;
+    double y = p.at.y - a.at.y;
+    if (metres_) {
+        x = detail::wrapped(x) * a.cosine * kMetresPerDegree;
+        y *= kMetresPerDegree;
+    }
+    angle = std::atan2(y, x);
+    length = std::sqrt(x * x + y * y);
+}
+
+double ToleranceThinner::distance(const Point& p, const Point& a, const Point& b) const {
+    return metres_ ? GeographicPiece(a.at, b.at, a.cosine).distanceTo(p.at)
+                   : PlanarPiece(a.at, b.at).distanceTo(p.at);
+}
+
+void ToleranceThinner::addToWindow(const Point& point) {
+    window_.push_back(point);
+    const std::size_t last = window_.size() - 1;
+    double angle = 0;
+    double length = 0;
+    polar(window_[last], window_[0], angle, length);
+    if (wedge_.holds(angle)) {
+        lastInWedge_ = last;
+    }
+    if (!wedge_.narrow(angle, length, tolerance_) || window_.size() > kWindow) {
+        decideWhileClosed();
+    }
+}
+
+// The piece from the last point kept cannot grow on (or may not, at the window's end): it
+// ends at the farthest point that holds, and the next starts there.
+void ToleranceThinner::decideWhileClosed() {
+    for (;;) {
+        keepPieceTo(pieceEnd(std::max<std::size_t>(lastInWedge_, 1)));
+        wedge_ = {};
+        lastInWedge_ = 0;
+        bool closed = false;
+        for (std::size_t j = 1; j < window_.size() && !closed; ++j) {
+            double angle = 0;
+            double length = 0;
+            polar(window_[j], window_[0], angle, length);
+            if (wedge_.holds(angle)) {
+                lastInWedge_ = j;
+            }
+            closed = !wedge_.narrow(angle, length, tolerance_);
+        }
+        if (!closed) {
+            return;
+        }
+    }
+}
+
+bool ToleranceThinner::pieceHolds(std::size_t end) const {
+    for (std::size_t i = 1; i < end; ++i) {
+        if (distance(window_[i], window_[0], window_[end]) > tolerance_) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The wedge is a plane's, the measure the pieces': where the two part (a point beyond the
+// piece's end, or behind its start), the measure decides, and the piece ends earlier.
+std::size_t ToleranceThinner::pieceEnd(std::size_t last) const {
+    std::size_t end = last;
+    while (end > 1 && !pieceHolds(end)) {
+        --end;
+    }
+    return end;
+}
+
+void ToleranceThinner::keepPieceTo(std::size_t end) {
+    for (std::size_t i = 1; i < end; ++i) {
+        settle(window_[i]);
+    }
+    window_[end].kept = true;
+    ++interiorKept_;  // until the segment ends, where its last point is taken off again
+    settle(window_[end]);
+    window_.erase(window_.begin(), window_.begin() + static_cast<std::ptrdiff_t>(end));
+}
+
+void ToleranceThinner::settle(Point point) {
+    held_.push_back(point);
+    if (interiorKept_ >= kRingInteriorPoints) {
+        emitHeld();
+    }
+}
+
+void ToleranceThinner::emitHeld() {
+    for (const Point& point : held_) {
+        emit(point);
+    }
+    held_.clear();
+    if (next_ != nullptr) {
+        next_->runEnds();  // the lines told lie in held_, which is used again
+    }
+}
+
+void ToleranceThinner::emit(const Point& point) {
+    if (next_ != nullptr) {
+        next_->readPoint(point.line(), point.tab, point.plain, point.textOffset, point.lineNumber);
+    }
+    if (!point.kept) {
+        return;
+    }
+    ++pointsWritten_;
+    if (output_ != nullptr) {
+        output_->writeLine({point.line()});
+    }
+    if (next_ != nullptr) {
+        next_->wrotePoint();
+    }
+}
+
+void ToleranceThinner::startedSegment() {
+    endSegment();
+    if (output_ != nullptr) {
+        output_->writeLine({kHeader});
+    }
+    if (next_ != nullptr) {
+        next_->startedSegment();
+    }
+}
+
+void ToleranceThinner::ended() {
+    endSegment();
+    if (next_ != nullptr) {
+        next_->ended();
+    }
+}
+
+// The segment's last point is kept: the pieces run to it.
+void ToleranceThinner::endSegment() {
+    while (window_.size() > 1) {
+        const std::size_t last = window_.size() - 1;
+        if (pieceHolds(last)) {
+            keepPieceTo(last);
+            --interiorKept_;  // the last point is no interior one
+            break;
+        }
+        lastInWedge_ = std::min(lastInWedge_, last);
+        decideWhileClosed();
+    }
+    const bool ring = segmentPoints_ >= kRingPoints && !held_.empty() &&
+                      held_.back().line() == firstLine_ && interiorKept_ < kRingInteriorPoints;
+    if (ring) {
+        keepRingShape();
+    }
+    emitHeld();
+    window_.clear();
+    wedge_ = {};
+    lastInWedge_ = 0;
+    interiorKept_ = 0;
+    segmentPoints_ = 0;
+}
+
+// A closed ring that would keep fewer than two points between its ends: the point farthest
+// from its first, and the point farthest from the piece between those two, are kept too, and
+// the pieces between the four are made again so that the bound still holds. The whole ring is
+// held: it kept too few points for the window to have ended a piece.
+void ToleranceThinner::keepRingShape() {
+    std::vector<Point> ring = std::move(held_);
+    held_.clear();
+    const std::size_t last = ring.size() - 1;
+    std::size_t far = 1;
+    for (std::size_t i = 1; i < last; ++i) {
+        if (distance(ring[i], ring[0], ring[0]) > distance(ring[far], ring[0], ring[0])) {
+            far = i;
+        }
+    }
+    std::size_t wide = far == 1 ? 2 : 1;
+    for (std::size_t i = 1; i < last; ++i) {
+        if (i != far &&
+            distance(ring[i], ring[0], ring[far]) > distance(ring[wide], ring[0], ring[far])) {
+            wide = i;
+        }
+    }
+    const std::size_t stops[] = {0, std::min(far, wide), std::max(far, wide), last};
+    window_.clear();
+    interiorKept_ = kRingInteriorPoints;  // held no longer: the ring keeps enough now
+    for (std::size_t stop = 1; stop < 4; ++stop) {
+        // The points from one kept stop to the next, thinned as a segment of their own.
+        window_.assign(ring.begin() + static_cast<std::ptrdiff_t>(stops[stop - 1]),
+                       ring.begin() + static_cast<std::ptrdiff_t>(stops[stop]) + 1);
+        window_.front().kept = true;
+        if (stop == 1) {
+            emit(window_.front());
+        }
+        for (std::size_t i = 1; i < window_.size(); ++i) {
+            window_[i].kept = false;
+        }
+        while (window_.size() > 1) {
+            std::size_t piece = window_.size() - 1;
+            while (piece > 1 && !pieceHolds(piece)) {
+                --piece;
+            }
+            keepPieceTo(piece);
+        }
+    }
+    window_.clear();
+}
+
+}  // namespace ostrivel::measure

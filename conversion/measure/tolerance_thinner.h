@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "conversion/point_sink.h"
+#include "deviation.h"
+#include "platform/convert_error.h"
+#include "platform/text_stream.h"
+
+namespace ostrivel::measure {
+
+// A point outside the ranges of a geographic file, met while thinning in metres.
+class NotGeographicError : public EConvertError {
+public:
+    using EConvertError::EConvertError;
+};
+
+// Thins to a distance instead of a ratio: of each segment (the points before the first header
+// one of their own) it keeps the first and the last point and, between them, points such that
+// every point left out lies within the tolerance of the piece between its kept neighbours, by
+// the survey's measure; a closed ring keeps at least four. Told of the run's points, it writes
+// the kept ones (and every header) to `output` and tells `next`, when not null, of every point
+// in order, with wrotePoint after each one kept.
+//
+// The method: from the last point kept, a wedge of the directions that pass within the
+// tolerance of every point so far (sleeve fitting, Zhao and Saalfeld 1997) grows the piece
+// point by point at constant cost, and when it closes, the piece to the last point whose
+// direction lay in it is checked against its points with the measure itself, stepping back
+// while one strays further. At most kWindow points wait for their piece: a piece is ended there
+// whatever its length, so memory stays bounded.
+class ToleranceThinner : public PointSink {
+public:
+    static constexpr std::size_t kWindow = 2048;
+
+    // `tolerance` in metres when `metres` (a point beyond geographic ranges then throws
+    // NotGeographicError), else in the file's units.
+    ToleranceThinner(TextWriter* output, double tolerance, bool metres, char separator,
+                     PointSink* next);
+
+    void readPoint(std::string_view line, std::size_t tab, bool plain, std::uint64_t textOffset,
+                   std::uint64_t lineNumber) override;
+    void wrotePoint() override {}
+    void startedSegment() override;
+    void ended() override;
+
+    // Point lines written.
+    std::uint64_t pointsWritten() const { return pointsWritten_; }
+
+    // A point as it waits for its piece, with its line, so that it can be written and told.
+    struct Point {
+        Coordinates at;
+        double cosine = 1;
+        std::uint64_t lineNumber = 0;
+        std::uint64_t textOffset = 0;
+        std::uint8_t tab = 0;
+        std::uint8_t size = 0;
+        bool plain = false;
+        bool kept = false;
+        char text[80] = {};  // the line, with room for PointSink::kPlainLineReadable bytes
+        std::string_view line() const { return {text, size}; }
+    };
+
+private:
+    // The directions from the last point kept that pass within the tolerance of each point so
+    // far, as an interval of angles from a reference direction.
+    struct Wedge {
+        bool constrained = false;
+        double reference = 0;
+        double low = 0;
+        double high = 0;
+        bool holds(double angle) const;
+        // Narrows it by the point at `angle`, `distance` from the last kept; false once empty.
+        bool narrow(double angle, double distance, double tolerance);
+    };
+
+    void endSegment();
+    void addToWindow(const Point& point);
+    void decideWhileClosed();
+    // The farthest point the piece from window_[0] may end at, window_[1..last] considered;
+    // checked with the measure.
+    std::size_t pieceEnd(std::size_t last) const;
+    bool pieceHolds(std::size_t end) const;
+    void keepPieceTo(std::size_t end);
+    void restartWedge();
+    void settle(Point point);
+    void emitHeld();
+    void emit(const Point& point);
+    void keepRingShape();
+    double distance(const Point& p, const Point& a, const Point& b) const;
+    // Where `p` lies seen from `a` in the measure's plane there: its direction and distance.
+    void polar(const Point& p, const Point& a, double& angle, double& length) const;
+
+    TextWriter* output_;
+    double tolerance_;
+    bool metres_;
+    char separator_;
+    PointSink* next_;
+
+    std::vector<Point> window_;  // [0] is the last point kept; the rest wait
+    Wedge wedge_;
+    std::size_t lastInWedge_ = 0;  // the farthest point whose direction lay in the wedge
+    // The decided points of the segment, held back while it may still be a closed ring that
+    // keeps too few; and how many of its points between its ends were kept.
+    std::vector<Point> held_;
+    std::size_t interiorKept_ = 0;
+    std::uint64_t segmentPoints_ = 0;
+    bool afterHeader_ = false;
+    std::string firstLine_;
+    std::uint64_t pointsWritten_ = 0;
+};
+
+}  // namespace ostrivel::measure
