@@ -22,37 +22,60 @@ double valueOf(std::string_view field, char separator, bool plain, std::uint64_t
     throw error;
 }
 
-// `angle` brought into [-π, π].
-double normalized(double angle) {
-    return std::remainder(angle, 2 * std::numbers::pi);
+}  // namespace
+
+namespace {
+
+// Whether (x, y) lies counterclockwise of (ax, ay) by less than half a turn, or on it.
+bool leftOf(double ax, double ay, double x, double y) {
+    return ax * y - ay * x >= 0;
 }
 
 }  // namespace
 
-bool ToleranceThinner::Wedge::holds(double angle) const {
-    if (!constrained) {
-        return true;
-    }
-    const double relative = normalized(angle - reference);
-    return relative >= low && relative <= high;
+bool ToleranceThinner::Wedge::holds(double x, double y) const {
+    return !constrained || (leftOf(lowX, lowY, x, y) && leftOf(x, y, highX, highY));
 }
 
-bool ToleranceThinner::Wedge::narrow(double angle, double distance, double tolerance) {
-    if (distance <= tolerance) {
+bool ToleranceThinner::Wedge::narrow(double x, double y, double length, double tolerance) {
+    if (length <= tolerance) {
         return true;  // within the tolerance of the last point kept: any piece from it holds it
     }
-    const double half = std::asin(tolerance / distance);
+    // The directions within the tolerance of the point: its own turned either way by the angle
+    // whose sine is tolerance / length.
+    const double sine = tolerance / length;
+    const double cosine = std::sqrt(1 - sine * sine);
+    const double ux = x / length;
+    const double uy = y / length;
+    const double fromX = cosine * ux + sine * uy;
+    const double fromY = cosine * uy - sine * ux;
+    const double toX = cosine * ux - sine * uy;
+    const double toY = cosine * uy + sine * ux;
     if (!constrained) {
         constrained = true;
-        reference = angle;
-        low = -half;
-        high = half;
+        lowX = fromX;
+        lowY = fromY;
+        highX = toX;
+        highY = toY;
         return true;
     }
-    const double relative = normalized(angle - reference);
-    low = std::max(low, relative - half);
-    high = std::min(high, relative + half);
-    return low <= high;
+    // Two arcs narrower than half a turn meet, if at all, in one arc: from the later start to
+    // the earlier end.
+    const bool fromInside = holds(fromX, fromY);
+    const bool toInside = holds(toX, toY);
+    const bool lowInNew = leftOf(fromX, fromY, lowX, lowY) && leftOf(lowX, lowY, toX, toY);
+    if (!fromInside && !lowInNew) {
+        return false;
+    }
+    if (fromInside) {
+        lowX = fromX;
+        lowY = fromY;
+    }
+    if (toInside) {
+        highX = toX;
+        highY = toY;
+    }
+    return leftOf(lowX, lowY, highX, highY);
 }
 
 ToleranceThinner::ToleranceThinner(TextWriter* output, double tolerance, bool metres,
@@ -75,7 +98,6 @@ void ToleranceThinner::readPoint(std::string_view line, std::size_t tab, bool pl
         error.setLineNumber(lineNumber);
         throw error;
     }
-    point.cosine = LatitudeCosine(point.at);
     point.lineNumber = lineNumber;
     point.textOffset = textOffset;
     point.tab = static_cast<std::uint8_t>(tab);
@@ -84,7 +106,7 @@ void ToleranceThinner::readPoint(std::string_view line, std::size_t tab, bool pl
     std::memcpy(point.text, line.data(), line.size());
     if (segmentPoints_++ == 0) {
         firstLine_.assign(line);
-        point.kept = true;
+        makeAnchor(point);
         window_.push_back(point);
         settle(point);
         return;
@@ -92,15 +114,20 @@ void ToleranceThinner::readPoint(std::string_view line, std::size_t tab, bool pl
     addToWindow(point);
 }
 
-void ToleranceThinner::polar(const Point& p, const Point& a, double& angle, double& length) const {
-    double x = p.at.x - a.at.x;
-    double y = p.at.y - a.at.y;
+void ToleranceThinner::offset(const Point& p, const Point& a, double& x, double& y,
+                              double& length) const {
+    x = p.at.x - a.at.x;
+    y = p.at.y - a.at.y;
     if (metres_) {
         x = detail::wrapped(x) * a.cosine * kMetresPerDegree;
         y *= kMetresPerDegree;
     }
-    angle = std::atan2(y, x);
     length = std::sqrt(x * x + y * y);
+}
+
+void ToleranceThinner::makeAnchor(Point& point) {
+    point.kept = true;
+    point.cosine = LatitudeCosine(point.at);
 }
 
 double ToleranceThinner::distance(const Point& p, const Point& a, const Point& b) const {
@@ -111,13 +138,14 @@ double ToleranceThinner::distance(const Point& p, const Point& a, const Point& b
 void ToleranceThinner::addToWindow(const Point& point) {
     window_.push_back(point);
     const std::size_t last = window_.size() - 1;
-    double angle = 0;
+    double x = 0;
+    double y = 0;
     double length = 0;
-    polar(window_[last], window_[0], angle, length);
-    if (wedge_.holds(angle)) {
+    offset(window_[last], window_[0], x, y, length);
+    if (wedge_.holds(x, y)) {
         lastInWedge_ = last;
     }
-    if (!wedge_.narrow(angle, length, tolerance_) || window_.size() > kWindow) {
+    if (!wedge_.narrow(x, y, length, tolerance_) || window_.size() > kWindow) {
         decideWhileClosed();
     }
 }
@@ -131,13 +159,14 @@ void ToleranceThinner::decideWhileClosed() {
         lastInWedge_ = 0;
         bool closed = false;
         for (std::size_t j = 1; j < window_.size() && !closed; ++j) {
-            double angle = 0;
+            double x = 0;
+            double y = 0;
             double length = 0;
-            polar(window_[j], window_[0], angle, length);
-            if (wedge_.holds(angle)) {
+            offset(window_[j], window_[0], x, y, length);
+            if (wedge_.holds(x, y)) {
                 lastInWedge_ = j;
             }
-            closed = !wedge_.narrow(angle, length, tolerance_);
+            closed = !wedge_.narrow(x, y, length, tolerance_);
         }
         if (!closed) {
             return;
@@ -168,7 +197,7 @@ void ToleranceThinner::keepPieceTo(std::size_t end) {
     for (std::size_t i = 1; i < end; ++i) {
         settle(window_[i]);
     }
-    window_[end].kept = true;
+    makeAnchor(window_[end]);
     ++interiorKept_;  // until the segment ends, where its last point is taken off again
     settle(window_[end]);
     window_.erase(window_.begin(), window_.begin() + static_cast<std::ptrdiff_t>(end));
@@ -277,7 +306,7 @@ void ToleranceThinner::keepRingShape() {
         // The points from one kept stop to the next, thinned as a segment of their own.
         window_.assign(ring.begin() + static_cast<std::ptrdiff_t>(stops[stop - 1]),
                        ring.begin() + static_cast<std::ptrdiff_t>(stops[stop]) + 1);
-        window_.front().kept = true;
+        makeAnchor(window_.front());
         if (stop == 1) {
             emit(window_.front());
         }

@@ -51,7 +51,7 @@ public:
     // A point as it waits for its piece, with its line, so that it can be written and told.
     struct Point {
         Coordinates at;
-        double cosine = 1;
+        double cosine = 1;  // of the latitude, worked out once the point is kept
         std::uint64_t lineNumber = 0;
         std::uint64_t textOffset = 0;
         std::uint8_t tab = 0;
@@ -64,15 +64,18 @@ public:
 
 private:
     // The directions from the last point kept that pass within the tolerance of each point so
-    // far, as an interval of angles from a reference direction.
+    // far: an arc, from `low` counterclockwise to `high`, narrower than half a turn, its ends as
+    // unit vectors, so that no angle need be worked out.
     struct Wedge {
         bool constrained = false;
-        double reference = 0;
-        double low = 0;
-        double high = 0;
-        bool holds(double angle) const;
-        // Narrows it by the point at `angle`, `distance` from the last kept; false once empty.
-        bool narrow(double angle, double distance, double tolerance);
+        double lowX = 0;
+        double lowY = 0;
+        double highX = 0;
+        double highY = 0;
+        // Whether the direction (x, y) lies in it.
+        bool holds(double x, double y) const;
+        // Narrows it by the point at (x, y), `length` from the last kept; false once empty.
+        bool narrow(double x, double y, double length, double tolerance);
     };
 
     void endSegment();
@@ -89,8 +92,10 @@ private:
     void emit(const Point& point);
     void keepRingShape();
     double distance(const Point& p, const Point& a, const Point& b) const;
-    // Where `p` lies seen from `a` in the measure's plane there: its direction and distance.
-    void polar(const Point& p, const Point& a, double& angle, double& length) const;
+    // Where `p` lies seen from `a` in the measure's plane there, and how far.
+    void offset(const Point& p, const Point& a, double& x, double& y, double& length) const;
+    // `point` kept: the latitude's cosine, which only points kept need, as pieces start there.
+    static void makeAnchor(Point& point);
 
     TextWriter* output_;
     double tolerance_;
