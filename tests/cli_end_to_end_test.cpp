@@ -324,6 +324,7 @@ TEST(CliEndToEnd, NamesAndWritesTheOutputByItsFormat) {
         {"cli --to bna -o - east.dat > out.txt", "out.txt", "\"1\",\"1\",-2\r\n"},
         {"cli --to geojson --max-deviation 1km east.dat", "coastline.geojson", "{\"type\""},
         {"cli --to geojson --preview p.svg east.dat", "p.svg", "<?xml"},
+        {"cli --to bna --tolerance 1km east.dat", "coastline.bna", "\"1\",\"1\",-2\r\n"},
     };
     for (const Case& c : cases) {
         TempDir dir;

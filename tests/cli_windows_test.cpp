@@ -359,6 +359,21 @@ TEST(CliOnWindows, WritesGeoJsonAndBna) {
     EXPECT_EQ(count(bna, "\r\n"), count(bna, "\n")) << "CR LF line ends";
 }
 
+// Thinning to a distance, from a file and from standard input, gives the same file.
+TEST(CliOnWindows, ThinsToADistance) {
+    TempDir dir;
+    writeAnsi(inDir(dir, "east.dat"), ReadFile(kExamples + "/cape-cod-full.dat"));
+    const Outcome file = runCli(dir, {"--tolerance", "100m", "east.dat"});
+    EXPECT_EQ(file.status, 0u) << file.err;
+    EXPECT_NE(file.err.find("kept 3,311 of 15,298 points in 160 segments within 100 m"),
+              std::string::npos)
+        << file.err;
+    const Outcome piped =
+        runCli(dir, {"--tolerance", "100", "-o", "out.dat", "-"}, inDir(dir, "east.dat"));
+    EXPECT_EQ(piped.status, 0u) << piped.err;
+    EXPECT_EQ(readAnsi(inDir(dir, "out.dat")), readAnsi(inDir(dir, "coastline.dat")));
+}
+
 // The Windows way of asking for help.
 TEST(CliOnWindows, SlashQuestionMarkPrintsTheUsage) {
     TempDir dir;

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion/measure/coordinate_value.h"
+#include "conversion/measure/tolerance_thinner.h"
 #include "conversion/thin_mapgen.h"
 #include "memory_stream.h"
 #include "platform/convert_error.h"
@@ -126,6 +128,74 @@ std::size_t countHeaders(std::string_view output) {
     return count;
 }
 
+// What a thinning to a distance told of its points: each segment's points in order, and which
+// were kept.
+class PointRecord : public PointSink {
+public:
+    struct Point {
+        std::string line;
+        std::size_t tab;
+        bool kept;
+    };
+    std::vector<std::vector<Point>> segments{1};
+
+    void readPoint(std::string_view line, std::size_t tab, bool /*plain*/, std::uint64_t,
+                   std::uint64_t) override {
+        segments.back().push_back({std::string(line), tab, false});
+    }
+    void wrotePoint() override { segments.back().back().kept = true; }
+    void startedSegment() override { segments.emplace_back(); }
+    void ended() override {}
+};
+
+measure::Coordinates coordinatesOf(const PointRecord::Point& point, char separator) {
+    return {*measure::CoordinateValue(point.line.substr(0, point.tab), separator, false),
+            *measure::CoordinateValue(point.line.substr(point.tab + 1), separator, false)};
+}
+
+// Thinning to a distance, in the file's units: every segment keeps its ends, the output is its
+// points kept in order, and every point left out lies within the distance of the piece between
+// its kept neighbours, by the measure.
+void checkTolerance(std::string_view raw, char separator, double tolerance) {
+    MemorySource source(raw);
+    TextReader reader(source);
+    MemorySink sink;
+    TextWriter writer(sink, 64);
+    PointRecord record;
+    measure::ToleranceThinner thinner(&writer, tolerance, false, separator, &record);
+    try {
+        ThinMapgen(reader, nullptr, 2, nullptr, separator, scan::BestInstructionSet(), &thinner);
+    } catch (const EConvertError&) {
+        return;  // a bad number, or a value beyond a double: no bound to hold
+    }
+    writer.close();
+    std::string expected;
+    for (std::size_t s = 0; s < record.segments.size(); ++s) {
+        const auto& points = record.segments[s];
+        expected += s == 0 ? "" : "# -b\r\n";
+        if (points.empty()) {
+            continue;
+        }
+        check(points.front().kept && points.back().kept, "a segment keeps its ends");
+        std::size_t a = 0;
+        for (std::size_t b = 0; b < points.size(); ++b) {
+            if (!points[b].kept) {
+                continue;
+            }
+            expected += points[b].line + "\r\n";
+            const measure::Coordinates from = coordinatesOf(points[a], separator);
+            const measure::Coordinates to = coordinatesOf(points[b], separator);
+            for (std::size_t i = a + 1; i < b; ++i) {
+                const double deviation =
+                    measure::PlanarDeviation(coordinatesOf(points[i], separator), from, to);
+                check(!(deviation > tolerance), "every point left out lies within the distance");
+            }
+            a = b;
+        }
+    }
+    check(sink.bytes() == expected, "the output is the points kept, in order");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -156,6 +226,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(scanned.error->lineNumber() == first.error->lineNumber(), "same error line");
         }
     }
+
+    checkTolerance(raw, separator, static_cast<double>(data[1] % 8) * 0.5);
 
     const std::string text = textMode(raw);
     checkOutputLines(first, text, separator);
