@@ -8,12 +8,12 @@
 #include "format/value_check.h"
 #include "measure/tolerance_thinner.h"
 #include "output_path.h"
-#include "thinning_ratio.h"
 #include "platform/convert_error.h"
 #include "platform/file_error.h"
 #include "platform/output_file.h"
 #include "platform/same_file.h"
 #include "run_input.h"
+#include "thinning_ratio.h"
 
 namespace ostrivel {
 namespace {
@@ -23,7 +23,7 @@ struct OpenFiles {
     std::unique_ptr<OutputFile> output;
     // What the run's Mapgen text goes through to become another format; null for Mapgen.
     std::unique_ptr<ByteSink> format;
-    ByteSink& sink() { return format != nullptr ? *format : *output; }
+    ByteSink& sink() const { return format != nullptr ? *format : *output; }
 };
 
 bool isStandardStream(const ConversionRequest& request, const std::string& path) {

@@ -67,7 +67,7 @@ void BnaWriter::endSegment() {
     std::string& text = out_.text();
     text += '"';
     text += std::to_string(segment_);
-    text += "\",\"1\",";
+    text += R"(","1",)";
     if (!closed && count_ > 1) {
         text += '-';
     }

@@ -6,6 +6,7 @@ namespace ostrivel {
 namespace {
 
 constexpr std::uint64_t kClosedPoints = 4;
+constexpr const char* kCollectionStart = "{\"type\":\"FeatureCollection\",\"features\":[\n";
 
 }  // namespace
 
@@ -38,8 +39,8 @@ void GeoJsonWriter::point(std::string_view x, std::string_view y, std::string_vi
     }
     std::string& text = out_.text();
     if (points_ == 2) {
-        text += features_++ == 0 ? "{\"type\":\"FeatureCollection\",\"features\":[\n" : ",\n";
-        text += "{\"type\":\"Feature\",\"geometry\":{\"type\":\"LineString\",\"coordinates\":[";
+        text += features_++ == 0 ? kCollectionStart : ",\n";
+        text += R"({"type":"Feature","geometry":{"type":"LineString","coordinates":[)";
         text += first_;
     }
     text += ',';
@@ -54,15 +55,15 @@ void GeoJsonWriter::endSegment() {
     }
     std::string& text = out_.text();
     if (points_ == 1) {
-        text += features_++ == 0 ? "{\"type\":\"FeatureCollection\",\"features\":[\n" : ",\n";
-        text += "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":";
+        text += features_++ == 0 ? kCollectionStart : ",\n";
+        text += R"({"type":"Feature","geometry":{"type":"Point","coordinates":)";
         text += first_;
         text += '}';
     } else {
         text += "]}";
     }
     const bool closed = points_ >= kClosedPoints && firstLine_ == lastLine_;
-    text += ",\"properties\":{\"segment\":";
+    text += R"(,"properties":{"segment":)";
     text += std::to_string(segment_);
     text += closed ? ",\"closed\":true}}" : ",\"closed\":false}}";
     points_ = 0;

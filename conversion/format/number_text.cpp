@@ -1,5 +1,6 @@
 #include "number_text.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "conversion/measure/coordinate_value.h"
@@ -32,12 +33,7 @@ std::string_view withoutBlanks(std::string_view text) {
 
 // Whether a JSON number has an exponent: its only letters are 'e' and 'E'.
 bool hasExponent(std::string_view number) {
-    for (const char c : number) {
-        if (c == 'e' || c == 'E') {
-            return true;
-        }
-    }
-    return false;
+    return std::ranges::any_of(number, [](char c) { return c == 'e' || c == 'E'; });
 }
 
 }  // namespace
@@ -72,7 +68,7 @@ namespace {
 // Whether `text` is a JSON number without an exponent, "-70.25" and the like: the commonest
 // coordinate, looked at once.
 bool isPlainJsonNumber(std::string_view text) {
-    std::size_t at = text.size() > 0 && text[0] == '-' ? 1 : 0;
+    std::size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
     const std::size_t integer = at;
     while (at < text.size() && isDigit(text[at])) {
         ++at;
