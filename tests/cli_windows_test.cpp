@@ -202,6 +202,11 @@ TEST(CliOnWindows, ReportsFailuresWithTheFileAndTheReasonAndKeepsFiles) {
          "",
          1,
          ": Cannot create \"EAST.DAT\": it is the input itself\r\n"},
+        // Two names of one file not there yet: one folder, one name as the file system compares.
+        {{"-o", "new.svg", "--preview", ".\\NEW.SVG", "east.dat"},
+         "",
+         1,
+         ": Cannot create \".\\NEW.SVG\": it is the output itself\r\n"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -219,6 +224,7 @@ TEST(CliOnWindows, ReportsFailuresWithTheFileAndTheReasonAndKeepsFiles) {
         EXPECT_EQ(readAnsi(inDir(dir, "east.dat")), kEast) << c.args.back();
         EXPECT_EQ(readAnsi(inDir(dir, "coastline.dat")), kOldOutput) << c.args.back();
         EXPECT_FALSE(std::filesystem::exists(dir.path() / "new.dat")) << c.args.back();
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "new.svg")) << c.args.back();
     }
 }
 

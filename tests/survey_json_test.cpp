@@ -8,7 +8,6 @@
 #include <QJsonObject>
 
 #include <cstdlib>
-#include <regex>
 #include <string>
 
 #include "temp_dir.h"
@@ -38,12 +37,10 @@ QJsonObject surveyOf(const TempDir& dir, const std::string& input) {
     return document.object();
 }
 
-// The points a conversion's summary says it kept.
+// The points a conversion's summary says it kept: "ostrivel-cli: kept 7809 of ...".
 long long keptBy(const std::string& summary) {
-    std::smatch match;
-    return std::regex_search(summary, match, std::regex("kept ([0-9]+) of"))
-               ? std::stoll(match[1].str())
-               : -1;
+    const std::size_t at = summary.find("kept ");
+    return at == std::string::npos ? -1 : std::stoll(summary.substr(at + 5));
 }
 
 TEST(SurveyJson, EveryRatioAgreesWithARealConversion) {

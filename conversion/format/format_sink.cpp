@@ -4,6 +4,7 @@
 
 #include "bna_writer.h"
 #include "geojson_writer.h"
+#include "pipelined_sink.h"
 
 namespace ostrivel {
 namespace {
@@ -68,12 +69,13 @@ private:
 std::unique_ptr<ByteSink> FormatSinkFor(OutputFormat format, ByteSink& output, char separator,
                                         const std::string& scratchBeside) {
     switch (format) {
+        // On the second core: the format costs about what the run does.
         case OutputFormat::GeoJson:
-            return std::make_unique<MapgenDecoder>(
-                std::make_unique<GeoJsonWriter>(output, separator), output);
+            return std::make_unique<PipelinedSink>(std::make_unique<MapgenDecoder>(
+                std::make_unique<GeoJsonWriter>(output, separator), output));
         case OutputFormat::Bna:
-            return std::make_unique<MapgenDecoder>(
-                std::make_unique<BnaWriter>(output, separator, scratchBeside), output);
+            return std::make_unique<PipelinedSink>(std::make_unique<MapgenDecoder>(
+                std::make_unique<BnaWriter>(output, separator, scratchBeside), output));
         case OutputFormat::Mapgen:
             break;
     }
