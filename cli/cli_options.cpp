@@ -167,9 +167,8 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments) {
 
 std::string UsageText() {
     return std::string("Usage: ") + kProgramName +
-           " [-r N | --max-deviation D | --tolerance D] [--to FORMAT] [-o FILE] [--preview "
-           "FILE.svg] [-q]\n"
-           "       INPUT\n" +
+           " [-r N | --max-deviation D | --tolerance D] [--to FORMAT]\n"
+           "                    [-o FILE] [--preview FILE.svg] [-q] INPUT\n" +
            "       " + kProgramName + " --survey [--json] INPUT\n" +
            "Thin a coastline in Mapgen text format: of every segment keep the first and the\n"
            "last point and every N-th point between, the numbers copied unchanged.\n"
