@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "named_files.h"
 #include "platform/native_path.h"
 #include "platform/wide_text.h"
 #include "temp_dir.h"
@@ -33,24 +34,12 @@ std::string inDir(const TempDir& dir, const std::string& name) {
     return dir.path().string() + "\\" + name;
 }
 
-// Files are named in UTF-8 and opened by their wide names, as the program opens them.
 void writeAnsi(const std::string& path, const std::string& bytes) {
-    std::FILE* file = ostrivel::OpenFile(path, "wb");
-    ASSERT_NE(file, nullptr) << path;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+    ASSERT_TRUE(ostrivel::testing::WriteNamedFile(path, bytes)) << path;
 }
 
 std::string readAnsi(const std::string& path) {
-    std::string bytes;
-    if (std::FILE* file = ostrivel::OpenFile(path, "rb")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
-            bytes.append(buffer, n);
-        }
-        std::fclose(file);
-    }
-    return bytes;
+    return ostrivel::testing::ReadNamedFile(path);
 }
 
 struct Outcome {

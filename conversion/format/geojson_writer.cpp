@@ -23,6 +23,14 @@ void GeoJsonWriter::appendPosition(std::string& text, std::string_view x, std::s
     text += ']';
 }
 
+// A feature's start, up to and with the segment's first position.
+void GeoJsonWriter::startFeature(std::string& text, std::string_view geometry) {
+    text += features_++ == 0 ? kCollectionStart : ",\n";
+    text += R"({"type":"Feature","geometry":{"type":)";
+    text += geometry;
+    text += first_;
+}
+
 void GeoJsonWriter::startSegment(std::uint64_t index) {
     endSegment();
     segment_ = index;
@@ -39,9 +47,7 @@ void GeoJsonWriter::point(std::string_view x, std::string_view y, std::string_vi
     }
     std::string& text = out_.text();
     if (points_ == 2) {
-        text += features_++ == 0 ? kCollectionStart : ",\n";
-        text += R"({"type":"Feature","geometry":{"type":"LineString","coordinates":[)";
-        text += first_;
+        startFeature(text, R"("LineString","coordinates":[)");
     }
     text += ',';
     appendPosition(text, x, y);
@@ -55,9 +61,7 @@ void GeoJsonWriter::endSegment() {
     }
     std::string& text = out_.text();
     if (points_ == 1) {
-        text += features_++ == 0 ? kCollectionStart : ",\n";
-        text += R"({"type":"Feature","geometry":{"type":"Point","coordinates":)";
-        text += first_;
+        startFeature(text, R"("Point","coordinates":)");
         text += '}';
     } else {
         text += "]}";

@@ -21,6 +21,7 @@ public:
 
 private:
     void endSegment();
+    void startFeature(std::string& text, std::string_view geometry);
     void appendPosition(std::string& text, std::string_view x, std::string_view y);
 
     BlockOutput out_;

@@ -6,6 +6,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/convert_error.h"
+
 namespace ostrivel::measure {
 namespace {
 
@@ -116,6 +118,15 @@ std::optional<double> CoordinateValue(std::string_view field, char separator, bo
         }
     }
     return generalValue(field, separator);
+}
+
+double MeasurableValue(std::string_view field, char separator, bool plain, std::uint64_t line) {
+    if (const std::optional<double> value = CoordinateValue(field, separator, plain)) {
+        return *value;
+    }
+    EConvertError error("'" + std::string(field) + "' is too large to measure", std::string(field));
+    error.setLineNumber(line);
+    throw error;
 }
 
 }  // namespace ostrivel::measure

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -11,5 +12,9 @@ namespace ostrivel::measure {
 // be a plain decimal (an optional sign, digits, at most one separator), the common case, read
 // the fast way.
 std::optional<double> CoordinateValue(std::string_view field, char separator, bool plain);
+
+// The same for a run that measures: a value beyond a double's range ends it, with an
+// EConvertError naming the field and `line`.
+double MeasurableValue(std::string_view field, char separator, bool plain, std::uint64_t line);
 
 }  // namespace ostrivel::measure

@@ -1,7 +1,6 @@
 #include "ratio_survey.h"
 
 #include "coordinate_value.h"
-#include "platform/convert_error.h"
 
 namespace ostrivel::measure {
 namespace {
@@ -10,15 +9,6 @@ namespace {
 constexpr int kRingPoints = 4;
 constexpr std::uint64_t kHeaderBytes = 6;  // "# -b" CR LF
 constexpr std::uint64_t kLineEndBytes = 2;
-
-double valueOf(std::string_view field, char separator, bool plain, std::uint64_t line) {
-    if (const std::optional<double> value = CoordinateValue(field, separator, plain)) {
-        return *value;
-    }
-    EConvertError error("'" + std::string(field) + "' is too large to measure", std::string(field));
-    error.setLineNumber(line);
-    throw error;
-}
 
 }  // namespace
 
@@ -44,8 +34,8 @@ void RatioSurvey::readPoint(std::string_view line, std::size_t tab, bool plain,
 void RatioSurvey::takePoint(std::string_view line, std::size_t tab, bool plain,
                             std::uint64_t lineNumber) {
     Point point;
-    point.at.x = valueOf(line.substr(0, tab), separator_, plain, lineNumber);
-    point.at.y = valueOf(line.substr(tab + 1), separator_, plain, lineNumber);
+    point.at.x = MeasurableValue(line.substr(0, tab), separator_, plain, lineNumber);
+    point.at.y = MeasurableValue(line.substr(tab + 1), separator_, plain, lineNumber);
     point.cosine = LatitudeCosine(point.at);
     point.line = lineNumber;
     point.lineBytes = static_cast<std::uint32_t>(line.size());

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <numbers>
 
 #include "coordinate_value.h"
 
@@ -12,19 +11,6 @@ namespace {
 constexpr std::size_t kRingPoints = 4;
 constexpr std::size_t kRingInteriorPoints = 2;
 constexpr std::string_view kHeader = "# -b";
-
-double valueOf(std::string_view field, char separator, bool plain, std::uint64_t line) {
-    if (const std::optional<double> value = CoordinateValue(field, separator, plain)) {
-        return *value;
-    }
-    EConvertError error("'" + std::string(field) + "' is too large to measure", std::string(field));
-    error.setLineNumber(line);
-    throw error;
-}
-
-}  // namespace
-
-namespace {
 
 // Whether (x, y) lies counterclockwise of (ax, ay) by less than half a turn, or on it.
 bool leftOf(double ax, double ay, double x, double y) {
@@ -87,8 +73,8 @@ ToleranceThinner::ToleranceThinner(TextWriter* output, double tolerance, bool me
 void ToleranceThinner::readPoint(std::string_view line, std::size_t tab, bool plain,
                                  std::uint64_t textOffset, std::uint64_t lineNumber) {
     Point point;
-    point.at.x = valueOf(line.substr(0, tab), separator_, plain, lineNumber);
-    point.at.y = valueOf(line.substr(tab + 1), separator_, plain, lineNumber);
+    point.at.x = MeasurableValue(line.substr(0, tab), separator_, plain, lineNumber);
+    point.at.y = MeasurableValue(line.substr(tab + 1), separator_, plain, lineNumber);
     if (metres_ && !IsGeographic(point.at)) {
         // Built step by step: a chain of + trips a false warning of GCC 12.
         std::string message = "'";

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Unit1.h"
+#include "named_files.h"
 #include "platform/native_path.h"
 #include "platform/wide_text.h"
 #include "probed_form.h"
@@ -327,22 +328,11 @@ std::string named(const TempDir& dir, const std::string& name) {
 }
 
 void writeNamed(const std::string& path, const std::string& bytes) {
-    std::FILE* file = ostrivel::OpenFile(path, "wb");
-    ASSERT_NE(file, nullptr) << path;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+    ASSERT_TRUE(ostrivel::testing::WriteNamedFile(path, bytes)) << path;
 }
 
 std::string readNamed(const std::string& path) {
-    std::string bytes;
-    if (std::FILE* file = ostrivel::OpenFile(path, "rb")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
-            bytes.append(buffer, n);
-        }
-        std::fclose(file);
-    }
-    return bytes;
+    return ostrivel::testing::ReadNamedFile(path);
 }
 
 // Whatever the ANSI code page, a dropped name reaches its own file, and coastline.dat its
