@@ -9,6 +9,7 @@
 #include "file_error.h"
 #include "native_path.h"
 #include "output_file_system.h"
+#include "standard_streams.h"
 
 namespace ostrivel {
 namespace {
@@ -208,7 +209,7 @@ ScratchFile CreateScratchFile(const std::string& beside, const std::string& name
 }
 
 std::unique_ptr<OutputFile> StandardOutputFile() {
-    return std::make_unique<OutputFile>("standard output", StandardOutput());
+    return std::make_unique<OutputFile>(kStandardOutputName, StandardOutput());
 }
 
 void RemoveTemporaryOutputOnInterrupt(const std::string& program) {
