@@ -103,18 +103,16 @@ int RunSurvey(const CliOptions& options) {
 
 int RunWithinDeviation(const CliOptions& options) {
     SurveyRequest request = surveyRequestFor(options);
+    // Standard input is read twice, for the survey and the conversion.
     ScratchFile spool(nullptr, &std::fclose);
     if (request.inputPath == kStandardStreamName) {
-        const bool toFile = !options.output.empty() && options.output != kStandardStreamName;
         try {
-            spool = CreateScratchFile(
-                toFile ? WithNativeSeparators(options.output) : std::string(kOutputFileName),
-                "a scratch copy of standard input");
+            spool = SpoolStandardInput(options.output);
         } catch (const FileError& error) {
             PrintError(error.what());
             return kExitFailed;
         }
-        request.spool = spool.get();
+        request.spooledInput = spool.get();
     }
     const std::string fate = fateOfOutput(options);
     const std::optional<SurveyResult> result = survey(request, fate);

@@ -207,17 +207,16 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionView& v
         return result;
     }
     OpenFiles files;
+    const bool direct = isStandardStream(request, result.outputPath);
     try {
         files.input = OpenRunInput(request.inputPath, isStandardStream(request, request.inputPath),
                                    request.inputKind, request.spooledInput);
     } catch (const FileError& error) {
-        const bool direct = isStandardStream(request, result.outputPath);
         view.ShowError(error.what() + (direct ? "" : FateOfDestinationAt(result.outputPath)));
         return result;
     }
     try {
         files.output = openOutput(request, result.outputPath);
-        const bool direct = isStandardStream(request, result.outputPath);
         files.format = FormatSinkFor(request.format, *files.output, request.decimalSeparator,
                                      direct ? std::string(kOutputFileName) : result.outputPath);
     } catch (const FileError& error) {
@@ -228,6 +227,7 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionView& v
     result.outcome = complete ? ConversionOutcome::Converted : ConversionOutcome::Failed;
     return result;
 }
+
 std::string OutputPathOf(const ConversionRequest& request) {
     if (!request.outputPath.empty()) {
         return request.outputPath;

@@ -15,9 +15,8 @@ struct SurveyRequest {
     char decimalSeparator = '.';
     // Whether kStandardStreamName stands for standard input.
     bool allowStandardStreams = false;
-    // When not null, every byte read is written here too, so that standard input can be read a
-    // second time.
-    std::FILE* spool = nullptr;
+    // Read in place of standard input when not null: what was read from it before, spooled.
+    std::FILE* spooledInput = nullptr;
 };
 
 struct SurveyResult {

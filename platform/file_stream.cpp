@@ -112,12 +112,12 @@ std::optional<FileVersion> FileStream::regularFileVersion() const {
     if (file_ == nullptr) {
         return std::nullopt;
     }
+    constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
 #ifdef _WIN32
     struct _stat64 status {};
     if (_fstat64(_fileno(file_), &status) != 0 || (status.st_mode & _S_IFREG) == 0) {
         return std::nullopt;
     }
-    constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
     return FileVersion{static_cast<std::uint64_t>(status.st_size),
                        static_cast<std::int64_t>(status.st_mtime) * kNanosecondsPerSecond};
 #else
@@ -125,7 +125,6 @@ std::optional<FileVersion> FileStream::regularFileVersion() const {
     if (::fstat(::fileno(file_), &status) != 0 || !S_ISREG(status.st_mode)) {
         return std::nullopt;
     }
-    constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
     return FileVersion{static_cast<std::uint64_t>(status.st_size),
                        static_cast<std::int64_t>(status.st_mtim.tv_sec) * kNanosecondsPerSecond +
                            status.st_mtim.tv_nsec};

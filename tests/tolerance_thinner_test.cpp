@@ -77,13 +77,13 @@ TEST(ToleranceThinner, KeepsWhatTheBoundNeedsAndHoldsIt) {
     for (const Case& c : cases) {
         const std::string output = thinTo(c.input, c.tolerance, c.metres);
         const testing::DeviationCheck check = testing::checkDeviations(c.input, output);
+        // Also no point written twice: each kept line must match a point of its own.
         EXPECT_TRUE(check.subsequence) << c.name << "\n" << output;
         EXPECT_EQ(check.geographic, c.metres) << c.name;
         EXPECT_LE(check.largest, c.tolerance) << c.name;
         if (c.pointsKept != 0) {
             EXPECT_EQ(check.pointsKept, c.pointsKept) << c.name << "\n" << output;
         }
-        EXPECT_EQ(output.find("\r\n# -b\r\n# -b"), std::string::npos) << "no point written twice";
     }
     EXPECT_GT(testing::checkDeviations(zigzag(1.01), thinTo(zigzag(1.01), 1, false)).pointsKept,
               2u);

@@ -123,17 +123,22 @@ double ToleranceThinner::distance(const Point& p, const Point& a, const Point& b
 
 void ToleranceThinner::addToWindow(const Point& point) {
     window_.push_back(point);
-    const std::size_t last = window_.size() - 1;
+    if (!widenTo(window_.size() - 1) || window_.size() > kWindow) {
+        decideWhileClosed();
+    }
+}
+
+// Takes window_[j] into the wedge from window_[0]: notes whether a piece may end there, then
+// narrows the wedge by it; false once the wedge is empty.
+bool ToleranceThinner::widenTo(std::size_t j) {
     double x = 0;
     double y = 0;
     double length = 0;
-    offset(window_[last], window_[0], x, y, length);
+    offset(window_[j], window_[0], x, y, length);
     if (wedge_.holds(x, y)) {
-        lastInWedge_ = last;
+        lastInWedge_ = j;
     }
-    if (!wedge_.narrow(x, y, length, tolerance_) || window_.size() > kWindow) {
-        decideWhileClosed();
-    }
+    return wedge_.narrow(x, y, length, tolerance_);
 }
 
 // The piece from the last point kept cannot grow on (or may not, at the window's end): it
@@ -143,18 +148,11 @@ void ToleranceThinner::decideWhileClosed() {
         keepPieceTo(pieceEnd(std::max<std::size_t>(lastInWedge_, 1)));
         wedge_ = {};
         lastInWedge_ = 0;
-        bool closed = false;
-        for (std::size_t j = 1; j < window_.size() && !closed; ++j) {
-            double x = 0;
-            double y = 0;
-            double length = 0;
-            offset(window_[j], window_[0], x, y, length);
-            if (wedge_.holds(x, y)) {
-                lastInWedge_ = j;
-            }
-            closed = !wedge_.narrow(x, y, length, tolerance_);
+        bool open = true;
+        for (std::size_t j = 1; j < window_.size() && open; ++j) {
+            open = widenTo(j);
         }
-        if (!closed) {
+        if (open) {
             return;
         }
     }

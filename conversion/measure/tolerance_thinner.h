@@ -80,6 +80,7 @@ private:
 
     void endSegment();
     void addToWindow(const Point& point);
+    bool widenTo(std::size_t j);
     void decideWhileClosed();
     // The farthest point the piece from window_[0] may end at, window_[1..last] considered;
     // checked with the measure.
