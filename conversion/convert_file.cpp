@@ -72,25 +72,11 @@ std::vector<std::string> runFailures(const OpenFiles& files, const TextReader& r
     return failures;
 }
 
-// Puts the companion of a committed output in place; false when it cannot.
-bool keepCompanion(RunCompanion* companion, ConversionView& view) {
-    if (companion == nullptr) {
-        return true;
-    }
-    try {
-        companion->Commit();
-        return true;
-    } catch (const FileError& error) {
-        view.ShowError(error.what());
-        return false;
-    }
-}
-
 // Completes the companion of a run whose output can stand; the failure when it cannot.
 std::vector<std::string> finishCompanion(RunCompanion* companion, const ThinSummary& summary) {
     try {
         if (companion != nullptr) {
-            companion->Finish(summary);
+            companion->finish(summary);
         }
         return {};
     } catch (const FileError& error) {
@@ -101,9 +87,35 @@ std::vector<std::string> finishCompanion(RunCompanion* companion, const ThinSumm
 // Throws away what the run wrote aside; a stream keeps what it was sent.
 void discardRun(OpenFiles& files, RunCompanion* companion) {
     if (companion != nullptr) {
-        companion->Discard();
+        companion->discard();
     }
     files.output->discard();
+}
+
+// Puts the run's files in place, the companion first: when it cannot be, nothing has changed
+// yet. The failure, ending with what is left of both, when one cannot be.
+std::vector<std::string> commitRun(OpenFiles& files, RunCompanion* companion) {
+    // All of the run's files are put in place, or none: an interrupt waits for the end.
+    const InterruptsHeld held;
+    PauseForTest("commit");
+    const std::string outputFate = files.output->fateOfDestination();
+    if (companion != nullptr) {
+        try {
+            companion->commit();
+        } catch (const FileError& error) {
+            return {error.what() + outputFate};
+        }
+    }
+    if (files.output->commit()) {
+        return {};
+    }
+    std::string failure =
+        FileError("Cannot replace", files.output->name(), files.output->error()).what();
+    failure += outputFate;
+    if (companion != nullptr) {
+        failure += "; " + DestinationWritten(companion->name());
+    }
+    return {failure};
 }
 
 // Puts the view back and closes both files. The output replaces the old one only when the
@@ -127,19 +139,14 @@ bool finishRun(OpenFiles& files, TextReader& reader, TextWriter& writer, Convers
         failures = finishCompanion(companion, *converted);
     }
     if (failures.empty()) {
-        // All of the run's files are put in place, or none: an interrupt waits for the end.
-        const InterruptsHeld held;
-        PauseForTest("commit");
-        if (files.output->commit()) {
-            return keepCompanion(companion, view);
+        failures = commitRun(files, companion);
+        if (failures.empty()) {
+            return true;
         }
-    }
-    if (failures.empty()) {
-        failures.emplace_back(
-            FileError("Cannot replace", files.output->name(), files.output->error()).what());
+    } else {
+        failures.back() += files.output->fateOfDestination();
     }
     discardRun(files, companion);
-    failures.back() += files.output->fateOfDestination();
     for (const std::string& failure : failures) {
         view.ShowError(failure);
     }
@@ -178,7 +185,7 @@ bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest
         const LineHook showProgress = [&view](std::uint64_t lineCount) {
             view.ShowProgress(lineCount);
         };
-        PointSink* points = companion != nullptr ? companion->Points() : nullptr;
+        PointSink* points = companion != nullptr ? companion->points() : nullptr;
         // A format of doubles cannot take every value the number rule accepts.
         std::optional<FormatValueCheck> valueCheck;
         if (request.format != OutputFormat::Mapgen) {

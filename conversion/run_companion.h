@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "point_sink.h"
 #include "thin_mapgen.h"
 
@@ -13,14 +15,17 @@ public:
     virtual ~RunCompanion() = default;
 
     // What the run tells of its points; null when the companion needs none of them.
-    virtual PointSink* Points() = 0;
+    virtual PointSink* points() = 0;
     // The run is over and its output written: completes the file. Throws FileError when it
     // cannot be written.
-    virtual void Finish(const ThinSummary& summary) = 0;
-    // Puts the completed file in place; throws FileError when it cannot.
-    virtual void Commit() = 0;
+    virtual void finish(const ThinSummary& summary) = 0;
+    // The file as messages name it.
+    virtual const std::string& name() const = 0;
+    // Puts the completed file in place; throws FileError, ending with what is left of the file,
+    // when it cannot.
+    virtual void commit() = 0;
     // Throws the file away.
-    virtual void Discard() = 0;
+    virtual void discard() = 0;
 };
 
 }  // namespace ostrivel

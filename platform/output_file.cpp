@@ -59,6 +59,10 @@ std::string DestinationFate(const std::string& name, bool exists) {
     return "\"" + name + "\"" + (exists ? " is left as it was" : " was not created");
 }
 
+std::string DestinationWritten(const std::string& name) {
+    return "\"" + name + "\" was written";
+}
+
 std::string FateOfDestinationAt(const std::string& path) {
     std::error_code ec;
     const bool exists = std::filesystem::exists(NativePath(path), ec) && !ec;
@@ -76,7 +80,7 @@ void detail::PublishTemporaryFile(const std::string& path, const std::string& de
         if (slot.note.load() == nullptr) {
             slot.path = path;
             slot.noteIfInterrupted = DestinationFate(destinationName, destinationExists);
-            slot.noteIfMoved = "\"" + destinationName + "\" was written";
+            slot.noteIfMoved = DestinationWritten(destinationName);
             slot.note.store(slot.noteIfInterrupted.c_str());
             slot.temporary.store(slot.path.c_str());
             return;

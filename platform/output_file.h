@@ -55,6 +55,8 @@ private:
 std::string DestinationFate(const std::string& name, bool exists);
 // The same for the destination at `path`, looked at now, after "; ", for the end of a message.
 std::string FateOfDestinationAt(const std::string& path);
+// What a committed run says of the destination `name`: `"p.svg" was written`.
+std::string DestinationWritten(const std::string& name);
 
 // The output for `path`: a symbolic link is replaced at its target, and a new file takes the
 // old one's owner, group and permissions (or the umask's for a new name). Anything else than a

@@ -103,7 +103,7 @@ void PreviewFile::stopDrawing() {
     }
 }
 
-void PreviewFile::Finish(const ThinSummary& summary) {
+void PreviewFile::finish(const ThinSummary& summary) {
     stopDrawing();
     if (!inputFailure_.empty()) {
         throw FileError("Cannot draw", output_->name(), inputFailure_);
@@ -158,13 +158,14 @@ void PreviewFile::failWriting(std::error_code reason) {
                     reason.message() + output_->fateOfDestination());
 }
 
-void PreviewFile::Commit() {
+void PreviewFile::commit() {
     if (!output_->commit()) {
-        throw FileError("Cannot replace", output_->name(), output_->error());
+        throw FileError("Cannot replace", output_->name(),
+                        output_->error().message() + output_->fateOfDestination());
     }
 }
 
-void PreviewFile::Discard() {
+void PreviewFile::discard() {
     stopDrawing();
     output_->discard();
 }

@@ -41,12 +41,13 @@ public:
     PreviewFile(const PreviewFile&) = delete;
     PreviewFile& operator=(const PreviewFile&) = delete;
 
-    PointSink* Points() override {
+    PointSink* points() override {
         return input_ == nullptr ? static_cast<PointSink*>(&tape_) : &index_;
     }
-    void Finish(const ThinSummary& summary) override;
-    void Commit() override;
-    void Discard() override;
+    void finish(const ThinSummary& summary) override;
+    const std::string& name() const override { return output_->name(); }
+    void commit() override;
+    void discard() override;
 
 private:
     void TakePage(std::vector<char>& page, std::size_t size) override;

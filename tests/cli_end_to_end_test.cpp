@@ -582,6 +582,40 @@ TEST(CliEndToEnd, ASignalAtTheCommitTellsWhatHappened) {
     }
 }
 
+// The picture is put in place before the output, so a picture that cannot be leaves both old
+// files; an output that cannot be after it says that the picture was written.
+TEST(CliEndToEnd, AFailedReplacementSaysWhatWasReplaced) {
+    struct Case {
+        const char* blocked;  // made a folder that cannot be renamed over
+        bool pictureNew;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"p.svg", false,
+         "Cannot replace \"p.svg\": Is a directory; \"p.svg\" is left as it was; "
+         "\"coastline.dat\" is left as it was"},
+        {"coastline.dat", true,
+         "Cannot replace \"coastline.dat\": Is a directory; \"coastline.dat\" is left as it "
+         "was; \"p.svg\" was written"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        WriteFile(dir.file("in.dat"), ReadFile(kExamples + "/cape-cod-full.dat"));
+        WriteFile(dir.file("coastline.dat"), kOldOutput);
+        WriteFile(dir.file("p.svg"), kOldOutput);
+        PausedRun run(dir, "commit", {"-q", "--preview", "p.svg", "in.dat"});
+        ASSERT_TRUE(run.stopped()) << c.blocked;
+        const std::string blocked = c.blocked;
+        ASSERT_TRUE(shell(dir, "rm " + blocked + " && mkdir -p " + blocked + "/inside"));
+        const int status = run.finish(0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.blocked;
+        EXPECT_EQ(ReadFile(dir.file("stderr.txt")), "ostrivel-cli: " + c.message + "\n");
+        const std::string other = blocked == "p.svg" ? "coastline.dat" : "p.svg";
+        EXPECT_EQ(ReadFile(dir.file(other)) != kOldOutput, c.pictureNew) << c.blocked;
+        EXPECT_EQ(temporaryFiles(dir), std::vector<std::string>{}) << c.blocked;
+    }
+}
+
 // A reader that goes away ends the run as SIGPIPE does, with nothing left behind.
 TEST(CliEndToEnd, AClosedOutputPipeLeavesNoTemporaryFile) {
     TempDir dir;
