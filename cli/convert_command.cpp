@@ -1,6 +1,5 @@
 #include "convert_command.h"
 
-#include <cerrno>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -230,8 +229,7 @@ ScratchFile SpoolStandardInput(const std::string& output) {
     std::vector<char> block(std::size_t{256} * 1024);
     for (std::size_t size = 0; (size = input->read(block.data(), block.size())) > 0;) {
         if (std::fwrite(block.data(), 1, size, spool.get()) != size) {
-            throw FileError("Cannot write", "a scratch copy of standard input",
-                            std::error_code(errno != 0 ? errno : EIO, std::generic_category()));
+            throw FileError("Cannot write", "a scratch copy of standard input", LastSystemError());
         }
     }
     if (input->error()) {

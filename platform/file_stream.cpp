@@ -20,11 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The reason of the call that just failed; some failures leave errno unset.
-std::error_code lastError() {
-    return {errno != 0 ? errno : EIO, std::generic_category()};
-}
-
 std::unique_ptr<FileStream> wrap(std::FILE* file, FileStream::Direction direction, bool owned) {
     // Our own blocks are large; stdio's buffer would only add a copy.
     std::setvbuf(file, nullptr, _IONBF, 0);
@@ -64,7 +59,7 @@ FileStream::~FileStream() {
 
 bool FileStream::fail() {
     if (!error_) {
-        error_ = lastError();
+        error_ = LastSystemError();
     }
     return false;
 }
@@ -135,7 +130,7 @@ std::unique_ptr<FileStream> OpenInputFile(const std::string& path, InputKind kin
     refuseUnreadableKind(path, kind);
     std::FILE* file = OpenFile(path, "rb");
     if (file == nullptr) {
-        throw FileError("Cannot open", path, lastError());
+        throw FileError("Cannot open", path, LastSystemError());
     }
     return wrap(file, FileStream::Direction::Read, true);
 }

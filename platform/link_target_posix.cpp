@@ -1,10 +1,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <system_error>
 #include <vector>
 
+#include "file_error.h"
 #include "link_target.h"
 
 namespace ostrivel::detail {
@@ -18,7 +18,7 @@ std::string readLink(const std::string& link) {
     for (;;) {
         const ssize_t length = ::readlink(link.c_str(), buffer.data(), buffer.size());
         if (length < 0) {
-            throw std::system_error(errno != 0 ? errno : EIO, std::generic_category());
+            throw std::system_error(LastSystemError());
         }
         if (static_cast<std::size_t>(length) < buffer.size()) {
             return {buffer.data(), static_cast<std::size_t>(length)};

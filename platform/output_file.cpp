@@ -2,7 +2,6 @@
 
 #include <array>
 #include <atomic>
-#include <cerrno>
 #include <filesystem>
 #include <random>
 
@@ -187,8 +186,7 @@ std::unique_ptr<OutputFile> createOutputFile(const std::string& path) {
     if (destination.kind == OutputDestination::Kind::Other) {
         std::FILE* file = detail::OpenForWriting(destination.target);
         if (file == nullptr) {
-            throw FileError("Cannot create", path,
-                            std::error_code(errno != 0 ? errno : EIO, std::generic_category()));
+            throw FileError("Cannot create", path, LastSystemError());
         }
         return std::make_unique<OutputFile>(path, writerFor(file));
     }

@@ -25,10 +25,6 @@ namespace {
 
 constexpr mode_t kNewFileMode = 0666;  // the umask takes off what the user wants off
 
-std::error_code lastError() {
-    return {errno != 0 ? errno : EIO, std::generic_category()};
-}
-
 // `path` with every symbolic link of its last part followed, so the link stays and its target
 // gets the new data.
 std::string followLinks(const std::string& path) {
@@ -52,7 +48,7 @@ std::pair<std::string, int> openNewBeside(const std::string& target, const std::
                                     return std::nullopt;
                                 }
                                 if (descriptor < 0) {
-                                    throw FileError("Cannot create", name, lastError());
+                                    throw FileError("Cannot create", name, LastSystemError());
                                 }
                                 return descriptor;
                             });
@@ -137,7 +133,7 @@ OutputDestination LookUpDestination(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
         if (errno != ENOENT) {
-            throw FileError("Cannot create", path, lastError());
+            throw FileError("Cannot create", path, LastSystemError());
         }
         // A new file, made where a dangling link points; a missing folder shows when it is
         // created.
@@ -156,7 +152,7 @@ OutputDestination LookUpDestination(const std::string& path) {
     destination.target = followLinks(path);
     // Replacing by rename would get past a read-only file; writing it in place would not.
     if (::access(destination.target.c_str(), W_OK) != 0) {
-        throw FileError("Cannot create", path, lastError());
+        throw FileError("Cannot create", path, LastSystemError());
     }
     destination.kind = OutputDestination::Kind::Regular;
     destination.permissions = status.st_mode & 07777;
@@ -182,7 +178,7 @@ TemporaryFile CreateTemporaryBeside(const OutputDestination& destination, const 
     if ((replacing && ::fchmod(descriptor, destination.permissions) != 0) ||
         (temporary.file = ::fdopen(descriptor, "wb")) == nullptr) {
         WithdrawTemporaryFile(temporary.path);
-        const std::error_code reason = lastError();
+        const std::error_code reason = LastSystemError();
         ::close(descriptor);
         ::unlink(temporary.path.c_str());
         throw FileError("Cannot create", name, reason);
@@ -198,14 +194,14 @@ std::FILE* CreateScratchBeside(const std::string& beside, const std::string& nam
     if (std::FILE* file = ::fdopen(descriptor, "w+b")) {
         return file;
     }
-    const std::error_code reason = lastError();
+    const std::error_code reason = LastSystemError();
     ::close(descriptor);
     throw FileError("Cannot create", name, reason);
 }
 
 std::error_code MoveFileOver(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) {
-        return lastError();
+        return LastSystemError();
     }
     return {};
 }

@@ -133,7 +133,7 @@ TemporaryFile CreateTemporaryBeside(const OutputDestination& destination, const 
     const int descriptor =
         _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
     if (descriptor < 0 || (temporary.file = _fdopen(descriptor, "wb")) == nullptr) {
-        const std::error_code reason(errno != 0 ? errno : EIO, std::generic_category());
+        const std::error_code reason = LastSystemError();
         WithdrawTemporaryFile(temporary.path);
         descriptor < 0 ? CloseHandle(handle) : _close(descriptor);
         DeleteFileW(NativePath(temporary.path).c_str());
@@ -153,7 +153,7 @@ std::FILE* CreateScratchBeside(const std::string& beside, const std::string& nam
     if (file != nullptr) {
         return file;
     }
-    const std::error_code reason(errno != 0 ? errno : EIO, std::generic_category());
+    const std::error_code reason = LastSystemError();
     descriptor < 0 ? CloseHandle(handle) : _close(descriptor);
     throw FileError("Cannot create", name, reason);
 }

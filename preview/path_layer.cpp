@@ -1,8 +1,9 @@
 #include "path_layer.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstdlib>
+
+#include "platform/file_error.h"
 
 namespace ostrivel::preview {
 namespace {
@@ -54,7 +55,7 @@ bool PathLayer::endSegment(bool asDot) {
 std::error_code PathLayer::flush() {
     if (!error_ && !text_.empty() &&
         std::fwrite(text_.data(), 1, text_.size(), body_) != text_.size()) {
-        error_ = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
+        error_ = LastSystemError();
     }
     text_.clear();
     return error_;

@@ -1,7 +1,5 @@
 #include "preview_file.h"
 
-#include <cerrno>
-
 #include "platform/file_error.h"
 #include "platform/text_stream.h"
 #include "svg_document.h"
@@ -12,10 +10,6 @@ namespace {
 // Pages in flight between the run and the drawing: enough to keep both busy, and no more, so
 // memory stays the same whatever the input.
 constexpr std::size_t kSparePages = 4;
-
-std::error_code lastError() {
-    return {errno != 0 ? errno : EIO, std::generic_category()};
-}
 
 }  // namespace
 
@@ -149,7 +143,7 @@ void PreviewFile::copyLayer(std::FILE* layer) {
         }
     }
     if (std::ferror(layer) != 0) {
-        failWriting(lastError());
+        failWriting(LastSystemError());
     }
 }
 
