@@ -8,14 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "conversion/point_tape.h"
 #include "conversion/thin_mapgen.h"
 #include "memory_stream.h"
+#include "preview/point_tape.h"
 #include "preview/preview_drawing.h"
 
 namespace {
 
 using namespace ostrivel;
+using preview::PointTape;
+using preview::PointTapeReader;
 
 // The tape of a run over the full-resolution sample: its pages, as the run hands them over.
 class RecordedTape : public PointTapeReader {

@@ -101,8 +101,8 @@ template <class Window>
 [[gnu::always_inline]] inline const char* MapgenThinner::takePlainLinesWith(const char* next,
                                                                             const char* end) {
     const char* const start = next;
-    while (end - next >= LineWindow::kSize) {
-        const LineWindow window = Window::At(next, decimalSeparator_);
+    while (end - next >= scan::LineWindow::kSize) {
+        const scan::LineWindow window = Window::At(next, decimalSeparator_);
         int tab = 0;
         int lineFeed = 0;
         if (!window.holdsSimpleLine(tab, lineFeed) || !window.holdsPlainFields(tab, lineFeed)) {
@@ -170,14 +170,14 @@ void MapgenThinner::tellPlainPoints() {
 
 #if defined(OSTRIVEL_SCAN_SSE2)
 const char* MapgenThinner::takePlainLinesSse2(const char* next, const char* end) {
-    return takePlainLinesWith<Sse2LineWindow>(next, end);
+    return takePlainLinesWith<scan::Sse2LineWindow>(next, end);
 }
 #endif
 
 #if defined(OSTRIVEL_SCAN_AVX2)
 OSTRIVEL_TARGET_AVX2 const char* MapgenThinner::takePlainLinesAvx2(const char* next,
                                                                    const char* end) {
-    return takePlainLinesWith<Avx2LineWindow>(next, end);
+    return takePlainLinesWith<scan::Avx2LineWindow>(next, end);
 }
 #endif
 
@@ -190,7 +190,7 @@ bool MapgenThinner::takeWholeLine(const char*& next, const char* end) {
     }
     const char* fieldStart = next;
     const char* beforeTab = nullptr;  // start of the field before the latest TAB
-    const char* stop = FirstDelimiter(fieldStart, end);
+    const char* stop = scan::FirstDelimiter(fieldStart, end);
     while (stop != end && *stop == '\t') {
         if (!fitsAField(fieldStart, stop)) {
             return false;
@@ -199,7 +199,7 @@ bool MapgenThinner::takeWholeLine(const char*& next, const char* end) {
                       lineCount + 1);
         beforeTab = fieldStart;
         fieldStart = stop + 1;
-        stop = FirstDelimiter(fieldStart, end);
+        stop = scan::FirstDelimiter(fieldStart, end);
     }
     if (stop == end || *stop != '\n' || !fitsAField(fieldStart, stop)) {
         return false;
@@ -216,10 +216,10 @@ bool MapgenThinner::takeWholeLine(const char*& next, const char* end) {
 // The commonest line of all, "number TAB number LF", taken in one look at the bytes.
 bool MapgenThinner::takeSimpleLine(const char*& next, const char* end) {
 #if defined(OSTRIVEL_SCAN_SSE2)
-    if (end - next < LineWindow::kSize) {
+    if (end - next < scan::LineWindow::kSize) {
         return false;
     }
-    const LineWindow window = Sse2LineWindow::At(next, decimalSeparator_);
+    const scan::LineWindow window = scan::Sse2LineWindow::At(next, decimalSeparator_);
     int tab = 0;
     int lineFeed = 0;
     if (!window.holdsSimpleLine(tab, lineFeed)) {
@@ -244,7 +244,7 @@ bool MapgenThinner::takeSimpleLine(const char*& next, const char* end) {
 
 // Reads up to and including the next delimiter byte by byte; returns where to go on.
 const char* MapgenThinner::takeByteWise(const char* next, const char* end) {
-    const char* stop = FirstDelimiter(next, end);
+    const char* stop = scan::FirstDelimiter(next, end);
     fieldBuffer.append(next, static_cast<std::size_t>(stop - next));
     if (stop == end) {
         return end;
@@ -388,7 +388,7 @@ void MapgenThinner::finish() {
 }
 
 void MapgenThinner::validateField(std::string_view text, bool tooLong, std::uint64_t line) const {
-    if (tooLong || !IsPlainDecimal(text, decimalSeparator_)) {
+    if (tooLong || !scan::IsPlainDecimal(text, decimalSeparator_)) {
         validateUnusualField(text, tooLong, line);
     }
 }

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "conversion/scan/byte_words.h"
-#include "conversion/scan/plain_decimal.h"
+#include "scan/byte_words.h"
+#include "scan/plain_decimal.h"
 
 namespace ostrivel::preview {
 
@@ -14,7 +14,7 @@ inline constexpr double kUnitsPerDegree = 1e6;
 
 namespace coordinate_detail {
 
-using namespace byte_words;
+using namespace scan;
 
 // The digits of `word` (less '0' in every byte, the first digit lowest, each byte 0 to 9) as
 // one number of eight digits: the bytes are weighed in pairs, then in fours, then in halves.
@@ -25,11 +25,6 @@ constexpr std::uint64_t eightDigits(std::uint64_t word) {
 }
 static_assert(eightDigits(0x0807060504030201u) == 12345678);
 
-// The bytes of a word below byte `count` (0 to 8).
-constexpr std::uint64_t lowBytes(std::size_t count) {
-    return count >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1;
-}
-
 // The value of whole digits and of the first six fraction digits, each run of them given as a
 // word read at its first digit and the count of digits that belong to it.
 inline std::int64_t fixedPoint(std::uint64_t whole, std::size_t wholeSize, std::uint64_t fraction,
@@ -37,9 +32,9 @@ inline std::int64_t fixedPoint(std::uint64_t whole, std::size_t wholeSize, std::
     const std::uint64_t zeros = kEveryByte * '0';
     // Whole digits right-aligned in eight; six fraction digits left-aligned, zeros after them.
     const std::uint64_t wholeDigits =
-        wholeSize == 0 ? 0 : ((whole - zeros) & lowBytes(wholeSize)) << (8 * (8 - wholeSize));
+        wholeSize == 0 ? 0 : ((whole - zeros) & LowBytes(wholeSize)) << (8 * (8 - wholeSize));
     const std::size_t kept = fractionSize < 6 ? fractionSize : 6;
-    const std::uint64_t fractionDigits = ((fraction - zeros) & lowBytes(kept)) << 16;
+    const std::uint64_t fractionDigits = ((fraction - zeros) & LowBytes(kept)) << 16;
     return static_cast<std::int64_t>(eightDigits(wholeDigits) * 1000000 +
                                      eightDigits(fractionDigits));
 }
@@ -63,7 +58,7 @@ struct PlainParts {
         const std::size_t size = field.size() - signSize;
         head = Load(digits);
         const std::uint64_t separators =
-            BytesEqual(head, separator) & plain_decimal_detail::firstBytes(size < 8 ? size : 7);
+            BytesEqual(head, separator) & LowBytes(size < 8 ? size : 7) & kHighBits;
         separated = separators != 0;
         wholeSize = separated ? static_cast<std::size_t>(std::countr_zero(separators)) / 8 : size;
         fractionSize = separated ? size - wholeSize - 1 : 0;
@@ -92,12 +87,12 @@ inline bool plainMicroDegrees(std::string_view field, char separator, std::int64
     const std::uint64_t high = Load(parts.fraction() + 8);
     const std::size_t fractionSize = parts.fractionSize;
     const std::uint64_t wholeMarks =
-        plain_decimal_detail::nonDigitMarks(parts.head) & kHighBits & lowBytes(parts.wholeSize);
+        NonDigitMarks(parts.head) & kHighBits & LowBytes(parts.wholeSize);
     const std::uint64_t fractionMarks =
-        !parts.separated ? 0
-                         : (plain_decimal_detail::nonDigitMarks(low) & lowBytes(fractionSize)) |
-                               (plain_decimal_detail::nonDigitMarks(high) &
-                                lowBytes(fractionSize > 8 ? fractionSize - 8 : 0));
+        !parts.separated
+            ? 0
+            : (NonDigitMarks(low) & LowBytes(fractionSize)) |
+                  (NonDigitMarks(high) & LowBytes(fractionSize > 8 ? fractionSize - 8 : 0));
     if ((wholeMarks | fractionMarks) != 0) {
         return false;
     }

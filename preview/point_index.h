@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "conversion/point_sink.h"
-#include "conversion/point_tape.h"
 #include "platform/text_stream.h"
+#include "point_tape.h"
 #include "preview_drawing.h"
 
 namespace ostrivel::preview {

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "conversion/point_tape.h"
 #include "coordinate_text.h"
+#include "point_tape.h"
 
 namespace ostrivel::preview {
 

@@ -8,8 +8,8 @@
 #include <array>
 
 #include "conversion/point_sink.h"
-#include "conversion/point_tape.h"
 #include "path_layer.h"
+#include "point_tape.h"
 #include "text_shortcut.h"
 #include "view_box.h"
 

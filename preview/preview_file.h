@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
-#include "conversion/point_tape.h"
 #include "conversion/run_companion.h"
 #include "platform/file_stream.h"
 #include "platform/output_file.h"
 #include "point_index.h"
+#include "point_tape.h"
 #include "preview_drawing.h"
 
 namespace ostrivel::preview {

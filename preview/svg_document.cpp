@@ -102,10 +102,9 @@ std::string scaleBar(const DocumentFacts& facts, const Layout& layout) {
 }
 
 std::string titleOf(const DocumentFacts& facts) {
-    return joined({XmlText(facts.inputName), " \xC2\xB7 ", facts.thinning,
-                   " \xC2\xB7 ", GroupedThousands(facts.pointsKept), " of ",
-                   GroupedThousands(facts.pointsRead), " points kept \xC2\xB7 ",
-                   GroupedThousands(facts.segments), " segments"});
+    return joined({XmlText(facts.inputName), " \xC2\xB7 ", facts.thinning, " \xC2\xB7 ",
+                   GroupedThousands(facts.pointsKept), " of ", GroupedThousands(facts.pointsRead),
+                   " points kept \xC2\xB7 ", GroupedThousands(facts.segments), " segments"});
 }
 
 std::string boundsOf(const ViewBox& view) {

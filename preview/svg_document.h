@@ -9,7 +9,7 @@ namespace ostrivel::preview {
 
 // What the picture's frame says and how it places the layers.
 struct DocumentFacts {
-    std::string inputName;  // the input's file name, as the title shows it
+    std::string inputName;         // the input's file name, as the title shows it
     std::string thinning = "1/2";  // "1/5", "within 100 m"
     std::uint64_t pointsRead = 0;
     std::uint64_t pointsKept = 0;

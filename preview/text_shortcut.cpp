@@ -1,13 +1,6 @@
 #include "text_shortcut.h"
 
 namespace ostrivel::preview {
-namespace {
-
-constexpr std::uint64_t bytesBelow(std::size_t count) {
-    return count >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1;
-}
-
-}  // namespace
 
 bool TextShortcut::Prefix::take(std::string_view field, std::size_t separatorAt, std::int64_t gap,
                                 std::int64_t pixel) {
@@ -30,10 +23,10 @@ bool TextShortcut::Prefix::take(std::string_view field, std::size_t separatorAt,
     if (length > field.size() || length > 16) {
         return false;
     }
-    low = byte_words::Load(field.data());
-    high = byte_words::Load(field.data() + 8);
-    lowMask = bytesBelow(length);
-    highMask = length > 8 ? bytesBelow(length - 8) : 0;
+    low = scan::Load(field.data());
+    high = scan::Load(field.data() + 8);
+    lowMask = scan::LowBytes(length);
+    highMask = length > 8 ? scan::LowBytes(length - 8) : 0;
     return true;
 }
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "conversion/scan/byte_words.h"
+#include "scan/byte_words.h"
 
 namespace ostrivel::preview {
 
@@ -46,8 +46,8 @@ private:
         bool take(std::string_view field, std::size_t separatorAt, std::int64_t gap,
                   std::int64_t pixel);
         bool agrees(const char* field) const {
-            return (((byte_words::Load(field) ^ low) & lowMask) |
-                    ((byte_words::Load(field + 8) ^ high) & highMask)) == 0;
+            return (((scan::Load(field) ^ low) & lowMask) |
+                    ((scan::Load(field + 8) ^ high) & highMask)) == 0;
         }
     };
 

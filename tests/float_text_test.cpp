@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "conversion/scan/plain_decimal.h"
 #include "platform/convert_error.h"
+#include "scan/plain_decimal.h"
 
 namespace ostrivel {
 namespace {
@@ -35,7 +35,7 @@ TEST_P(FloatTextTest, ItsFastFormAcceptsNothingTheGrammarRefuses) {
     const std::size_t size = std::strlen(c.text);
     std::string padded(c.text);
     padded.append(8, '\0');  // the fast form reads whole words
-    if (IsPlainDecimal(std::string_view(padded.data(), size), c.separator)) {
+    if (scan::IsPlainDecimal(std::string_view(padded.data(), size), c.separator)) {
         EXPECT_TRUE(IsFloatText(c.text, c.separator)) << '"' << c.text << '"';
     }
 }

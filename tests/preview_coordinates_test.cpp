@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "conversion/scan/plain_decimal.h"
 #include "preview/coordinate_text.h"
+#include "scan/plain_decimal.h"
 
 namespace ostrivel::preview {
 namespace {
@@ -59,7 +59,7 @@ TEST(PreviewCoordinates, ReadsEveryNumberFormToAMillionthOfADegree) {
     };
     for (const CoordinateCase& c : cases) {
         EXPECT_EQ(read(c, false), c.units) << c.field;
-        if (IsPlainDecimal(c.field, c.separator) && c.field.size() <= 17) {
+        if (scan::IsPlainDecimal(c.field, c.separator) && c.field.size() <= 17) {
             EXPECT_EQ(read(c, true), c.units) << c.field << " read as a known plain decimal";
         }
     }

@@ -14,7 +14,7 @@
 #include <immintrin.h>
 #endif
 
-namespace ostrivel {
+namespace ostrivel::scan {
 
 // What the 32 bytes at a place in the text hold, one bit for each byte, the first byte lowest:
 // enough to take the commonest Mapgen line, "number TAB number LF", in a single look. The
@@ -117,4 +117,4 @@ struct Avx2LineWindow {
 
 #endif
 
-}  // namespace ostrivel
+}  // namespace ostrivel::scan

@@ -1,11 +1,11 @@
 #pragma once
 
 // The choice of instruction set for the scanners, made once at run time among those the build
-// has (platform/simd_build.h) and the processor runs.
+// has (simd_build.h) and the processor runs.
 
 #include <vector>
 
-#include "platform/simd_build.h"
+#include "simd_build.h"
 
 namespace ostrivel::scan {
 

@@ -5,9 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "point_sink.h"
+#include "conversion/field_buffer.h"
+#include "conversion/point_sink.h"
 
-namespace ostrivel {
+namespace ostrivel::preview {
 
 // Takes the pages of a PointTape, in order: the first `size` bytes of `page` are records. It
 // may swap `page` for another of at least PointTape::kPageSize bytes.
@@ -57,7 +58,7 @@ public:
     static constexpr unsigned char kWritten = 0xFF;  // the point read last was written
     static constexpr unsigned char kSegment = 0xFE;  // a header: a segment starts
     static constexpr unsigned char kPlain = 0x80;
-    static constexpr std::size_t kMaxLine = 2 * 37 + 1;
+    static constexpr std::size_t kMaxLine = 2 * kFieldCapacity + 1;  // "first TAB last"
     static constexpr std::size_t kPageSize = RecordPage::kPageSize;
 
     explicit PointTape(PointTapeReader& reader) : page_(reader) {}
@@ -101,4 +102,4 @@ inline void PointTape::Replay(std::string_view records, PointSink& sink) {
     sink.runEnds();  // the page is about to be reused
 }
 
-}  // namespace ostrivel
+}  // namespace ostrivel::preview

@@ -10,16 +10,15 @@
 #include <emmintrin.h>
 #endif
 
-namespace ostrivel {
+namespace ostrivel::scan {
 
 // Finding the bytes that end or cut a Mapgen field (TAB, LF and NUL) many bytes at a time.
 // FirstDelimiter reads whole chunks and so may read up to 15 bytes past `end`: the caller
 // guarantees they are readable (TextReader pads its runs for this).
-namespace delimiter_scan_detail {
+namespace detail {
 
 // Marks the delimiters among 8 bytes; the lowest mark is exact.
 constexpr std::uint64_t delimiterMarks(std::uint64_t word) {
-    using namespace byte_words;
     return ZeroBytes(word) | BytesEqual(word, '\t') | BytesEqual(word, '\n');
 }
 
@@ -27,11 +26,11 @@ constexpr bool isDelimiter(char c) {
     return c == '\t' || c == '\n' || c == '\0';
 }
 
-}  // namespace delimiter_scan_detail
+}  // namespace detail
 
 // The first TAB, LF or NUL in [begin, end), or `end` when there is none.
 inline const char* FirstDelimiter(const char* begin, const char* end) {
-    using namespace delimiter_scan_detail;
+    using namespace detail;
 #if defined(OSTRIVEL_SCAN_SSE2)
     const __m128i tab = _mm_set1_epi8('\t');
     const __m128i lineFeed = _mm_set1_epi8('\n');
@@ -50,7 +49,7 @@ inline const char* FirstDelimiter(const char* begin, const char* end) {
 #else
     if constexpr (std::endian::native == std::endian::little) {
         for (; begin < end; begin += 8) {
-            if (const std::uint64_t marks = delimiterMarks(byte_words::Load(begin)); marks != 0) {
+            if (const std::uint64_t marks = delimiterMarks(Load(begin)); marks != 0) {
                 const char* found = begin + std::countr_zero(marks) / 8;
                 return found < end ? found : end;
             }
@@ -64,4 +63,4 @@ inline const char* FirstDelimiter(const char* begin, const char* end) {
 #endif
 }
 
-}  // namespace ostrivel
+}  // namespace ostrivel::scan
