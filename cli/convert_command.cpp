@@ -36,10 +36,6 @@ ConversionRequest RequestFor(const CliOptions& options) {
         options.output.empty() ? OutputFormat::Mapgen : FormatOfFileName(options.output));
     if (options.output.empty() && options.input == kStandardStreamName) {
         request.outputPath = std::string(kStandardStreamName);
-    } else if (options.output.empty() &&
-               ExtractFileDir(request.inputPath, PathSyntax::Native()).empty()) {
-        // A bare name lies in the working folder, and so does its output.
-        request.outputPath = std::string(OutputFileNameFor(request.format));
     }
     return request;
 }
@@ -119,10 +115,7 @@ std::string inputTitle(const ConversionRequest& request) {
     if (request.inputPath == kStandardStreamName) {
         return kStandardInputName;
     }
-    std::string name =
-        request.inputPath.substr(ExtractFileDir(request.inputPath, PathSyntax::Native()).size());
-    name.erase(0, name.find_first_not_of("/\\"));
-    return name;
+    return std::string(FileNameOf(request.inputPath));
 }
 
 // How the run chooses its points, as the picture's title and the summary say it.

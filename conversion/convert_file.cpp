@@ -9,6 +9,7 @@
 #include "measure/tolerance_thinner.h"
 #include "output_path.h"
 #include "platform/convert_error.h"
+#include "platform/file_dir.h"
 #include "platform/file_error.h"
 #include "platform/output_file.h"
 #include "platform/same_file.h"
@@ -239,8 +240,7 @@ std::string OutputPathOf(const ConversionRequest& request) {
     if (!request.outputPath.empty()) {
         return request.outputPath;
     }
-    return OutputPathFor(request.inputPath, PathSyntax::Native(),
-                         OutputFileNameFor(request.format));
+    return OutputPathFor(request.inputPath, OutputFileNameFor(request.format));
 }
 
 }  // namespace ostrivel

@@ -39,18 +39,38 @@ bool IsCodePage932LeadByte(unsigned char byte) {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
-std::string ExtractFileDir(std::string_view path, const PathSyntax& syntax) {
+std::string_view FolderOf(std::string_view path, const PathSyntax& syntax) {
     std::size_t end = path.size();
     while (end > 0 && !isDelimiterAt(path, end - 1, syntax)) {
         --end;
     }
-    if (end == 0) {
+    return path.substr(0, end);
+}
+
+std::string_view FileNameOf(std::string_view path, const PathSyntax& syntax) {
+    return path.substr(FolderOf(path, syntax).size());
+}
+
+std::string ExtractFileDir(std::string_view path, const PathSyntax& syntax) {
+    const std::string_view folder = FolderOf(path, syntax);
+    if (folder.empty()) {
         return {};
     }
-    const std::size_t last = end - 1;
+    const std::size_t last = folder.size() - 1;
     const bool keepsSeparator =
         path[last] != syntax.separator || last == 0 || isDelimiterAt(path, last - 1, syntax);
-    return std::string(path.substr(0, keepsSeparator ? end : last));
+    return std::string(keepsSeparator ? folder : folder.substr(0, last));
+}
+
+std::string OutputPathFor(std::string_view inputPath, std::string_view fileName,
+                          const PathSyntax& syntax) {
+    if (FolderOf(inputPath, syntax).empty()) {
+        return std::string(fileName);
+    }
+    std::string path = ExtractFileDir(inputPath, syntax);
+    path += syntax.separator;
+    path += fileName;
+    return path;
 }
 
 }  // namespace ostrivel

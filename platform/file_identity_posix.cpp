@@ -3,6 +3,7 @@
 
 #include <system_error>
 
+#include "file_dir.h"
 #include "file_identity.h"
 #include "link_target.h"
 
@@ -31,12 +32,12 @@ std::optional<NewFilePlace> PlaceOfNewFile(const std::string& path) {
     } catch (const std::system_error&) {
         return std::nullopt;  // a link that cannot be read leads nowhere we can name
     }
-    const std::string folder = detail::FolderOf(target);
+    const std::string folder(FolderOf(target));
     const std::optional<FileIdentity> identity = IdentityOfPath(folder.empty() ? "." : folder);
     if (!identity) {
         return std::nullopt;
     }
-    return NewFilePlace{*identity, target.substr(folder.size())};
+    return NewFilePlace{*identity, std::string(FileNameOf(target))};
 }
 
 std::optional<FileIdentity> IdentityOfStream(StandardStream stream) {

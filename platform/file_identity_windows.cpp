@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "file_dir.h"
 #include "file_identity.h"
 #include "native_path.h"
 #include "wide_text.h"
@@ -52,16 +53,17 @@ std::optional<NewFilePlace> PlaceOfNewFile(const std::string& path) {
     }
     std::wstring full(needed, L'\0');
     full.resize(GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr));
-    const std::size_t separator = full.find_last_of(L"\\/");
-    if (separator == std::wstring::npos) {
+    const std::string fullPath = Utf8FromWide(full);
+    const std::string_view folderPath = FolderOf(fullPath);
+    if (folderPath.empty()) {
         return std::nullopt;
     }
     const std::optional<FileIdentity> folder =
-        identityOfWidePath(full.substr(0, separator + 1).c_str());
+        identityOfWidePath(NativePath(std::string(folderPath)).wstring().c_str());
     if (!folder) {
         return std::nullopt;
     }
-    std::wstring name = full.substr(separator + 1);
+    std::wstring name = WideFromUtf8(std::string(FileNameOf(fullPath)));
     // Windows's file systems compare names without regard to case.
     CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
     return NewFilePlace{*folder, Utf8FromWide(name)};

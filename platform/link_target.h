@@ -6,9 +6,6 @@
 
 namespace ostrivel::detail {
 
-// The folder part of `path` with its final '/', or empty for a name in the working folder.
-std::string FolderOf(const std::string& path);
-
 // `path` with every symbolic link of its last part followed, whether or not its target exists:
 // where a file written through it lands. The folders on the way are left to the kernel. Throws
 // std::system_error when a link cannot be read or there are too many.

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "file_dir.h"
 #include "file_error.h"
 #include "link_target.h"
 
@@ -29,11 +30,6 @@ std::string readLink(const std::string& link) {
 
 }  // namespace
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 std::string FollowFinalLinks(const std::string& path) {
     std::string current = path;
     for (int followed = 0; followed <= kMaxLinksFollowed; ++followed) {
@@ -42,7 +38,7 @@ std::string FollowFinalLinks(const std::string& path) {
             return current;
         }
         const std::string target = readLink(current);
-        current = target.front() == '/' ? target : FolderOf(current).append(target);
+        current = target.front() == '/' ? target : std::string(FolderOf(current)).append(target);
     }
     throw std::system_error(std::make_error_code(std::errc::too_many_symbolic_link_levels));
 }

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "file_dir.h"
 #include "file_error.h"
 #include "link_target.h"
 #include "native_path.h"
@@ -39,8 +40,7 @@ std::string followLinks(const std::string& path) {
 // The caller holds interrupts from here until the file is published or has no name.
 std::pair<std::string, int> openNewBeside(const std::string& target, const std::string& name,
                                           int flags, mode_t mode) {
-    const std::string folder = FolderOf(target);
-    return OpenUnderNewName(folder, target.substr(folder.size()), name,
+    return OpenUnderNewName(std::string(FolderOf(target)), std::string(FileNameOf(target)), name,
                             [&](const std::string& path) -> std::optional<int> {
                                 const int descriptor = ::open(
                                     path.c_str(), flags | O_CREAT | O_EXCL | O_CLOEXEC, mode);

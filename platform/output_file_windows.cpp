@@ -8,6 +8,7 @@
 #include <tuple>
 #include <utility>
 
+#include "file_dir.h"
 #include "file_error.h"
 #include "native_path.h"
 #include "output_file.h"
@@ -26,20 +27,14 @@ std::error_code windowsError(DWORD code) {
     return error;
 }
 
-// The folder part of `path` with its final separator or drive colon; empty for a bare name.
-// Our paths are UTF-8, where no byte of a character is a separator's.
-std::string folderOf(const std::string& path) {
-    const std::size_t end = path.find_last_of("\\/:");
-    return end == std::string::npos ? std::string() : path.substr(0, end + 1);
-}
-
 // A new file beside `target`, opened with `access`, `share` and `attributes`; its path and
 // handle.
 std::pair<std::string, HANDLE> openNewBeside(const std::string& target, const std::string& name,
                                              DWORD access, DWORD share, DWORD attributes) {
-    const std::string folder = folderOf(target);
+    // Windows takes '/' as well as '\'; the folder rule takes the system's own.
+    const std::string native = WithNativeSeparators(target);
     return OpenUnderNewName(
-        folder, target.substr(folder.size()), name,
+        std::string(FolderOf(native)), std::string(FileNameOf(native)), name,
         [&](const std::string& path) -> std::optional<HANDLE> {
             const HANDLE handle = CreateFileW(NativePath(path).c_str(), access, share, nullptr,
                                               CREATE_NEW, attributes, nullptr);
