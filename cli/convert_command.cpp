@@ -214,15 +214,15 @@ int RunConversion(const CliOptions& options, const RatioChoice* choice, std::FIL
 }
 
 ScratchFile SpoolStandardInput(const std::string& output) {
+    const std::string spoolName = std::string("a scratch copy of ") + kStandardInputName;
     const bool toFile = !output.empty() && output != kStandardStreamName;
-    ScratchFile spool =
-        CreateScratchFile(toFile ? WithNativeSeparators(output) : std::string(kOutputFileName),
-                          "a scratch copy of standard input");
+    ScratchFile spool = CreateScratchFile(
+        toFile ? WithNativeSeparators(output) : std::string(kOutputFileName), spoolName);
     const std::unique_ptr<FileStream> input = StandardInput();
     std::vector<char> block(std::size_t{256} * 1024);
     for (std::size_t size = 0; (size = input->read(block.data(), block.size())) > 0;) {
         if (std::fwrite(block.data(), 1, size, spool.get()) != size) {
-            throw FileError("Cannot write", "a scratch copy of standard input", LastSystemError());
+            throw FileError("Cannot write", spoolName, LastSystemError());
         }
     }
     if (input->error()) {

@@ -1,7 +1,5 @@
-#include <cerrno>
 #include <clocale>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,15 +15,6 @@
 namespace ostrivel::cli {
 namespace {
 
-// Help and version go to standard output; a failure to write them is a failure to run.
-int printToStandardOutput(const std::string& text) {
-    if (WriteText(stdout, text)) {
-        return kExitConverted;
-    }
-    PrintError(std::string("cannot write to standard output: ") + std::strerror(errno));
-    return kExitFailed;
-}
-
 int run(const std::vector<std::string>& arguments) {
     CliOptions options;
     try {
@@ -37,9 +26,9 @@ int run(const std::vector<std::string>& arguments) {
     }
     switch (options.action) {
         case CliOptions::Action::ShowHelp:
-            return printToStandardOutput(UsageText());
+            return PrintToStandardOutput(UsageText());
         case CliOptions::Action::ShowVersion:
-            return printToStandardOutput(std::string(kProgramName) + ' ' + kVersion + '\n');
+            return PrintToStandardOutput(std::string(kProgramName) + ' ' + kVersion + '\n');
         case CliOptions::Action::Survey:
             return RunSurvey(options);
         case CliOptions::Action::Convert:

@@ -1,7 +1,12 @@
 #include "messages.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "cli_options.h"
 #include "input_warnings.h"
+#include "platform/standard_streams.h"
 #include "platform/terminal.h"
 #include "visible_text.h"
 
@@ -21,6 +26,14 @@ int ReportBadNumber(const std::string& input, std::uint64_t line, const std::str
     if (const auto hint = DecimalSeparatorHint(fieldText, separator)) {
         PrintError(*hint);
     }
+    return kExitFailed;
+}
+
+int PrintToStandardOutput(const std::string& text) {
+    if (WriteText(stdout, text)) {
+        return kExitConverted;
+    }
+    PrintError(std::string("cannot write to ") + kStandardOutputName + ": " + std::strerror(errno));
     return kExitFailed;
 }
 

@@ -16,6 +16,9 @@ bool PrintLine(const std::string& line);
 // "ostrivel-cli: message" on standard error.
 bool PrintError(const std::string& message);
 
+// `text` on standard output; the exit status, after saying why when it cannot be written.
+int PrintToStandardOutput(const std::string& text);
+
 // A bad number (or a value the run cannot take) at `line` of `input`, and what it left of the
 // destination (`fate`), with a hint when the locale's separator is why; the exit status.
 int ReportBadNumber(const std::string& input, std::uint64_t line, const std::string& what,

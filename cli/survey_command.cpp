@@ -1,6 +1,5 @@
 #include "survey_command.h"
 
-#include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <optional>
@@ -94,11 +93,7 @@ int RunSurvey(const CliOptions& options) {
     const std::string text =
         options.json ? SurveyJson(options.input, result->figures)
                      : SurveyTable(InputName(WithNativeSeparators(options.input)), result->figures);
-    if (!WriteText(stdout, text)) {
-        PrintError(std::string("cannot write to standard output: ") + std::strerror(errno));
-        return kExitFailed;
-    }
-    return kExitConverted;
+    return PrintToStandardOutput(text);
 }
 
 int RunWithinDeviation(const CliOptions& options) {

@@ -4,6 +4,7 @@
 # usage: scripts/drop-on-qt-window.sh   (build first: ./test.sh)
 set -eu
 cd "$(dirname "$0")/.."
+build_dir=build
 . scripts/real-drop.sh
 scripts/install-deps.sh xvfb python3-xlib
 work=$(mktemp -d)

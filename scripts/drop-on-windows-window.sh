@@ -5,6 +5,7 @@
 # usage: scripts/drop-on-windows-window.sh
 set -eu
 cd "$(dirname "$0")/.."
+build_dir=build-windows
 . scripts/real-drop.sh
 work=$(mktemp -d)
 trap 'kill "$app" 2>/dev/null || true; rm -rf "$work"' EXIT

@@ -9,12 +9,16 @@ if [ ! -f "$xdnd_tool" ]; then
   exit 0
 fi
 
-# Drops FILE onto the window titled "Ostrivel ver.1.0.0" and waits for coastline.dat beside it.
+. scripts/version.sh
+
+# Drops FILE onto the window titled "Ostrivel ver.VERSION" (of the build in $build_dir) and waits
+# for coastline.dat beside it.
 # usage: drop_and_wait FILE [xdnd-drop options]
 drop_and_wait() {
   file=$1
   shift
-  python3 "$xdnd_tool" "$@" --window-name "Ostrivel ver.1.0.0" --wait 20 "$file"
+  python3 "$xdnd_tool" "$@" --window-name "Ostrivel ver.$(built_version "$build_dir")" --wait 20 \
+    "$file"
   for _ in $(seq 100); do
     [ -s "$(dirname "$file")/coastline.dat" ] && break
     sleep 0.1

@@ -17,6 +17,8 @@ sleep 1
 app=$!
 sleep 5
 # Without a window manager Wine draws no title bar: the picture is the client area.
-geometry=$(xwininfo -root -tree | grep -F '"Ostrivel ver.1.0.0"' | grep -o '[0-9]*x[0-9]*+[0-9]*+[0-9]*' | head -n 1)
+. scripts/version.sh
+caption="\"Ostrivel ver.$(built_version build-windows)\""
+geometry=$(xwininfo -root -tree | grep -F "$caption" | grep -o '[0-9]*x[0-9]*+[0-9]*+[0-9]*' | head -n 1)
 import -window root -crop "$geometry" +repage "$out"
 echo "wrote $out"

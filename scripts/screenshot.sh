@@ -14,6 +14,7 @@ DISPLAY=$display build/qt/ostrivel 2>/dev/null &
 app=$!
 sleep 2
 # The title bar must read exactly the designed caption: no application name added to it.
-DISPLAY=$display xwininfo -root -tree | grep -F '"Ostrivel ver.1.0.0"'
+. scripts/version.sh
+DISPLAY=$display xwininfo -root -tree | grep -F "\"Ostrivel ver.$(built_version build)\""
 DISPLAY=$display import -window root -crop 290x120+0+0 +repage "$out"
 echo "wrote $out"

@@ -15,6 +15,7 @@
 #include "deviation_check.h"
 #include "temp_dir.h"
 #include "thin_model.h"
+#include "version.h"
 
 namespace {
 
@@ -694,7 +695,7 @@ TEST(CliEndToEnd, HelpAndVersionGoToStandardOutput) {
     TempDir dir;
     const Outcome version = runIn(dir, kCli + " --version");
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "ostrivel-cli 1.0.0\n");
+    EXPECT_EQ(version.out, "ostrivel-cli " OSTRIVEL_VERSION "\n");
     const Outcome help = runIn(dir, kCli + " --help");
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: ostrivel-cli", 0), 0u);

@@ -20,6 +20,7 @@
 #include "form/form_texts.h"
 #include "probed_form.h"
 #include "temp_dir.h"
+#include "version.h"
 
 using ostrivel::testing::ReadFile;
 using ostrivel::testing::TempDir;
@@ -169,7 +170,7 @@ private slots:
     void cleanup() { form.reset(); }
 
     void showsTheDesignedWindow() {
-        QCOMPARE(form->windowTitle(), QString("Ostrivel ver.1.0.0"));
+        QCOMPARE(form->windowTitle(), QString("Ostrivel ver." OSTRIVEL_VERSION));
         QCOMPARE(form->size(), QSize(290, 120));
         QCOMPARE(form->minimumSize(), form->maximumSize());
         QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));

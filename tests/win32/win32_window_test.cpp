@@ -22,6 +22,7 @@
 #include "platform/wide_text.h"
 #include "probed_form.h"
 #include "temp_dir.h"
+#include "version.h"
 
 namespace {
 
@@ -192,7 +193,7 @@ protected:
 };
 
 TEST_F(Win32WindowTest, ShowsTheDesignedWindow) {
-    EXPECT_EQ(textOf(form.Handle()), L"Ostrivel ver.1.0.0");
+    EXPECT_EQ(textOf(form.Handle()), L"Ostrivel ver." OSTRIVEL_VERSION);
     RECT client;
     GetClientRect(form.Handle(), &client);
     const HDC screen = GetDC(nullptr);
