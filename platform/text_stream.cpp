@@ -25,8 +25,7 @@ std::string_view TextReader::nextRun() {
         }
         bytesRead_ += size;
         if (const void* sub = std::memchr(start, kSubstitute, size)) {
-            const std::size_t before =
-                static_cast<std::size_t>(static_cast<const char*>(sub) - start);
+            const auto before = static_cast<std::size_t>(static_cast<const char*>(sub) - start);
             substituteOffset_ = bytesRead_ - size + before;
             size = before;
             ended_ = true;

@@ -1,7 +1,7 @@
 #!/bin/sh
-# The whole proof beyond ./test.sh: every test under AddressSanitizer and
-# UndefinedBehaviorSanitizer, both fuzzers, valgrind on the samples, GDAL reading our GeoJSON,
-# and the large and hostile inputs.
+# The whole proof beyond ./test.sh: clang-format and clang-tidy on the tree, every test under
+# AddressSanitizer and UndefinedBehaviorSanitizer, both fuzzers, valgrind on the samples, GDAL
+# reading our GeoJSON, and the large and hostile inputs.
 # usage: scripts/check-all.sh [--quick]   (--quick: the short form CI runs on every submission)
 set -eu
 cd "$(dirname "$0")/.."
@@ -14,6 +14,9 @@ scripts/install-deps.sh $BUILD_PACKAGES $GUI_PACKAGES
 
 echo "== the normal build"
 scripts/build.sh >/dev/null
+
+echo "== the tree's layout and clang-tidy's checks"
+scripts/check-style.sh
 
 echo "== every test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset sanitize >/dev/null

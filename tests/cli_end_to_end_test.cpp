@@ -344,7 +344,7 @@ TEST(CliEndToEnd, ThinsTheSamplesWithinTheTolerance) {
         const std::string input = ReadFile(kExamples + "/" + sample);
         TempDir dir;
         WriteFile(dir.file("east.dat"), input);
-        std::size_t before = static_cast<std::size_t>(-1);
+        auto before = static_cast<std::size_t>(-1);
         for (const auto& [text, metres] : std::vector<std::pair<std::string, double>>{
                  {"10m", 10}, {"100m", 100}, {"1km", 1000}, {"10km", 10000}}) {
             const Outcome outcome = runIn(dir, withCli("cli --tolerance " + text + " east.dat"));
@@ -508,7 +508,7 @@ public:
     }
     bool stopped() const { return stopped_; }
     // Sends `signal` (none when 0), lets the run go on and gives its wait status.
-    int finish(int signal) {
+    int finish(int signal) const {
         if (signal != 0) {
             kill(child_, signal);
         }
@@ -607,7 +607,9 @@ TEST(CliEndToEnd, AFailedReplacementSaysWhatWasReplaced) {
         PausedRun run(dir, "commit", {"-q", "--preview", "p.svg", "in.dat"});
         ASSERT_TRUE(run.stopped()) << c.blocked;
         const std::string blocked = c.blocked;
-        ASSERT_TRUE(shell(dir, "rm " + blocked + " && mkdir -p " + blocked + "/inside"));
+        std::string block = "rm " + blocked;
+        block += " && mkdir -p " + blocked + "/inside";
+        ASSERT_TRUE(shell(dir, block));
         const int status = run.finish(0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.blocked;
         EXPECT_EQ(ReadFile(dir.file("stderr.txt")), "ostrivel-cli: " + c.message + "\n");

@@ -27,15 +27,15 @@ public:
     explicit RecordingView(int ratio = 2) : ratio_(ratio) {}
 
     void SetControlsEnabled(bool enabled) override {
-        calls.push_back(enabled ? "enable" : "disable");
+        calls.emplace_back(enabled ? "enable" : "disable");
     }
     void ShowProgress(std::uint64_t lineCount) override {
-        calls.push_back("progress " + std::to_string(lineCount));
+        calls.emplace_back("progress " + std::to_string(lineCount));
     }
-    void ShowPrompt() override { calls.push_back("prompt"); }
-    void ShowError(const std::string& text) override { calls.push_back("error " + text); }
+    void ShowPrompt() override { calls.emplace_back("prompt"); }
+    void ShowError(const std::string& text) override { calls.emplace_back("error " + text); }
     int RatioPosition() override {
-        calls.push_back("ratio");
+        calls.emplace_back("ratio");
         return ratio_;
     }
 
