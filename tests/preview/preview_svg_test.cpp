@@ -166,6 +166,31 @@ TEST(PreviewSvg, DrawsEverySegmentAsReadAndAsThinned) {
     }
 }
 
+// The picture reads its points from the file's index, or from the run's tape when the input
+// is a stream: on a whole sample both ways draw the same picture, title aside.
+TEST(PreviewSvg, DrawsTheSamePictureFromAFileAndFromStandardInput) {
+    // The title names the input twice: as the document's <title> and as the first <text>.
+    const auto withoutTitle = [](std::string svg) {
+        for (const auto& [open, close] :
+             {std::pair{"<title>", "</title>"}, {"<text ", "</text>"}}) {
+            const std::size_t start = svg.find(open);
+            const std::size_t end = svg.find(close, start);
+            if (start != std::string::npos && end != std::string::npos) {
+                svg.erase(start, end - start);
+            }
+        }
+        return svg;
+    };
+    TempDir dir;
+    WriteFile(dir.file("in.dat"), ReadFile(kExamples + "/cape-cod-full.dat"));
+    ASSERT_EQ(run(dir, "-r 3 --preview file.svg -o a.dat in.dat"), 0);
+    ASSERT_EQ(run(dir, "-r 3 --preview stream.svg -o b.dat - < in.dat"), 0);
+    const std::string fromFile = ReadFile(dir.file("file.svg"));
+    ASSERT_EQ(readPicture(dir.file("file.svg")).error, "");
+    EXPECT_GT(fromFile.size(), 10000u);
+    EXPECT_EQ(withoutTitle(ReadFile(dir.file("stream.svg"))), withoutTitle(fromFile));
+}
+
 // The sample: a path for each of its segments in both layers, and a view fitted to its
 // bounding box with the longer side 1600 pixels across.
 TEST(PreviewSvg, FitsTheViewToTheSample) {
