@@ -1,8 +1,9 @@
 #include "Application.h"
 
-#include <QMessageBox>
+#include <QWidget>
 #include <exception>
 
+#include "ErrorBox.h"
 #include "form/error_text.h"
 #include "shown_text.h"
 
@@ -21,7 +22,5 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 
 void Application::showError(const std::string& message) {
     QWidget* owner = mainWindow_ != nullptr ? mainWindow_.data() : activeWindow();
-    QMessageBox box(QMessageBox::Critical, title_, fromBytes(ostrivel::WithFullStop(message)),
-                    QMessageBox::Ok, owner);
-    box.exec();
+    ShowErrorBox(owner, title_, fromBytes(ostrivel::WithFullStop(message)));
 }

@@ -6,10 +6,10 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QUrl>
 
+#include "ErrorBox.h"
 #include "conversion/thinning_ratio.h"
 #include "form/form_texts.h"
 #include "form/ratio_caption.h"
@@ -214,11 +214,7 @@ void TForm1::ShowPrompt() {
 }
 
 void TForm1::ShowError(const std::string& text) {
-    QMessageBox box(QMessageBox::Critical, ostrivel::kErrorCaption, fromBytes(text),
-                    QMessageBox::Ok, this);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Ok);
-    box.exec();
+    ShowErrorBox(this, ostrivel::kErrorCaption, fromBytes(text));
 }
 
 int TForm1::RatioPosition() {

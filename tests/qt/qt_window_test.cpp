@@ -3,6 +3,8 @@
 #include <QDesktopServices>
 #include <QDropEvent>
 #include <QFile>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
@@ -32,6 +34,21 @@ const std::string kInput =
     "# -b\n-70.1\t41.1\n-70.2\t41.2\n-70.3\t41.3\n-70.4\t41.4\n-70.5\t41.5\n";
 const std::string kThinned = "# -b\r\n-70.1\t41.1\r\n-70.4\t41.4\r\n-70.5\t41.5\r\n";
 
+// Whether every character of `text` has a glyph in `font` or in a font Qt falls back on, so
+// none is drawn as an empty box (as Japanese is on a system without a CJK font).
+bool hasEveryGlyph(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        if (run.glyphIndexes().contains(0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // What a modal message box showed before it was closed.
 struct SeenBox {
     QString title;
@@ -39,6 +56,7 @@ struct SeenBox {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
     QWidget* owner = nullptr;
+    bool everyGlyph = false;  // of the title and the text, in the box's font
 };
 
 // Waits for the next modal message box, writes down what it shows and presses its OK button.
@@ -57,7 +75,8 @@ private:
         if (box == nullptr) {
             return;
         }
-        SeenBox shown{box->windowTitle(), box->text(), box->icon(), {}, box->parentWidget()};
+        SeenBox shown{box->windowTitle(), box->text(), box->icon(), {}, box->parentWidget(),
+                      hasEveryGlyph(box->windowTitle() + box->text(), box->font())};
         if (whileShown_) {
             whileShown_();
         }
@@ -335,6 +354,7 @@ private slots:
         QVERIFY(closer.seen.has_value());
         QCOMPARE(closer.seen->title, QString("Ostrivel"));
         QCOMPARE(closer.seen->text, QString("'4,5' は浮動小数点数ではありません."));
+        QVERIFY2(closer.seen->everyGlyph, "no font has the Japanese text (fonts-ipafont-gothic)");
         QCOMPARE(closer.seen->icon, QMessageBox::Critical);
         QCOMPARE(closer.seen->buttons, QStringList{"OK"});
         // Centred over the window even when the drop came while it was not active.
@@ -374,6 +394,7 @@ private slots:
         settle(*form);
         QVERIFY(closer.seen.has_value());
         QCOMPARE(closer.seen->title, QString("エラー"));
+        QVERIFY2(closer.seen->everyGlyph, "no font has the Japanese text (fonts-ipafont-gothic)");
         QCOMPARE(closer.seen->text, text.contains("%1") ? text.arg(q(dir.path().string())) : text);
         QCOMPARE(closer.seen->icon, QMessageBox::Critical);
         QCOMPARE(closer.seen->buttons, QStringList{"OK"});
