@@ -11,21 +11,23 @@
 
 #include "ErrorBox.h"
 #include "conversion/thinning_ratio.h"
+#include "form/form_design.h"
 #include "form/form_texts.h"
 #include "form/ratio_caption.h"
 #include "shown_text.h"
 
 namespace {
 
-constexpr int kFormWidth = 290;
-constexpr int kFormFontPixels = 11;
-constexpr int kLabelFontPixels = 15;
-constexpr QRect kDesignedLink{64, 94, 172, 18};
+namespace design = ostrivel::design;
 
-// Tahoma where it is installed, else the desktop's own sans-serif.
-QFont formFont(int pixelSize) {
-    QFont font = QFontDatabase::hasFamily("Tahoma")
-                     ? QFont("Tahoma")
+QRect designed(const design::Place& place) {
+    return {place.left, place.top, place.width, place.height};
+}
+
+// The designed font (Tahoma) where it is installed, else the desktop's own sans-serif.
+QFont designedFont(int pixelSize) {
+    QFont font = QFontDatabase::hasFamily(design::kFontFamily)
+                     ? QFont(design::kFontFamily)
                      : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPixelSize(pixelSize);
     return font;
@@ -34,20 +36,20 @@ QFont formFont(int pixelSize) {
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
-    label->setFont(formFont(kLabelFontPixels));
+    label->setFont(designedFont(design::kLabelFontPixels));
     label->setGeometry(geometry);
     return label;
 }
 
 // The window was laid out for Tahoma; a wider stand-in would cut the prompt off at both ends, so
 // its size comes down until the text fits.
-void fitTextToWidth(QLabel* label) {
-    QFont font = label->font();
-    while (font.pixelSize() > kFormFontPixels &&
-           QFontMetrics(font).horizontalAdvance(label->text()) > label->width()) {
+void fitPromptToWidth(QLabel* prompt) {
+    QFont font = prompt->font();
+    while (font.pixelSize() > design::kFormFontPixels &&
+           QFontMetrics(font).horizontalAdvance(prompt->text()) > prompt->width()) {
         font.setPixelSize(font.pixelSize() - 1);
     }
-    label->setFont(font);
+    prompt->setFont(font);
 }
 
 }  // namespace
@@ -73,8 +75,8 @@ TForm1::TForm1(char decimalSeparator, QWidget* parent)
       behaviour_(*this, *this, decimalSeparator) {
     setObjectName("Form1");
     setWindowTitle(ostrivel::kWindowCaption);
-    setFont(formFont(kFormFontPixels));
-    setFixedSize(kFormWidth, 120);
+    setFont(designedFont(design::kFormFontPixels));
+    setFixedSize(design::kClientWidth, design::kClientHeight);
     move(0, 0);
     setAcceptDrops(true);
     createControls();
@@ -83,20 +85,20 @@ TForm1::TForm1(char decimalSeparator, QWidget* parent)
 void TForm1::createControls() {
     UpDown1 = new UpDown(this);
     UpDown1->setObjectName("UpDown1");
-    UpDown1->setGeometry(163, 56, 17, 26);
+    UpDown1->setGeometry(designed(design::kUpDown1));
     UpDown1->setRange(ostrivel::kMinRatio, ostrivel::kMaxRatio);
     UpDown1->setPosition(ostrivel::kDefaultRatio);
     connect(UpDown1, &UpDown::clicked, this, &TForm1::UpDown1Click);
 
-    Label1 = makeLabel(this, "Label1", ostrivel::kPrompt, {12, 19, 270, 18});
+    Label1 = makeLabel(this, "Label1", ostrivel::kPrompt, designed(design::kLabel1));
     Label1->setAlignment(Qt::AlignCenter);
-    fitTextToWidth(Label1);
+    fitPromptToWidth(Label1);
 
     Label2 = makeLabel(this, "Label2", fromBytes(ostrivel::RatioCaption(ostrivel::kDefaultRatio)),
-                       {104, 56, 57, 26});
+                       designed(design::kLabel2));
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    Label3 = makeLabel(this, "Label3", ostrivel::kLinkCaption, kDesignedLink);
+    Label3 = makeLabel(this, "Label3", ostrivel::kLinkCaption, designed(design::kLabel3));
     QFont linkFont = Label3->font();
     linkFont.setUnderline(true);
     Label3->setFont(linkFont);
@@ -117,8 +119,8 @@ void TForm1::createControls() {
 // link off-centre from its designed left edge, so then it is centred as the prompt is.
 void TForm1::placeLink() {
     Label3->adjustSize();
-    if (Label3->width() > kDesignedLink.width()) {
-        Label3->move((kFormWidth - Label3->width()) / 2, kDesignedLink.y());
+    if (Label3->width() > design::kLabel3.width) {
+        Label3->move((design::kClientWidth - Label3->width()) / 2, design::kLabel3.top);
     }
 }
 

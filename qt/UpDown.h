@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <optional>
 
+#include "form/form_design.h"
+
 // A pair of arrow buttons, one above the other, that step a position between a minimum and a
 // maximum (no wrapping at the ends). It is bound to no other control: whoever shows the
 // position listens to clicked().
@@ -11,7 +13,7 @@ class UpDown : public QWidget {
     Q_OBJECT
 
 public:
-    enum class Button { Up, Down };
+    using Button = ostrivel::UpDownButton;
 
     explicit UpDown(QWidget* parent = nullptr);
 

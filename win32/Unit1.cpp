@@ -10,6 +10,7 @@
 
 #include "Application.h"
 #include "conversion/thinning_ratio.h"
+#include "form/form_design.h"
 #include "form/form_texts.h"
 #include "form/ratio_caption.h"
 #include "platform/decimal_separator.h"
@@ -23,23 +24,19 @@ constexpr UINT kTaskMessage = WM_APP + 1;
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 // The shell delivers dropped files only to a window that asks for them.
 constexpr DWORD kExtendedStyle = WS_EX_ACCEPTFILES;
-constexpr int kClientWidth = 290;
-constexpr int kClientHeight = 120;
-constexpr RECT kLabel1{12, 19, 12 + 270, 19 + 18};
-constexpr RECT kLabel2{104, 56, 104 + 57, 56 + 26};
-constexpr RECT kUpDown1{163, 56, 163 + 17, 56 + 26};
-constexpr RECT kLabel3{64, 94, 64 + 172, 94 + 18};
-constexpr int kFormFontHeight = -11;
-constexpr int kLabelFontHeight = -15;
+
+namespace design = ostrivel::design;
 
 std::wstring wide(const std::string& text) {
     return ostrivel::WideFromMixedText(text);
 }
 
-HFONT tahoma(int height, bool underline) {
-    return CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, underline ? TRUE : FALSE, FALSE,
+// The designed font (Tahoma), `pixels` high from the top of its accents to the bottom of its
+// descenders, as its negative height asks.
+HFONT designedFont(int pixels, bool underline) {
+    return CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, underline ? TRUE : FALSE, FALSE,
                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_SWISS, L"Tahoma");
+                       DEFAULT_PITCH | FF_SWISS, wide(design::kFontFamily).c_str());
 }
 
 void registerClass(HINSTANCE instance, WNDPROC procedure) {
@@ -91,7 +88,7 @@ TForm1::~TForm1() {
 void TForm1::Create(HINSTANCE instance) {
     registerClass(instance, WindowProc);
     dpi_ = screenDpi();
-    RECT frame{0, 0, scaled(kClientWidth), scaled(kClientHeight)};
+    RECT frame{0, 0, scaled(design::kClientWidth), scaled(design::kClientHeight)};
     AdjustWindowRectEx(&frame, kStyle, FALSE, kExtendedStyle);
     Form1 = CreateWindowExW(kExtendedStyle, kWindowClass, wide(ostrivel::kWindowCaption).c_str(),
                             kStyle, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
@@ -102,39 +99,41 @@ void TForm1::Create(HINSTANCE instance) {
     createControls();
 }
 
-HWND TForm1::createLabel(const char* text, DWORD style, const RECT& designed, HFONT font) {
-    const HWND label = CreateWindowExW(
-        0, L"STATIC", wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, scaled(designed.left),
-        scaled(designed.top), scaled(designed.right - designed.left),
-        scaled(designed.bottom - designed.top), Form1, nullptr, nullptr, nullptr);
+HWND TForm1::createLabel(const char* text, DWORD style, const ostrivel::design::Place& place,
+                         HFONT font) {
+    const HWND label =
+        CreateWindowExW(0, L"STATIC", wide(text).c_str(), WS_CHILD | WS_VISIBLE | style,
+                        scaled(place.left), scaled(place.top), scaled(place.width),
+                        scaled(place.height), Form1, nullptr, nullptr, nullptr);
     SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return label;
 }
 
 void TForm1::createControls() {
-    formFont_ = tahoma(scaled(kFormFontHeight), false);
-    labelFont_ = tahoma(scaled(kLabelFontHeight), false);
-    linkFont_ = tahoma(scaled(kLabelFontHeight), true);
+    formFont_ = designedFont(scaled(design::kFormFontPixels), false);
+    labelFont_ = designedFont(scaled(design::kLabelFontPixels), false);
+    linkFont_ = designedFont(scaled(design::kLabelFontPixels), true);
     SendMessageW(Form1, WM_SETFONT, reinterpret_cast<WPARAM>(formFont_), FALSE);
 
     // First in tab order: the only control that takes the keyboard.
     UpDown1 = CreateWindowExW(
         0, UPDOWN_CLASSW, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP | UDS_ARROWKEYS,
-        scaled(kUpDown1.left), scaled(kUpDown1.top), scaled(kUpDown1.right - kUpDown1.left),
-        scaled(kUpDown1.bottom - kUpDown1.top), Form1, nullptr, nullptr, nullptr);
+        scaled(design::kUpDown1.left), scaled(design::kUpDown1.top), scaled(design::kUpDown1.width),
+        scaled(design::kUpDown1.height), Form1, nullptr, nullptr, nullptr);
     // The control gives itself a fixed default width as it is created; the designed one is
     // scaled with the rest, or at 150 % the arrows would stay at their 100 % width.
-    SetWindowPos(UpDown1, nullptr, 0, 0, scaled(kUpDown1.right - kUpDown1.left),
-                 scaled(kUpDown1.bottom - kUpDown1.top), SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(UpDown1, nullptr, 0, 0, scaled(design::kUpDown1.width),
+                 scaled(design::kUpDown1.height), SWP_NOMOVE | SWP_NOZORDER);
     SendMessageW(UpDown1, UDM_SETRANGE32, ostrivel::kMinRatio, ostrivel::kMaxRatio);
     SendMessageW(UpDown1, UDM_SETPOS32, 0, ostrivel::kDefaultRatio);
 
-    Label1 = createLabel(ostrivel::kPrompt, SS_CENTER | SS_CENTERIMAGE, kLabel1, labelFont_);
+    Label1 =
+        createLabel(ostrivel::kPrompt, SS_CENTER | SS_CENTERIMAGE, design::kLabel1, labelFont_);
     fitPromptToWidth();
     Label2 = createLabel(ostrivel::RatioCaption(ostrivel::kDefaultRatio).c_str(), SS_CENTER,
-                         kLabel2, labelFont_);
+                         design::kLabel2, labelFont_);
     // SS_NOTIFY: clicks on the text come back as STN_CLICKED.
-    Label3 = createLabel(ostrivel::kLinkCaption, SS_LEFT | SS_NOTIFY, kLabel3, linkFont_);
+    Label3 = createLabel(ostrivel::kLinkCaption, SS_LEFT | SS_NOTIFY, design::kLabel3, linkFont_);
     placeLink();
     SetFocus(UpDown1);
 }
@@ -143,17 +142,17 @@ void TForm1::createControls() {
 // its size comes down until the text fits.
 void TForm1::fitPromptToWidth() {
     const std::wstring prompt = wide(ostrivel::kPrompt);
-    const int width = scaled(kLabel1.right - kLabel1.left);
-    int height = -kLabelFontHeight;
-    for (; height > -kFormFontHeight; --height) {
-        const HFONT candidate = tahoma(scaled(-height), false);
+    const int width = scaled(design::kLabel1.width);
+    int pixels = design::kLabelFontPixels;
+    for (; pixels > design::kFormFontPixels; --pixels) {
+        const HFONT candidate = designedFont(scaled(pixels), false);
         const bool fits = textWidth(Label1, candidate, prompt) <= width;
         DeleteObject(candidate);
         if (fits) {
             break;
         }
     }
-    promptFont_ = tahoma(scaled(-height), false);
+    promptFont_ = designedFont(scaled(pixels), false);
     SendMessageW(Label1, WM_SETFONT, reinterpret_cast<WPARAM>(promptFont_), FALSE);
 }
 
@@ -161,10 +160,10 @@ void TForm1::fitPromptToWidth() {
 // the font is wider than the designed one.
 void TForm1::placeLink() {
     const int width = textWidth(Label3, linkFont_, wide(ostrivel::kLinkCaption));
-    const int designedWidth = scaled(kLabel3.right - kLabel3.left);
-    const int left =
-        width > designedWidth ? (scaled(kClientWidth) - width) / 2 : scaled(kLabel3.left);
-    MoveWindow(Label3, left, scaled(kLabel3.top), width, scaled(kLabel3.bottom - kLabel3.top),
+    const int designedWidth = scaled(design::kLabel3.width);
+    const int left = width > designedWidth ? (scaled(design::kClientWidth) - width) / 2
+                                           : scaled(design::kLabel3.left);
+    MoveWindow(Label3, left, scaled(design::kLabel3.top), width, scaled(design::kLabel3.height),
                FALSE);
 }
 
@@ -199,7 +198,7 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_VSCROLL:
             if (reinterpret_cast<HWND>(lParam) == UpDown1) {
-                UpDown1Click();
+                arrowsMoved();
             }
             return 0;
         case WM_COMMAND:
@@ -267,13 +266,21 @@ void TForm1::WMDropFiles(HDROP drop) {
     behaviour_.StartRun(ostrivel::Utf8FromWide(path));
 }
 
-void TForm1::UpDown1Click() {
+// The control reports a scroll for every click, a change of position or not; the click
+// handler is called only for a change, with the arrow that made it.
+void TForm1::arrowsMoved() {
     const int position = RatioPosition();
     if (position == shownPosition_) {
         return;  // an arrow at its end: nothing changed
     }
+    const auto button =
+        position > shownPosition_ ? ostrivel::UpDownButton::Up : ostrivel::UpDownButton::Down;
     shownPosition_ = position;
-    SetWindowTextW(Label2, wide(ostrivel::RatioCaption(position)).c_str());
+    UpDown1Click(button);
+}
+
+void TForm1::UpDown1Click(ostrivel::UpDownButton /*button*/) {
+    SetWindowTextW(Label2, wide(ostrivel::RatioCaption(RatioPosition())).c_str());
 }
 
 void TForm1::Label3Click() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "form/form_behaviour.h"
+#include "form/form_design.h"
 #include "form/form_window.h"
 #include "form/window_thread.h"
 
@@ -47,13 +48,15 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT ColourStatic(HDC dc, HWND control);
     void createControls();
-    HWND createLabel(const char* text, DWORD style, const RECT& designed, HFONT font);
+    HWND createLabel(const char* text, DWORD style, const ostrivel::design::Place& place,
+                     HFONT font);
     void fitPromptToWidth();
     void placeLink();
     int scaled(int pixels) const { return MulDiv(pixels, dpi_, 96); }
 
+    void arrowsMoved();
     // The arrows moved: Label2 shows the new ratio.
-    void UpDown1Click();
+    void UpDown1Click(ostrivel::UpDownButton button);
     // The link opens NOAA's page in the browser.
     void Label3Click();
 
