@@ -81,6 +81,8 @@ private:
     const char* runStart_ = nullptr;  // the run being fed
     std::uint64_t runOffset_ = 0;     // where it starts in the text
 
+    // The reading state, under the names the format's description gives it, so without the
+    // trailing underscore of the other members.
     FieldBuffer fieldBuffer;
     std::string_view firstField;  // into the current run, or into firstFieldCopy_
     bool tabSeen = false;

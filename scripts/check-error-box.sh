@@ -9,12 +9,7 @@ out=${1:-docs/error-box.png}
 build_dir=build
 . scripts/real-drop.sh
 scripts/install-deps.sh xvfb python3-xlib openbox x11-utils imagemagick fonts-ipafont-gothic
-work=$(mktemp -d)
-display=:89
-Xvfb "$display" -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$app" "$wm" "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-sleep 1
+start_display :89
 DISPLAY=$display openbox >/dev/null 2>&1 &
 wm=$!
 sleep 1

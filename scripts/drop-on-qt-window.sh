@@ -7,12 +7,7 @@ cd "$(dirname "$0")/.."
 build_dir=build
 . scripts/real-drop.sh
 scripts/install-deps.sh xvfb python3-xlib
-work=$(mktemp -d)
-display=:90
-Xvfb "$display" -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$app" "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-sleep 1
+start_display :90
 cp examples/cape-cod-high-crlf.dat "$work/east.dat"
 DISPLAY=$display QT_QPA_PLATFORM=xcb build/qt/ostrivel >/dev/null 2>&1 &
 app=$!

@@ -11,6 +11,19 @@ fi
 
 . scripts/version.sh
 
+# A scratch folder ($work) and a virtual X display ($1, 640x480) for a window to run on, both
+# gone when the script ends, with the programs started on it ($app, and $wm when there is one).
+start_display() {
+  display=$1
+  work=$(mktemp -d)
+  app='' wm=''
+  Xvfb "$display" -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  # shellcheck disable=SC2086  # $app and $wm may be empty
+  trap 'kill $app $wm "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+  sleep 1
+}
+
 # Drops FILE onto the window titled "Ostrivel ver.VERSION" (of the build in $build_dir) and waits
 # for coastline.dat beside it.
 # usage: drop_and_wait FILE [xdnd-drop options]
