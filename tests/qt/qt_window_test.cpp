@@ -4,13 +4,13 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QGlyphRun>
-#include <QTextLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <QUrl>
 #include <cstdlib>
@@ -75,8 +75,10 @@ private:
         if (box == nullptr) {
             return;
         }
-        SeenBox shown{box->windowTitle(), box->text(), box->icon(), {}, box->parentWidget(),
-                      hasEveryGlyph(box->windowTitle() + box->text(), box->font())};
+        SeenBox shown{
+            box->windowTitle(),  box->text(),
+            box->icon(),         {},
+            box->parentWidget(), hasEveryGlyph(box->windowTitle() + box->text(), box->font())};
         if (whileShown_) {
             whileShown_();
         }
