@@ -16,15 +16,6 @@ namespace coordinate_detail {
 
 using namespace scan;
 
-// The digits of `word` (less '0' in every byte, the first digit lowest, each byte 0 to 9) as
-// one number of eight digits: the bytes are weighed in pairs, then in fours, then in halves.
-constexpr std::uint64_t eightDigits(std::uint64_t word) {
-    word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FFu;
-    word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFFu;
-    return (word * 10000 + (word >> 32)) & 0xFFFFFFFFu;
-}
-static_assert(eightDigits(0x0807060504030201u) == 12345678);
-
 // The value of whole digits and of the first six fraction digits, each run of them given as a
 // word read at its first digit and the count of digits that belong to it.
 inline std::int64_t fixedPoint(std::uint64_t whole, std::size_t wholeSize, std::uint64_t fraction,
@@ -35,8 +26,8 @@ inline std::int64_t fixedPoint(std::uint64_t whole, std::size_t wholeSize, std::
         wholeSize == 0 ? 0 : ((whole - zeros) & LowBytes(wholeSize)) << (8 * (8 - wholeSize));
     const std::size_t kept = fractionSize < 6 ? fractionSize : 6;
     const std::uint64_t fractionDigits = ((fraction - zeros) & LowBytes(kept)) << 16;
-    return static_cast<std::int64_t>(eightDigits(wholeDigits) * 1000000 +
-                                     eightDigits(fractionDigits));
+    return static_cast<std::int64_t>(EightDigits(wholeDigits) * 1000000 +
+                                     EightDigits(fractionDigits));
 }
 
 // A field cut where its whole digits end: its sign, its first word of digits, and the sizes of

@@ -42,6 +42,15 @@ constexpr std::uint64_t NonDigitMarks(std::uint64_t word) {
     return (~atLeastZero | aboveNine | word) & kHighBits;
 }
 
+// The digits of `word` (less '0' in every byte, the first digit lowest, each byte 0 to 9) as
+// one number of eight digits: the bytes are weighed in pairs, then in fours, then in halves.
+constexpr std::uint64_t EightDigits(std::uint64_t word) {
+    word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FFu;
+    word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFFu;
+    return (word * 10000 + (word >> 32)) & 0xFFFFFFFFu;
+}
+
+static_assert(EightDigits(0x0807060504030201u) == 12345678);
 static_assert(NonDigitMarks(0x3938373635343332u) == 0, "digits 2 to 9");
 static_assert(NonDigitMarks(0x2f3a30312d2e7f80u) == 0x8080000080808080u, "/ : - . DEL 0x80");
 

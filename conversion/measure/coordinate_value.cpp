@@ -6,7 +6,9 @@
 #include <string>
 #include <system_error>
 
+#include "conversion/point_sink.h"
 #include "platform/convert_error.h"
+#include "scan/decimal_value.h"
 
 namespace ostrivel::measure {
 namespace {
@@ -127,6 +129,22 @@ double MeasurableValue(std::string_view field, char separator, bool plain, std::
     EConvertError error("'" + std::string(field) + "' is too large to measure", std::string(field));
     error.setLineNumber(line);
     throw error;
+}
+
+Coordinates MeasurableCoordinates(std::string_view line, std::size_t tab, char separator,
+                                  bool plain, std::uint64_t lineNumber) {
+    const std::string_view first = line.substr(0, tab);
+    const std::string_view last = line.substr(tab + 1);
+    Coordinates at;
+    // The word reads run up to 7 bytes past the line's end.
+    if (plain && line.size() + 8 <= PointSink::kPlainLineReadable &&
+        scan::PlainDecimalValue(first.data(), first.size(), separator, at.x) &&
+        scan::PlainDecimalValue(last.data(), last.size(), separator, at.y)) {
+        return at;
+    }
+    at.x = MeasurableValue(first, separator, plain, lineNumber);
+    at.y = MeasurableValue(last, separator, plain, lineNumber);
+    return at;
 }
 
 }  // namespace ostrivel::measure

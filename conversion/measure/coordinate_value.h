@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "deviation.h"
+
 namespace ostrivel::measure {
 
 // The value of a field that the number rule accepted, read with the run's decimal separator:
@@ -16,5 +18,12 @@ std::optional<double> CoordinateValue(std::string_view field, char separator, bo
 // The same for a run that measures: a value beyond a double's range ends it, with an
 // EConvertError naming the field and `line`.
 double MeasurableValue(std::string_view field, char separator, bool plain, std::uint64_t line);
+
+// The coordinates of a point line "first TAB last" with its TAB at `tab`, each field as
+// MeasurableValue reads it. `plain` as a point sink is told it: both fields plain decimals, and
+// PointSink::kPlainLineReadable bytes readable from the line's start, so they are read a word
+// at a time where they can be.
+Coordinates MeasurableCoordinates(std::string_view line, std::size_t tab, char separator,
+                                  bool plain, std::uint64_t lineNumber);
 
 }  // namespace ostrivel::measure

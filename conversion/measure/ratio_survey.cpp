@@ -34,8 +34,7 @@ void RatioSurvey::readPoint(std::string_view line, std::size_t tab, bool plain,
 void RatioSurvey::takePoint(std::string_view line, std::size_t tab, bool plain,
                             std::uint64_t lineNumber) {
     Point point;
-    point.at.x = MeasurableValue(line.substr(0, tab), separator_, plain, lineNumber);
-    point.at.y = MeasurableValue(line.substr(tab + 1), separator_, plain, lineNumber);
+    point.at = MeasurableCoordinates(line, tab, separator_, plain, lineNumber);
     point.cosine = LatitudeCosine(point.at);
     point.line = lineNumber;
     point.lineBytes = static_cast<std::uint32_t>(line.size());

@@ -73,8 +73,7 @@ ToleranceThinner::ToleranceThinner(TextWriter* output, double tolerance, bool me
 void ToleranceThinner::readPoint(std::string_view line, std::size_t tab, bool plain,
                                  std::uint64_t textOffset, std::uint64_t lineNumber) {
     Point point;
-    point.at.x = MeasurableValue(line.substr(0, tab), separator_, plain, lineNumber);
-    point.at.y = MeasurableValue(line.substr(tab + 1), separator_, plain, lineNumber);
+    point.at = MeasurableCoordinates(line, tab, separator_, plain, lineNumber);
     if (metres_ && !IsGeographic(point.at)) {
         // Built step by step: a chain of + trips a false warning of GCC 12.
         std::string message = "'";

@@ -13,6 +13,7 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -41,12 +42,9 @@ bool hasEveryGlyph(const QString& text, const QFont& font) {
     layout.beginLayout();
     layout.createLine();
     layout.endLayout();
-    for (const QGlyphRun& run : layout.glyphRuns()) {
-        if (run.glyphIndexes().contains(0)) {
-            return false;
-        }
-    }
-    return true;
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    return std::none_of(runs.begin(), runs.end(),
+                        [](const QGlyphRun& run) { return run.glyphIndexes().contains(0); });
 }
 
 // What a modal message box showed before it was closed.
