@@ -7,20 +7,30 @@
 
 namespace ostrivel {
 
-SurveyResult SurveyFile(const SurveyRequest& request, ConversionView& view) {
+namespace {
+
+// One reading of the input. A first one measures in metres unless the first point is not
+// geographic, or in both units when the input cannot be read again; a second one in the file's
+// units.
+SurveyResult surveyOnce(const SurveyRequest& request, ConversionView& view, bool first) {
     const bool standard = request.allowStandardStreams && request.inputPath == kStandardStreamName;
     RunInput input =
         OpenRunInput(request.inputPath, standard, InputKind::AnyReadable, request.spooledInput);
+    const bool readAgain = standard ? request.spooledInput != nullptr : input.size.has_value();
+    const measure::SurveyUnits units = !first ? measure::SurveyUnits::FileUnits
+                                       : readAgain
+                                           ? measure::SurveyUnits::MetresUnlessTheFirstPointIsNot
+                                           : measure::SurveyUnits::Both;
     TextReader reader(*input.stream);
     const ReaderProgress progress(reader, input.size);
     view.ShowInputOpened(progress);
-    measure::RatioSurvey survey(request.decimalSeparator);
+    measure::RatioSurvey survey(request.decimalSeparator, units);
     SurveyResult result;
     const auto showProgress = [&view](std::uint64_t lineCount) { view.ShowProgress(lineCount); };
     try {
         result.summary = ThinMapgen(reader, nullptr, kMinRatio, showProgress,
                                     request.decimalSeparator, scan::BestInstructionSet(), &survey);
-    } catch (const EConvertError&) {
+    } catch (...) {
         view.ShowPrompt();
         throw;
     }
@@ -34,6 +44,16 @@ SurveyResult SurveyFile(const SurveyRequest& request, ConversionView& view) {
     result.inputEnd = InputEndOf(reader, input, result.summary.lineCount);
     result.figures = survey.figures();
     return result;
+}
+
+}  // namespace
+
+SurveyResult SurveyFile(const SurveyRequest& request, ConversionView& view) {
+    try {
+        return surveyOnce(request, view, true);
+    } catch (const measure::NeedsFileUnits&) {
+        return surveyOnce(request, view, false);
+    }
 }
 
 }  // namespace ostrivel

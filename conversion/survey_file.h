@@ -25,8 +25,9 @@ struct SurveyResult {
     measure::SurveyFigures figures;
 };
 
-// Reads the input once, validating it as a conversion does and writing nothing, and works out
-// what a conversion at every ratio would give, showing progress through `view`. Throws
+// Reads the input, validating it as a conversion does and writing nothing, and works out what a
+// conversion at every ratio would give, showing progress through `view`. Once, nearly always: a
+// file whose points leave the geographic range only after its first one is read again. Throws
 // FileError when the input cannot be opened or read, or changed while it was read, and
 // EConvertError at a bad number or a coordinate beyond a double's range.
 SurveyResult SurveyFile(const SurveyRequest& request, ConversionView& view);

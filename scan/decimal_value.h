@@ -20,21 +20,22 @@ inline constexpr std::array<double, 17> kExactTens = {
 inline constexpr std::array<std::uint64_t, 9> kTens = {
     1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
 
-// The value of the `count` digits (0 to 8) at `digits`, read as one word.
+// The value of the `count` digits (0 to 8) at `digits`, read as one word. Without a branch, as
+// the count differs from field to field: no count is foreseen.
 inline std::uint64_t upToEightDigits(const char* digits, std::size_t count) {
-    if (count == 0) {
-        return 0;
-    }
     const std::uint64_t values = (Load(digits) - kEveryByte * '0') & LowBytes(count);
-    return EightDigits(values << (8 * (8 - count)));
+    // In two steps, as a count of 0 would shift by the whole word.
+    const auto shift = static_cast<unsigned>(4 * (8 - count));
+    return EightDigits((values << shift) << shift);
 }
 
-// The value of the `count` digits (0 to 16) at `digits`.
+// The value of the `count` digits (0 to 16) at `digits`. Reads no word that starts past them.
 inline std::uint64_t upToSixteenDigits(const char* digits, std::size_t count) {
-    if (count <= 8) {
-        return upToEightDigits(digits, count);
-    }
-    return upToEightDigits(digits, 8) * kTens[count - 8] + upToEightDigits(digits + 8, count - 8);
+    const bool long_ = count > 8;
+    const std::size_t rest = long_ ? count - 8 : 0;
+    const std::uint64_t first = upToEightDigits(digits, long_ ? 8 : count);
+    const std::uint64_t second = upToEightDigits(long_ ? digits + 8 : digits, rest);
+    return first * kTens[rest] + second;
 }
 
 }  // namespace detail

@@ -19,12 +19,36 @@ namespace {
 
 constexpr double kMetresPerDegree = 6'371'008.8 * std::numbers::pi / 180;
 
-SurveyFigures survey(const std::string& text, char separator = '.') {
+SurveyFigures surveyIn(SurveyUnits units, const std::string& text, char separator) {
     MemorySource source(text);
     TextReader reader(source);
-    RatioSurvey sink(separator);
+    RatioSurvey sink(separator, units);
     ThinMapgen(reader, nullptr, kMinRatio, nullptr, separator, scan::BestInstructionSet(), &sink);
     return sink.figures();
+}
+
+void expectSameFigures(const SurveyFigures& a, const SurveyFigures& b) {
+    EXPECT_EQ(a.geographic, b.geographic);
+    for (int ratio = kMinRatio; ratio <= kMaxRatio; ++ratio) {
+        EXPECT_EQ(a.at(ratio).pointsKept, b.at(ratio).pointsKept) << ratio;
+        EXPECT_EQ(a.at(ratio).deviation.largest, b.at(ratio).deviation.largest) << ratio;
+        EXPECT_EQ(a.at(ratio).deviation.largestLine, b.at(ratio).deviation.largestLine) << ratio;
+        EXPECT_EQ(a.at(ratio).deviation.sum, b.at(ratio).deviation.sum) << ratio;
+    }
+}
+
+// The figures as a survey of a file gives them: in metres unless the first point is not
+// geographic, read again in the file's units when a later point is not. An input that cannot
+// be read again is measured in both units at once, to the same figures.
+SurveyFigures survey(const std::string& text, char separator = '.') {
+    SurveyFigures figures;
+    try {
+        figures = surveyIn(SurveyUnits::MetresUnlessTheFirstPointIsNot, text, separator);
+    } catch (const NeedsFileUnits&) {
+        figures = surveyIn(SurveyUnits::FileUnits, text, separator);
+    }
+    expectSameFigures(figures, surveyIn(SurveyUnits::Both, text, separator));
+    return figures;
 }
 
 struct DeviationCase {
@@ -57,6 +81,8 @@ TEST(RatioSurvey, MeasuresEachPointLeftOutAgainstItsKeptNeighbours) {
          cos5 * kMetresPerDegree},
         // A latitude beyond 90: the file is measured in its own units.
         {"a planar file", "# -b\n0\t0\n1\t100\n2\t0\n", 2, false, 100, 3, 100},
+        {"a planar file from its first point", "# -b\n0\t100\n1\t0\n2\t100\n", 2, false, 100, 3,
+         100},
         // Three left out, two of them equally far: the first of the two names the line.
         {"the first line of the largest", "# -b\n0\t0\n1\t1\n2\t0\n3\t-1\n4\t0\n", 3, true,
          kMetresPerDegree, 3, 2 * kMetresPerDegree / 3},

@@ -92,6 +92,14 @@ TEST(SurveyJson, SaysWhatThereIsNot) {
     EXPECT_EQ(planar.value("input").toString(), "\"planar\".dat");
     EXPECT_EQ(planar.value("units").toString(), "file");
     EXPECT_EQ(planar.value("ratios").toArray()[0].toObject().value("max_deviation").toDouble(), 1);
+    // Its second point leaves the geographic range: the file is read again in its own units,
+    // and standard input, which cannot be, is measured in both units at once, alike.
+    ASSERT_EQ(run(dir, "--survey --json - < '\"planar\".dat'"), 0);
+    const QJsonObject fromInput =
+        QJsonDocument::fromJson(QByteArray::fromStdString(ReadFile(dir.file("stdout.txt"))))
+            .object();
+    EXPECT_EQ(fromInput.value("units").toString(), "file");
+    EXPECT_EQ(fromInput.value("ratios"), planar.value("ratios"));
 }
 
 }  // namespace

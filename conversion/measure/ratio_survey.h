@@ -56,46 +56,55 @@ struct SurveyFigures {
     }
 };
 
-// Told of a run's points, works out for every ratio at once which points a conversion keeps and
-// how far each point it leaves out lies from the piece between its kept neighbours in the same
-// segment (the only one there is, before the first kept point of the points ahead of the first
-// header). Both in metres and in the file's units, as which holds is known only at the end.
+// Which unit a survey measures in. A file is geographic only when every point is, which is known
+// for sure only at its end.
+enum class SurveyUnits {
+    // Metres while every point is geographic, the file's units when the first point is not;
+    // NeedsFileUnits is thrown when a later point is not, to survey the input again.
+    MetresUnlessTheFirstPointIsNot,
+    FileUnits,
+    // Both at once, for an input that cannot be read again.
+    Both,
+};
+
+// A point that left the geographic range after others were measured in metres: the input is
+// to be surveyed again in the file's units.
+struct NeedsFileUnits {};
+
+// A point as the survey holds it.
+struct SurveyPoint {
+    Coordinates at;
+    double cosine = 1;  // of its latitude
+    std::uint64_t line = 0;
+    std::uint32_t lineBytes = 0;  // its line as written, without the line end
+};
+
+// Every ratio's conversion followed point by point as the engine would make it, each point it
+// leaves out measured against the piece between its kept neighbours in the same segment (the
+// only one there is, before the first kept point of the points ahead of the first header).
 // Memory stays the same whatever the input: at most a ratio's points wait for their piece.
-class RatioSurvey : public PointSink {
+class SurveyTracks {
 public:
-    explicit RatioSurvey(char separator);
+    SurveyTracks();
 
-    void readPlainPoints(const char* run, std::uint64_t runOffset, std::uint64_t firstLine,
-                         const PlainPoint* points, std::size_t count) override;
-    void readPoint(std::string_view line, std::size_t tab, bool plain, std::uint64_t textOffset,
-                   std::uint64_t lineNumber) override;
-    void wrotePoint() override {}
-    void startedSegment() override;
-    void ended() override { endSegment(); }
-
-    // The figures once the run has ended.
-    SurveyFigures figures() const;
-
-    // A point as the survey holds it.
-    struct Point {
-        Coordinates at;
-        double cosine = 1;  // of its latitude
-        std::uint64_t line = 0;
-        std::uint32_t lineBytes = 0;  // its line as written, without the line end
-    };
+    void take(const SurveyPoint& point, SurveyUnits units);
+    void startSegment();
+    // `ring`: the segment is a closed ring, which collapses where fewer than 4 points stay.
+    void endSegment(bool ring, SurveyUnits units);
+    // Each ratio's figures, in metres when `metres`.
+    void fill(SurveyFigures& figures, bool metres) const;
 
 private:
-    // One ratio's conversion, followed point by point as the engine would make it.
     struct Track {
         int ratio = kMinRatio;
         enum class State { Interior, AwaitFirst, AwaitSecond } state = State::Interior;
         int counter = 0;
         bool hasKept = false;  // a kept point earlier in the segment: `kept`
-        Point kept;
+        SurveyPoint kept;
         bool hasPending = false;  // the last point read, written at the segment's end
         bool pendingWritten = false;
-        Point pending;
-        std::array<Point, kMaxRatio + 1> leftOut{};
+        SurveyPoint pending;
+        std::array<SurveyPoint, kMaxRatio + 1> leftOut{};
         std::size_t leftOutCount = 0;
         int keptInSegment = 0;  // distinct points kept, for closed rings
         std::uint64_t writes = 0;
@@ -105,14 +114,37 @@ private:
         std::uint64_t ringsCollapsed = 0;
     };
 
+    static void follow(Track& track, const SurveyPoint& point, SurveyUnits units);
+    static void keep(Track& track, const SurveyPoint& point, SurveyUnits units);
+    static void write(Track& track, const SurveyPoint& point);
+
+    std::array<Track, kRatioCount> tracks_{};
+};
+
+// Told of a run's points, works out for every ratio at once which points a conversion keeps and
+// how far the points it leaves out lie from the thinned line (SurveyTracks).
+class RatioSurvey : public PointSink {
+public:
+    explicit RatioSurvey(char separator,
+                         SurveyUnits units = SurveyUnits::MetresUnlessTheFirstPointIsNot);
+
+    void readPlainPoints(const char* run, std::uint64_t runOffset, std::uint64_t firstLine,
+                         const PlainPoint* points, std::size_t count) override;
+    void readPoint(std::string_view line, std::size_t tab, bool plain, std::uint64_t textOffset,
+                   std::uint64_t lineNumber) override;
+    void wrotePoint() override {}
+    void startedSegment() override;
+    void ended() override;
+
+    // The figures once the run has ended.
+    SurveyFigures figures() const;
+
+private:
     void takePoint(std::string_view line, std::size_t tab, bool plain, std::uint64_t lineNumber);
     void endSegment();
-    static void follow(Track& track, const Point& point);
-    static void keep(Track& track, const Point& point);
-    static void write(Track& track, const Point& point);
 
     char separator_;
-    std::array<Track, kRatioCount> tracks_{};
+    SurveyUnits units_;
     bool geographic_ = true;
     std::uint64_t pointsRead_ = 0;
     std::uint64_t segments_ = 0;
@@ -122,6 +154,8 @@ private:
     std::uint64_t segmentPoints_ = 0;
     std::string firstLine_;
     std::string lastLine_;
+
+    SurveyTracks tracks_;
 };
 
 }  // namespace ostrivel::measure
