@@ -20,22 +20,11 @@ inline constexpr std::array<double, 17> kExactTens = {
 inline constexpr std::array<std::uint64_t, 9> kTens = {
     1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
 
-// The value of the `count` digits (0 to 8) at `digits`, read as one word. Without a branch, as
-// the count differs from field to field: no count is foreseen.
-inline std::uint64_t upToEightDigits(const char* digits, std::size_t count) {
-    const std::uint64_t values = (Load(digits) - kEveryByte * '0') & LowBytes(count);
+// The value of the first `count` (0 to 8) digit values of `word`, the first lowest.
+inline std::uint64_t leadingDigits(std::uint64_t word, std::size_t count) {
     // In two steps, as a count of 0 would shift by the whole word.
     const auto shift = static_cast<unsigned>(4 * (8 - count));
-    return EightDigits((values << shift) << shift);
-}
-
-// The value of the `count` digits (0 to 16) at `digits`. Reads no word that starts past them.
-inline std::uint64_t upToSixteenDigits(const char* digits, std::size_t count) {
-    const bool long_ = count > 8;
-    const std::size_t rest = long_ ? count - 8 : 0;
-    const std::uint64_t first = upToEightDigits(digits, long_ ? 8 : count);
-    const std::uint64_t second = upToEightDigits(long_ ? digits + 8 : digits, rest);
-    return first * kTens[rest] + second;
+    return EightDigits(((word & LowBytes(count)) << shift) << shift);
 }
 
 }  // namespace detail
@@ -50,34 +39,52 @@ inline bool PlainDecimalValue(const char* text, std::size_t size, char separator
         return false;  // the words below are read with the first byte lowest
     }
     using namespace detail;
-    const bool negative = size > 0 && text[0] == '-';
-    const std::size_t signSize = size > 0 && (negative || text[0] == '+') ? 1 : 0;
+    const char lead = size > 0 ? text[0] : '0';
+    const bool negative = lead == '-';
+    const std::size_t signSize = negative || lead == '+' ? 1 : 0;
     const char* const digits = text + signSize;
     const std::size_t length = size - signSize;
     if (length > 17) {
         return false;  // more than 16 digits
     }
-    // The separator's place: the lowest mark of a word is exact.
-    const std::uint64_t lowMarks =
-        BytesEqual(Load(digits), separator) & LowBytes(length < 8 ? length : 8) & kHighBits;
+    // The text as 16 bytes, nothing after its end; the separator's place is the lowest mark.
+    std::uint64_t low = Load(digits) & LowBytes(length);
+    std::uint64_t high = length > 8 ? Load(digits + 8) & LowBytes(length - 8) : 0;
+    const std::uint64_t lowMarks = BytesEqual(low, separator) & LowBytes(length) & kHighBits;
     const std::uint64_t highMarks =
-        length > 8 ? BytesEqual(Load(digits + 8), separator) & LowBytes(length - 8) & kHighBits : 0;
+        length > 8 ? BytesEqual(high, separator) & LowBytes(length - 8) & kHighBits : 0;
     std::size_t whole = length;
     if (lowMarks != 0) {
         whole = static_cast<std::size_t>(std::countr_zero(lowMarks)) / 8;
     } else if (highMarks != 0) {
         whole = 8 + static_cast<std::size_t>(std::countr_zero(highMarks)) / 8;
     }
-    const std::size_t fraction = whole < length ? length - whole - 1 : 0;
-    if (whole > 16 || whole + fraction > 16) {
+    // The separator taken out, the digits after it moved down a byte: one run of digits. A
+    // seventeenth byte, past both words, moves into the second.
+    const bool separated = whole < length;
+    const std::uint64_t past = length > 16 ? static_cast<unsigned char>(digits[16]) : 0;
+    if (separated && whole < 8) {
+        const std::uint64_t below = LowBytes(whole);
+        low = (low & below) | ((low >> 8) & ~below) | (high << 56);
+        high = (high >> 8) | (past << 56);
+    } else if (separated) {
+        const std::uint64_t below = LowBytes(whole - 8);
+        high = (high & below) | ((high >> 8) & ~below) | (past << 56);
+    }
+    const std::size_t count = length - (separated ? 1 : 0);
+    if (count > 16) {
         return false;
     }
-    const std::uint64_t mantissa =
-        upToSixteenDigits(digits, whole) * static_cast<std::uint64_t>(kExactTens[fraction]) +
-        upToSixteenDigits(digits + whole + 1, fraction);
+    // Digit bytes are '0' or above, so no borrow reaches them from the bytes below.
+    const std::uint64_t zeros = kEveryByte * '0';
+    const std::size_t lowCount = count < 8 ? count : 8;
+    const std::size_t highCount = count - lowCount;
+    const std::uint64_t mantissa = leadingDigits(low - zeros, lowCount) * kTens[highCount] +
+                                   leadingDigits(high - zeros, highCount);
     if (mantissa > (std::uint64_t{1} << 53)) {
         return false;
     }
+    const std::size_t fraction = separated ? length - whole - 1 : 0;
     const double magnitude = static_cast<double>(mantissa) / kExactTens[fraction];
     value = negative ? -magnitude : magnitude;
     return true;

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <random>
@@ -83,7 +84,7 @@ TEST(PlainDecimalValue, AgreesWithTheLibraryOnRandomCoordinates) {
     std::mt19937_64 random(20261216);
     for (int i = 0; i < 200000; ++i) {
         const int whole = static_cast<int>(random() % 9);
-        const int fraction = static_cast<int>(random() % 8);  // at most 15 digits in all
+        const int fraction = static_cast<int>(random() % 9);  // at most 16 digits in all
         std::string text = random() % 2 == 0 ? "-" : "";
         for (int d = 0; d < whole; ++d) {
             text += static_cast<char>('0' + random() % 10);
@@ -98,6 +99,16 @@ TEST(PlainDecimalValue, AgreesWithTheLibraryOnRandomCoordinates) {
             continue;
         }
         const std::optional<double> value = wordValue(text);
+        std::string digits;
+        for (const char c : text) {
+            if (c >= '0' && c <= '9') {
+                digits += c;
+            }
+        }
+        if (!digits.empty() && std::stoull(digits) > (std::uint64_t{1} << 53)) {
+            ASSERT_EQ(value, std::nullopt) << text;  // a double cannot hold every digit
+            continue;
+        }
         ASSERT_TRUE(value.has_value()) << text;
         ASSERT_EQ(*value, libraryValue(text)) << text;
     }
