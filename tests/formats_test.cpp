@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli_run.h"
 #include "temp_dir.h"
 
 namespace {
@@ -22,7 +23,6 @@ using ostrivel::testing::ReadFile;
 using ostrivel::testing::TempDir;
 using ostrivel::testing::WriteFile;
 
-const std::string kCli = OSTRIVEL_CLI_PATH;
 const std::string kExamples = OSTRIVEL_EXAMPLES_DIR;
 
 using Position = std::pair<double, double>;
@@ -35,10 +35,7 @@ struct Segment {
 };
 
 int run(const TempDir& dir, const std::string& arguments) {
-    const std::string command = "cd '" + dir.path().string() + "' && " + kCli + " -q " + arguments +
-                                " > stdout.txt 2> stderr.txt";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ostrivel::testing::RunCliIn(dir, "-q " + arguments);
 }
 
 // The segments of Mapgen text that have points, numbered as the formats number them.

@@ -10,26 +10,21 @@
 #include <cstdlib>
 #include <string>
 
+#include "cli_run.h"
 #include "temp_dir.h"
 
 namespace {
 
 using ostrivel::testing::ReadFile;
+using ostrivel::testing::RunCliIn;
 using ostrivel::testing::TempDir;
 using ostrivel::testing::WriteFile;
 
-const std::string kCli = OSTRIVEL_CLI_PATH;
 const std::string kExamples = OSTRIVEL_EXAMPLES_DIR;
 
-int run(const TempDir& dir, const std::string& arguments) {
-    const std::string command = "cd '" + dir.path().string() + "' && " + kCli + " " + arguments +
-                                " > stdout.txt 2> stderr.txt";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 QJsonObject surveyOf(const TempDir& dir, const std::string& input) {
-    EXPECT_EQ(run(dir, "--survey --json '" + input + "'"), 0) << ReadFile(dir.file("stderr.txt"));
+    EXPECT_EQ(RunCliIn(dir, "--survey --json '" + input + "'"), 0)
+        << ReadFile(dir.file("stderr.txt"));
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(
         QByteArray::fromStdString(ReadFile(dir.file("stdout.txt"))), &error);
@@ -57,7 +52,7 @@ TEST(SurveyJson, EveryRatioAgreesWithARealConversion) {
             EXPECT_EQ(figures.value("ratio").toInt(), n);
             EXPECT_EQ(figures.keys().size(), 7)
                 << "ratio, points, bytes, two deviations, line, rings";
-            ASSERT_EQ(run(dir, "-r " + std::to_string(n) + " -o out.dat east.dat"), 0);
+            ASSERT_EQ(RunCliIn(dir, "-r " + std::to_string(n) + " -o out.dat east.dat"), 0);
             const std::string summary = ReadFile(dir.file("stderr.txt"));
             EXPECT_EQ(figures.value("points_kept").toInteger(), keptBy(summary))
                 << sample << " 1/" << n;
@@ -94,7 +89,7 @@ TEST(SurveyJson, SaysWhatThereIsNot) {
     EXPECT_EQ(planar.value("ratios").toArray()[0].toObject().value("max_deviation").toDouble(), 1);
     // Its second point leaves the geographic range: the file is read again in its own units,
     // and standard input, which cannot be, is measured in both units at once, alike.
-    ASSERT_EQ(run(dir, "--survey --json - < '\"planar\".dat'"), 0);
+    ASSERT_EQ(RunCliIn(dir, "--survey --json - < '\"planar\".dat'"), 0);
     const QJsonObject fromInput =
         QJsonDocument::fromJson(QByteArray::fromStdString(ReadFile(dir.file("stdout.txt"))))
             .object();

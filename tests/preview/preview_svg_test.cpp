@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_run.h"
 #include "temp_dir.h"
 #include "thin_model.h"
 
@@ -25,7 +26,6 @@ using ostrivel::testing::ReadFile;
 using ostrivel::testing::TempDir;
 using ostrivel::testing::WriteFile;
 
-const std::string kCli = OSTRIVEL_CLI_PATH;
 const std::string kExamples = OSTRIVEL_EXAMPLES_DIR;
 
 // What a picture holds, as an XML reader finds it.
@@ -88,10 +88,7 @@ Picture readPicture(const std::string& path) {
 
 // Runs the CLI in `dir`, with `environment` ("NAME=value ...") set for it.
 int run(const TempDir& dir, const std::string& arguments, const std::string& environment = "") {
-    const std::string command = "cd '" + dir.path().string() + "' && " + environment + " " + kCli +
-                                " -q " + arguments + " > stdout.txt 2> stderr.txt";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ostrivel::testing::RunCliIn(dir, "-q " + arguments, environment);
 }
 
 std::string points(std::initializer_list<const char*> lines) {
