@@ -48,23 +48,22 @@ std::string outputName(const ConversionResult& result) {
 
 bool printSummary(const ConversionResult& result, const RatioChoice* choice) {
     const ThinSummary& summary = result.summary;
+    // A chosen ratio or a distance groups its thousands; a plain ratio's summary keeps the plain
+    // numbers that scripts may read from it.
+    const auto count = [choice](std::uint64_t number) {
+        return choice != nullptr ? GroupedThousands(number) : std::to_string(number);
+    };
     // Built step by step: a long chain of + trips a false warning of GCC 12.
     std::string line = "kept ";
+    line += count(summary.pointsWritten);
+    line += " of ";
+    line += count(summary.pointsRead);
+    line += " points in ";
+    line += count(summary.segments);
+    line += " segments";
     if (choice != nullptr) {
-        line += GroupedThousands(summary.pointsWritten);
-        line += " of ";
-        line += GroupedThousands(summary.pointsRead);
-        line += " points in ";
-        line += GroupedThousands(summary.segments);
-        line += " segments ";
+        line += ' ';
         line += choice->summary;
-    } else {
-        line += std::to_string(summary.pointsWritten);
-        line += " of ";
-        line += std::to_string(summary.pointsRead);
-        line += " points in ";
-        line += std::to_string(summary.segments);
-        line += " segments";
     }
     line += ", wrote ";
     line += outputName(result);
