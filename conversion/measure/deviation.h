@@ -38,16 +38,44 @@ inline double wrapped(double degrees) {
     return degrees - 360 * std::floor((degrees + 180) / 360);
 }
 
-// The straight piece from the origin to (x, y) of one plane, ready to measure many points
-// against.
+}  // namespace detail
+
+// A plane of the measure: where a point lies seen from the origin, X = shift(x − x0) · scaleX and
+// Y = (y − y0) · scaleY, shift wrapping longitudes or leaving file units as they are.
+struct Plane {
+    double originX = 0;
+    double originY = 0;
+    double scaleX = 1;
+    double scaleY = 1;
+    bool wraps = false;
+
+    double x(double px) const {
+        const double shift = px - originX;
+        return (wraps ? detail::wrapped(shift) : shift) * scaleX;
+    }
+    double y(double py) const { return (py - originY) * scaleY; }
+};
+
+// The straight piece from a plane's origin to one of its points, ready to measure many points
+// against: what the distance's every rule needs, so that points one at a time
+// (distanceTo) and many at once (piece_distances.h) are measured alike.
 class Piece {
 public:
-    Piece(double x, double y) : x_(x), y_(y) {
-        const double length = x * x + y * y;
+    Piece(const Plane& plane, const Coordinates& end)
+        : plane_(plane), x_(plane.x(end.x)), y_(plane.y(end.y)) {
+        const double length = x_ * x_ + y_ * y_;
         inverseLength_ = length > 0 ? 1 / length : 0;
     }
-    // The distance from (px, py) to the piece: to the nearest of its points.
-    double distanceTo(double px, double py) const {
+    const Plane& plane() const { return plane_; }
+    double x() const { return x_; }
+    double y() const { return y_; }
+    double inverseLength() const { return inverseLength_; }
+
+    // The distance from `p` to the piece: to the nearest of its points.
+    double distanceTo(const Coordinates& p) const {
+        return distanceInPlane(plane_.x(p.x), plane_.y(p.y));
+    }
+    double distanceInPlane(double px, double py) const {
         const double along = std::clamp((px * x_ + py * y_) * inverseLength_, 0.0, 1.0);
         const double dx = px - along * x_;
         const double dy = py - along * y_;
@@ -55,45 +83,32 @@ public:
     }
 
 private:
+    Plane plane_;
     double x_;
     double y_;
     double inverseLength_;
 };
 
-}  // namespace detail
+// The local equirectangular plane at a's latitude, in metres: X(q) = wrap(λq − λa) · cos φa · K
+// and Y(q) = (φq − φa) · K. `cosineA` is LatitudeCosine(a).
+inline Plane GeographicPlane(const Coordinates& a, double cosineA) {
+    return {a.x, a.y, cosineA * kMetresPerDegree, kMetresPerDegree, true};
+}
 
-// The piece a–b in the local equirectangular plane at a's latitude, in metres:
-// X(q) = wrap(λq − λa) · cos φa · K and Y(q) = (φq − φa) · K. `cosineA` is LatitudeCosine(a).
-// Where a = b, distances are to a.
-class GeographicPiece {
-public:
-    GeographicPiece(const Coordinates& a, const Coordinates& b, double cosineA)
-        : a_(a),
-          scaleX_(cosineA * kMetresPerDegree),
-          piece_(detail::wrapped(b.x - a.x) * scaleX_, (b.y - a.y) * kMetresPerDegree) {}
-    double distanceTo(const Coordinates& p) const {
-        return piece_.distanceTo(detail::wrapped(p.x - a_.x) * scaleX_,
-                                 (p.y - a_.y) * kMetresPerDegree);
-    }
+// The file's own plane, in its units, with a at its origin.
+inline Plane PlanarPlane(const Coordinates& a) {
+    return {a.x, a.y, 1, 1, false};
+}
 
-private:
-    Coordinates a_;
-    double scaleX_;
-    detail::Piece piece_;
-};
+// The piece a–b in metres; where a = b, distances are to a.
+inline Piece GeographicPiece(const Coordinates& a, const Coordinates& b, double cosineA) {
+    return {GeographicPlane(a, cosineA), b};
+}
 
-// The piece a–b in the file's own units, in its plane.
-class PlanarPiece {
-public:
-    PlanarPiece(const Coordinates& a, const Coordinates& b) : a_(a), piece_(b.x - a.x, b.y - a.y) {}
-    double distanceTo(const Coordinates& p) const {
-        return piece_.distanceTo(p.x - a_.x, p.y - a_.y);
-    }
-
-private:
-    Coordinates a_;
-    detail::Piece piece_;
-};
+// The piece a–b in the file's own units.
+inline Piece PlanarPiece(const Coordinates& a, const Coordinates& b) {
+    return {PlanarPlane(a), b};
+}
 
 // How far `p` lies from the straight piece a–b in metres (GeographicPiece).
 inline double GeographicDeviation(const Coordinates& p, const Coordinates& a, const Coordinates& b,

@@ -1,5 +1,8 @@
 #include "ratio_survey.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "coordinate_value.h"
 
 namespace ostrivel::measure {
@@ -10,108 +13,169 @@ constexpr int kRingPoints = 4;
 constexpr std::uint64_t kHeaderBytes = 6;  // "# -b" CR LF
 constexpr std::uint64_t kLineEndBytes = 2;
 
-// Adds the distance of each of `points` from `piece` to `figures`.
-template <class Piece>
-void measure(const Piece& piece, const std::array<SurveyPoint, kMaxRatio + 1>& points,
-             std::size_t count, DeviationFigures& figures) {
-    // Gathered in a local, which nothing else can reach: the sums then wait on no store.
-    DeviationFigures sums = figures;
-    for (std::size_t i = 0; i < count; ++i) {
-        sums.add(piece.distanceTo(points[i].at), points[i].line);
+// The ratios that keep a counted point repeat every this many (the least common multiple of
+// every ratio).
+constexpr std::uint32_t kCountCycle = 2520;
+static_assert(kMaxRatio <= 10, "kCountCycle is the least common multiple of 2..10");
+
+// For each count modulo kCountCycle, a bit for each ratio that keeps the point counted then: a
+// ratio N keeps every N-th.
+constexpr std::array<std::uint16_t, kCountCycle> kKeepingRatios = [] {
+    std::array<std::uint16_t, kCountCycle> masks{};
+    for (std::uint32_t count = 0; count < kCountCycle; ++count) {
+        for (int ratio = kMinRatio; ratio <= kMaxRatio; ++ratio) {
+            if (count % static_cast<std::uint32_t>(ratio) == 0) {
+                masks[count] |= static_cast<std::uint16_t>(1U << (ratio - kMinRatio));
+            }
+        }
     }
-    figures = sums;
-}
+    return masks;
+}();
 
 }  // namespace
 
-SurveyTracks::SurveyTracks() {
+SurveyTracks::SurveyTracks() : distances_(PieceDistancesFor(scan::BestInstructionSet())) {
     for (std::size_t i = 0; i < tracks_.size(); ++i) {
         tracks_[i].ratio = kMinRatio + static_cast<int>(i);
     }
 }
 
 void SurveyTracks::take(const SurveyPoint& point, SurveyUnits units) {
-    for (Track& track : tracks_) {
-        follow(track, point, units);
+    if (stored_ == kHistory + kBlock) {
+        measureBlock(units);
+        const std::size_t dropped = stored_ - kHistory;
+        const auto keepLast = [dropped](auto& values) {
+            std::copy(values.begin() + static_cast<std::ptrdiff_t>(dropped),
+                      values.begin() + static_cast<std::ptrdiff_t>(dropped + kHistory),
+                      values.begin());
+        };
+        keepLast(block_.x);
+        keepLast(block_.y);
+        keepLast(block_.cosine);
+        keepLast(block_.line);
+        keepLast(block_.lineBytes);
+        keepLast(block_.hasCosine);
+        base_ += static_cast<std::int64_t>(dropped);
+        stored_ = followed_ = kHistory;
     }
+    block_.x[stored_] = point.at.x;
+    block_.y[stored_] = point.at.y;
+    block_.line[stored_] = point.line;
+    block_.lineBytes[stored_] = point.lineBytes;
+    block_.hasCosine[stored_] = false;
+    ++stored_;
+}
+
+void SurveyTracks::measureBlock(SurveyUnits units) {
+    for (; followed_ < stored_; ++followed_) {
+        follow(followed_);
+    }
+    measureGaps(units);
 }
 
 // The engine's rule: the first point after a header is written at once, the second waits, and
 // from the third on every ratio-th is written, the count running on across segments; the point
 // read last is written when the segment ends.
-void SurveyTracks::follow(Track& track, const SurveyPoint& point, SurveyUnits units) {
-    if (track.state == Track::State::AwaitFirst) {
-        write(track, point);
-        keep(track, point, units);
-        track.state = Track::State::AwaitSecond;
+void SurveyTracks::follow(std::size_t slot) {
+    const std::int64_t at = base_ + static_cast<std::int64_t>(slot);
+    const std::uint32_t lineBytes = block_.lineBytes[slot];
+    if (afterHeader_ && at < 2) {
+        if (at == 0) {
+            for (std::size_t track = 0; track < tracks_.size(); ++track) {
+                write(tracks_[track], lineBytes);
+                keep(track, at);
+            }
+        }
         return;
     }
-    if (track.hasPending && !track.pendingWritten) {
-        track.leftOut[track.leftOutCount++] = track.pending;
-    }
-    track.hasPending = true;
-    track.pendingWritten = false;
-    track.pending = point;
-    if (track.state == Track::State::AwaitSecond) {
-        track.state = Track::State::Interior;
-        return;
-    }
-    if (track.counter == track.ratio - 1) {
-        track.counter = 0;
-        write(track, point);
-        keep(track, point, units);
-        track.pendingWritten = true;
-    } else {
-        ++track.counter;
+    counted_ = counted_ + 1 == kCountCycle ? 0 : counted_ + 1;
+    for (unsigned ratios = kKeepingRatios[counted_]; ratios != 0; ratios &= ratios - 1) {
+        const auto track = static_cast<std::size_t>(__builtin_ctz(ratios));
+        write(tracks_[track], lineBytes);
+        keep(track, at);
     }
 }
 
-// `point` is kept: the points left out since the last kept one are measured against the piece
-// between the two, or against `point` alone when none was kept before them.
-void SurveyTracks::keep(Track& track, const SurveyPoint& point, SurveyUnits units) {
-    if (track.leftOutCount > 0) {
-        const SurveyPoint& a = track.hasKept ? track.kept : point;
+// The point at `at` is kept: the gap of points left out since the last kept one is measured
+// against the piece between the two, or against that point alone when none was kept before.
+void SurveyTracks::keep(std::size_t track, std::int64_t at) {
+    Track& kept = tracks_[track];
+    const std::int64_t from = kept.keptAt + 1;
+    if (from < at) {
+        const std::int64_t a = kept.keptAt >= 0 ? kept.keptAt : at;
+        gaps_[gapCount_++] = {
+            static_cast<std::uint16_t>(track), static_cast<std::uint16_t>(slotOf(a)),
+            static_cast<std::uint16_t>(slotOf(at)), static_cast<std::uint16_t>(slotOf(from))};
+    }
+    kept.keptAt = at;
+    ++kept.keptInSegment;
+}
+
+void SurveyTracks::measureGaps(SurveyUnits units) {
+    for (std::size_t i = 0; i < gapCount_; ++i) {
+        Track& track = tracks_[gaps_[i].track];
         if (units != SurveyUnits::FileUnits) {
-            measure(GeographicPiece(a.at, point.at, a.cosine), track.leftOut, track.leftOutCount,
-                    track.metres);
+            measure(gaps_[i], true, track.metres);
         }
         if (units != SurveyUnits::MetresUnlessTheFirstPointIsNot) {
-            measure(PlanarPiece(a.at, point.at), track.leftOut, track.leftOutCount, track.units);
+            measure(gaps_[i], false, track.units);
         }
     }
-    track.leftOutCount = 0;
-    track.kept = point;
-    track.hasKept = true;
-    ++track.keptInSegment;
+    gapCount_ = 0;
 }
 
-void SurveyTracks::write(Track& track, const SurveyPoint& point) {
+void SurveyTracks::measure(const Gap& gap, bool metres, DeviationFigures& figures) {
+    const Coordinates a{block_.x[gap.a], block_.y[gap.a]};
+    const Coordinates b{block_.x[gap.b], block_.y[gap.b]};
+    const Piece piece = metres ? GeographicPiece(a, b, cosineAt(gap.a)) : PlanarPiece(a, b);
+    const std::size_t count = gap.b - gap.from;
+    std::array<double, kHistory> distances;
+    distances_(piece, &block_.x[gap.from], &block_.y[gap.from], count, distances.data());
+    figures.addRun(distances.data(), &block_.line[gap.from], count);
+}
+
+// Worked out once a point, as the pieces of several ratios may start there, and only for the
+// points that start one.
+double SurveyTracks::cosineAt(std::size_t slot) {
+    if (!block_.hasCosine[slot]) {
+        block_.cosine[slot] = LatitudeCosine({block_.x[slot], block_.y[slot]});
+        block_.hasCosine[slot] = true;
+    }
+    return block_.cosine[slot];
+}
+
+void SurveyTracks::write(Track& track, std::uint32_t lineBytes) {
     ++track.writes;
-    track.writtenBytes += point.lineBytes + kLineEndBytes;
+    track.writtenBytes += lineBytes + kLineEndBytes;
 }
 
 void SurveyTracks::startSegment() {
-    for (Track& track : tracks_) {
-        track.state = Track::State::AwaitFirst;
-    }
+    afterHeader_ = true;
 }
 
 void SurveyTracks::endSegment(bool ring, SurveyUnits units) {
-    for (Track& track : tracks_) {
-        if (track.hasPending) {
-            write(track, track.pending);
-            if (!track.pendingWritten) {
-                keep(track, track.pending, units);
+    measureBlock(units);
+    const std::int64_t last = base_ + static_cast<std::int64_t>(stored_) - 1;
+    // A segment's only point after a header was written as it was read.
+    const bool lastWaits = last >= 0 && !(afterHeader_ && last == 0);
+    for (std::size_t i = 0; i < tracks_.size(); ++i) {
+        if (lastWaits) {
+            write(tracks_[i], block_.lineBytes[slotOf(last)]);
+            if (tracks_[i].keptAt != last) {
+                keep(i, last);
             }
         }
+    }
+    measureGaps(units);
+    for (Track& track : tracks_) {
         if (ring && track.keptInSegment < kRingPoints) {
             ++track.ringsCollapsed;
         }
-        track.hasPending = false;
-        track.hasKept = false;
-        track.leftOutCount = 0;
+        track.keptAt = -1;
         track.keptInSegment = 0;
     }
+    stored_ = followed_ = 0;
+    base_ = 0;
 }
 
 void SurveyTracks::fill(SurveyFigures& figures, bool metres) const {
@@ -146,7 +210,6 @@ void RatioSurvey::takePoint(std::string_view line, std::size_t tab, bool plain,
                             std::uint64_t lineNumber) {
     SurveyPoint point;
     point.at = MeasurableCoordinates(line, tab, separator_, plain, lineNumber);
-    point.cosine = LatitudeCosine(point.at);
     point.line = lineNumber;
     point.lineBytes = static_cast<std::uint32_t>(line.size());
     if (geographic_ && !IsGeographic(point.at)) {
@@ -162,7 +225,7 @@ void RatioSurvey::takePoint(std::string_view line, std::size_t tab, bool plain,
     if (segmentPoints_++ == 0) {
         firstLine_.assign(line);
     }
-    lastLine_.assign(line);
+    lastLine_ = line;
     tracks_.take(point, units_);
 }
 
@@ -177,6 +240,13 @@ void RatioSurvey::endSegment() {
     const bool ring = afterHeader_ && segmentPoints_ >= kRingPoints && firstLine_ == lastLine_;
     tracks_.endSegment(ring, units_);
     segmentPoints_ = 0;
+}
+
+void RatioSurvey::runEnds() {
+    if (lastLine_.data() != lastLineCopy_.data()) {
+        lastLineCopy_.assign(lastLine_);
+        lastLine_ = lastLineCopy_;
+    }
 }
 
 void RatioSurvey::ended() {

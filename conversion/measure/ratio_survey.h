@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,6 +10,7 @@
 #include "conversion/point_sink.h"
 #include "conversion/thinning_ratio.h"
 #include "deviation.h"
+#include "piece_distances.h"
 
 namespace ostrivel::measure {
 
@@ -21,12 +24,28 @@ struct DeviationFigures {
     double mean() const {
         return pointsLeftOut == 0 ? 0 : sum / static_cast<double>(pointsLeftOut);
     }
-    void add(double deviation, std::uint64_t line) {
-        sum += deviation;
-        ++pointsLeftOut;
-        if (deviation > largest || largestLine == 0) {
-            largest = deviation;
-            largestLine = line;
+    void add(double deviation, std::uint64_t line) { addRun(&deviation, &line, 1); }
+    // The deviations of `count` points, on `lines`, as if each were added in turn; without a
+    // branch on each, as which of them lies furthest out is anyone's guess.
+    void addRun(const double* deviations, const std::uint64_t* lines, std::size_t count) {
+        if (count == 0) {
+            return;
+        }
+        double total = sum;
+        double top = deviations[0];
+        for (std::size_t i = 0; i < count; ++i) {
+            total += deviations[i];
+            top = std::max(top, deviations[i]);
+        }
+        sum = total;
+        pointsLeftOut += count;
+        if (top > largest || largestLine == 0) {
+            std::size_t first = 0;
+            while (first + 1 < count && !(deviations[first] == top)) {
+                ++first;
+            }
+            largest = deviations[first];
+            largestLine = lines[first];
         }
     }
 };
@@ -74,7 +93,6 @@ struct NeedsFileUnits {};
 // A point as the survey holds it.
 struct SurveyPoint {
     Coordinates at;
-    double cosine = 1;  // of its latitude
     std::uint64_t line = 0;
     std::uint32_t lineBytes = 0;  // its line as written, without the line end
 };
@@ -82,7 +100,8 @@ struct SurveyPoint {
 // Every ratio's conversion followed point by point as the engine would make it, each point it
 // leaves out measured against the piece between its kept neighbours in the same segment (the
 // only one there is, before the first kept point of the points ahead of the first header).
-// Memory stays the same whatever the input: at most a ratio's points wait for their piece.
+// Points are measured a block at a time, long after they were stored, so that the kernel's wide
+// reads never wait on a store. Memory stays the same whatever the input.
 class SurveyTracks {
 public:
     SurveyTracks();
@@ -95,17 +114,25 @@ public:
     void fill(SurveyFigures& figures, bool metres) const;
 
 private:
+    // Points of the segment kept back once a block is done: more than lie between two points a
+    // ratio keeps.
+    static constexpr std::size_t kHistory = 16;
+    static_assert(kMaxRatio + 2 <= kHistory, "a piece's points stay in the block");
+    static constexpr std::size_t kBlock = 512;
+    // Room for the kernel's last whole lanes past the last point.
+    static constexpr std::size_t kSlots = kHistory + kBlock + kPieceLanes;
+    struct Block {
+        std::array<double, kSlots> x{};
+        std::array<double, kSlots> y{};
+        std::array<double, kSlots> cosine{};  // of the latitude, once a piece starts there
+        std::array<std::uint64_t, kSlots> line{};
+        std::array<std::uint32_t, kSlots> lineBytes{};
+        std::array<bool, kSlots> hasCosine{};
+    };
     struct Track {
         int ratio = kMinRatio;
-        enum class State { Interior, AwaitFirst, AwaitSecond } state = State::Interior;
-        int counter = 0;
-        bool hasKept = false;  // a kept point earlier in the segment: `kept`
-        SurveyPoint kept;
-        bool hasPending = false;  // the last point read, written at the segment's end
-        bool pendingWritten = false;
-        SurveyPoint pending;
-        std::array<SurveyPoint, kMaxRatio + 1> leftOut{};
-        std::size_t leftOutCount = 0;
+        // The segment's index of its last point kept, or -1 for none yet.
+        std::int64_t keptAt = -1;
         int keptInSegment = 0;  // distinct points kept, for closed rings
         std::uint64_t writes = 0;
         std::uint64_t writtenBytes = 0;
@@ -114,11 +141,36 @@ private:
         std::uint64_t ringsCollapsed = 0;
     };
 
-    static void follow(Track& track, const SurveyPoint& point, SurveyUnits units);
-    static void keep(Track& track, const SurveyPoint& point, SurveyUnits units);
-    static void write(Track& track, const SurveyPoint& point);
+    // The points of a track left out between the kept points in slots `a` and `b`, from slot
+    // `from` on: measured once the block's points are followed, one gap after another with none
+    // waiting on the one before.
+    struct Gap {
+        std::uint16_t track;
+        std::uint16_t a;
+        std::uint16_t b;
+        std::uint16_t from;
+    };
 
+    void follow(std::size_t slot);
+    void measureBlock(SurveyUnits units);
+    void keep(std::size_t track, std::int64_t at);
+    void measureGaps(SurveyUnits units);
+    void measure(const Gap& gap, bool metres, DeviationFigures& figures);
+    double cosineAt(std::size_t slot);
+    std::size_t slotOf(std::int64_t at) const { return static_cast<std::size_t>(at - base_); }
+    static void write(Track& track, std::uint32_t lineBytes);
+
+    DistancesKernel distances_;
     std::array<Track, kRatioCount> tracks_{};
+    Block block_;
+    std::array<Gap, (kBlock + 1) * kRatioCount> gaps_{};
+    std::size_t gapCount_ = 0;
+    std::size_t stored_ = 0;    // slots that hold a point
+    std::size_t followed_ = 0;  // slots whose point the tracks have followed
+    std::int64_t base_ = 0;     // the segment's index of the point in slot 0
+    bool afterHeader_ = false;
+    // Points the engine counts, those after the first two of a segment, modulo kCountCycle.
+    std::uint32_t counted_ = 0;
 };
 
 // Told of a run's points, works out for every ratio at once which points a conversion keeps and
@@ -134,6 +186,7 @@ public:
                    std::uint64_t lineNumber) override;
     void wrotePoint() override {}
     void startedSegment() override;
+    void runEnds() override;
     void ended() override;
 
     // The figures once the run has ended.
@@ -153,7 +206,9 @@ private:
     bool afterHeader_ = false;
     std::uint64_t segmentPoints_ = 0;
     std::string firstLine_;
-    std::string lastLine_;
+    // Where the engine holds the last point line, copied out only when it is about to reuse it.
+    std::string_view lastLine_;
+    std::string lastLineCopy_;
 
     SurveyTracks tracks_;
 };

@@ -101,12 +101,9 @@ void ToleranceThinner::readPoint(std::string_view line, std::size_t tab, bool pl
 
 void ToleranceThinner::offset(const Point& p, const Point& a, double& x, double& y,
                               double& length) const {
-    x = p.at.x - a.at.x;
-    y = p.at.y - a.at.y;
-    if (metres_) {
-        x = detail::wrapped(x) * a.cosine * kMetresPerDegree;
-        y *= kMetresPerDegree;
-    }
+    const Plane plane = metres_ ? GeographicPlane(a.at, a.cosine) : PlanarPlane(a.at);
+    x = plane.x(p.at.x);
+    y = plane.y(p.at.y);
     length = std::sqrt(x * x + y * y);
 }
 

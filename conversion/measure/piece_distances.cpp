@@ -1,0 +1,116 @@
+#include "piece_distances.h"
+
+#if defined(OSTRIVEL_SCAN_SSE2)
+#include <immintrin.h>
+#endif
+
+namespace ostrivel::measure {
+namespace {
+
+void scalarDistances(const Piece& piece, const double* xs, const double* ys, std::size_t count,
+                     double* distances) {
+    for (std::size_t i = 0; i < count; ++i) {
+        distances[i] = piece.distanceTo({xs[i], ys[i]});
+    }
+}
+
+#if defined(OSTRIVEL_SCAN_SSE2)
+
+// Each step below is Piece::distanceTo's, in its order, on two points at a time, the last pair
+// whole; std::clamp's
+// comparisons are made as it makes them, so that even a NaN comes out alike.
+void sse2Distances(const Piece& piece, const double* xs, const double* ys, std::size_t count,
+                   double* distances) {
+    const Plane& plane = piece.plane();
+    const __m128d originX = _mm_set1_pd(plane.originX);
+    const __m128d originY = _mm_set1_pd(plane.originY);
+    const __m128d scaleX = _mm_set1_pd(plane.scaleX);
+    const __m128d scaleY = _mm_set1_pd(plane.scaleY);
+    const __m128d pieceX = _mm_set1_pd(piece.x());
+    const __m128d pieceY = _mm_set1_pd(piece.y());
+    const __m128d inverse = _mm_set1_pd(piece.inverseLength());
+    const __m128d low = _mm_set1_pd(-180);
+    const __m128d high = _mm_set1_pd(180);
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d one = _mm_set1_pd(1);
+    for (std::size_t i = 0; i < count; i += 2) {
+        const __m128d shift = _mm_sub_pd(_mm_loadu_pd(xs + i), originX);
+        const __m128d inRange = _mm_and_pd(_mm_cmpge_pd(shift, low), _mm_cmplt_pd(shift, high));
+        if (plane.wraps && _mm_movemask_pd(inRange) != 3) {
+            scalarDistances(piece, xs + i, ys + i, 2, distances + i);  // one needs wrapping
+            continue;
+        }
+        const __m128d px = _mm_mul_pd(shift, scaleX);
+        const __m128d py = _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(ys + i), originY), scaleY);
+        __m128d along =
+            _mm_mul_pd(_mm_add_pd(_mm_mul_pd(px, pieceX), _mm_mul_pd(py, pieceY)), inverse);
+        const __m128d above = _mm_cmplt_pd(one, along);
+        along = _mm_or_pd(_mm_and_pd(above, one), _mm_andnot_pd(above, along));
+        along = _mm_andnot_pd(_mm_cmplt_pd(along, zero), along);
+        const __m128d dx = _mm_sub_pd(px, _mm_mul_pd(along, pieceX));
+        const __m128d dy = _mm_sub_pd(py, _mm_mul_pd(along, pieceY));
+        _mm_storeu_pd(distances + i,
+                      _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy))));
+    }
+}
+
+#endif
+
+#if defined(OSTRIVEL_SCAN_AVX2)
+
+// sse2Distances on four points at a time, the last four whole.
+OSTRIVEL_TARGET_AVX2 void avx2Distances(const Piece& piece, const double* xs, const double* ys,
+                                        std::size_t count, double* distances) {
+    const Plane& plane = piece.plane();
+    const __m256d originX = _mm256_set1_pd(plane.originX);
+    const __m256d originY = _mm256_set1_pd(plane.originY);
+    const __m256d scaleX = _mm256_set1_pd(plane.scaleX);
+    const __m256d scaleY = _mm256_set1_pd(plane.scaleY);
+    const __m256d pieceX = _mm256_set1_pd(piece.x());
+    const __m256d pieceY = _mm256_set1_pd(piece.y());
+    const __m256d inverse = _mm256_set1_pd(piece.inverseLength());
+    const __m256d low = _mm256_set1_pd(-180);
+    const __m256d high = _mm256_set1_pd(180);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d one = _mm256_set1_pd(1);
+    for (std::size_t i = 0; i < count; i += 4) {
+        const __m256d shift = _mm256_sub_pd(_mm256_loadu_pd(xs + i), originX);
+        const __m256d inRange = _mm256_and_pd(_mm256_cmp_pd(shift, low, _CMP_GE_OQ),
+                                              _mm256_cmp_pd(shift, high, _CMP_LT_OQ));
+        if (plane.wraps && _mm256_movemask_pd(inRange) != 15) {
+            scalarDistances(piece, xs + i, ys + i, 4, distances + i);
+            continue;
+        }
+        const __m256d px = _mm256_mul_pd(shift, scaleX);
+        const __m256d py = _mm256_mul_pd(_mm256_sub_pd(_mm256_loadu_pd(ys + i), originY), scaleY);
+        __m256d along = _mm256_mul_pd(
+            _mm256_add_pd(_mm256_mul_pd(px, pieceX), _mm256_mul_pd(py, pieceY)), inverse);
+        along = _mm256_blendv_pd(along, one, _mm256_cmp_pd(one, along, _CMP_LT_OQ));
+        along = _mm256_blendv_pd(along, zero, _mm256_cmp_pd(along, zero, _CMP_LT_OQ));
+        const __m256d dx = _mm256_sub_pd(px, _mm256_mul_pd(along, pieceX));
+        const __m256d dy = _mm256_sub_pd(py, _mm256_mul_pd(along, pieceY));
+        _mm256_storeu_pd(distances + i, _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx),
+                                                                     _mm256_mul_pd(dy, dy))));
+    }
+}
+
+#endif
+
+}  // namespace
+
+DistancesKernel PieceDistancesFor(scan::InstructionSet set) {
+    switch (set) {
+#if defined(OSTRIVEL_SCAN_AVX2)
+        case scan::InstructionSet::Avx2:
+            return avx2Distances;
+#endif
+#if defined(OSTRIVEL_SCAN_SSE2)
+        case scan::InstructionSet::Sse2:
+            return sse2Distances;
+#endif
+        default:
+            return scalarDistances;
+    }
+}
+
+}  // namespace ostrivel::measure

@@ -1,0 +1,69 @@
+// Each kernel measures many points as Piece::distanceTo measures one, to the last bit.
+#include "conversion/measure/piece_distances.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace ostrivel::measure {
+namespace {
+
+struct KernelCase {
+    const char* name;
+    Coordinates a;
+    Coordinates b;
+    bool metres;
+};
+
+// Points beside, before and past the piece, across the antimeridian either way, and on it.
+const std::vector<Coordinates> kPoints = {
+    {0.5, 0.5},   {-1, 0},      {3, 2},      {179.5, 10},  {-179.5, 10}, {180, -3},
+    {-180, 89.9}, {0.25, -0.1}, {1e-9, 0},   {359, 45},    {-359, -45},  {2, 2},
+    {1, 1},       {0, 0},       {-0.5, 1.5}, {90, 60},     {10.125, 3},
+};
+
+const KernelCase kCases[] = {
+    {"a right angle", {0, 0}, {2, 2}, true},
+    {"a chord across the antimeridian", {179, 10}, {-179, 10}, true},
+    {"a zero-length chord", {1, 1}, {1, 1}, true},
+    {"a chord far north", {-10, 89}, {10, 89.5}, true},
+    {"a planar chord", {0, 0}, {2, 2}, false},
+    {"a planar zero-length chord", {3, 2}, {3, 2}, false},
+};
+
+bool sameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST(PieceDistances, EveryKernelMeasuresAsOnePointAtATime) {
+    std::vector<double> xs;
+    std::vector<double> ys;
+    for (const Coordinates& p : kPoints) {
+        xs.push_back(p.x);
+        ys.push_back(p.y);
+    }
+    xs.resize(kPoints.size() + kPieceLanes);
+    ys.resize(kPoints.size() + kPieceLanes);
+    for (const KernelCase& c : kCases) {
+        const Piece piece = c.metres ? GeographicPiece(c.a, c.b, LatitudeCosine(c.a))
+                                     : PlanarPiece(c.a, c.b);
+        for (const scan::InstructionSet set : scan::UsableInstructionSets()) {
+            // Every count, so that each kernel's last lanes meet every point.
+            for (std::size_t count = 1; count <= kPoints.size(); ++count) {
+                std::vector<double> distances(count + kPieceLanes);
+                const std::size_t from = kPoints.size() - count;
+                PieceDistancesFor(set)(piece, &xs[from], &ys[from], count, distances.data());
+                for (std::size_t i = 0; i < count; ++i) {
+                    EXPECT_TRUE(sameBits(distances[i], piece.distanceTo(kPoints[from + i])))
+                        << c.name << ", " << scan::NameOf(set) << ", point " << from + i << ": "
+                        << distances[i] << " against " << piece.distanceTo(kPoints[from + i]);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ostrivel::measure
