@@ -19,9 +19,9 @@ struct KernelCase {
 
 // Points beside, before and past the piece, across the antimeridian either way, and on it.
 const std::vector<Coordinates> kPoints = {
-    {0.5, 0.5},   {-1, 0},      {3, 2},      {179.5, 10},  {-179.5, 10}, {180, -3},
-    {-180, 89.9}, {0.25, -0.1}, {1e-9, 0},   {359, 45},    {-359, -45},  {2, 2},
-    {1, 1},       {0, 0},       {-0.5, 1.5}, {90, 60},     {10.125, 3},
+    {0.5, 0.5},   {-1, 0},      {3, 2},      {179.5, 10}, {-179.5, 10}, {180, -3},
+    {-180, 89.9}, {0.25, -0.1}, {1e-9, 0},   {359, 45},   {-359, -45},  {2, 2},
+    {1, 1},       {0, 0},       {-0.5, 1.5}, {90, 60},    {10.125, 3},
 };
 
 const KernelCase kCases[] = {
@@ -47,8 +47,8 @@ TEST(PieceDistances, EveryKernelMeasuresAsOnePointAtATime) {
     xs.resize(kPoints.size() + kPieceLanes);
     ys.resize(kPoints.size() + kPieceLanes);
     for (const KernelCase& c : kCases) {
-        const Piece piece = c.metres ? GeographicPiece(c.a, c.b, LatitudeCosine(c.a))
-                                     : PlanarPiece(c.a, c.b);
+        const Piece piece =
+            c.metres ? GeographicPiece(c.a, c.b, LatitudeCosine(c.a)) : PlanarPiece(c.a, c.b);
         for (const scan::InstructionSet set : scan::UsableInstructionSets()) {
             // Every count, so that each kernel's last lanes meet every point.
             for (std::size_t count = 1; count <= kPoints.size(); ++count) {

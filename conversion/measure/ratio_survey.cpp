@@ -54,7 +54,6 @@ void SurveyTracks::take(const SurveyPoint& point, SurveyUnits units) {
         keepLast(block_.cosine);
         keepLast(block_.line);
         keepLast(block_.lineBytes);
-        keepLast(block_.hasCosine);
         base_ += static_cast<std::int64_t>(dropped);
         stored_ = followed_ = kHistory;
     }
@@ -62,7 +61,8 @@ void SurveyTracks::take(const SurveyPoint& point, SurveyUnits units) {
     block_.y[stored_] = point.at.y;
     block_.line[stored_] = point.line;
     block_.lineBytes[stored_] = point.lineBytes;
-    block_.hasCosine[stored_] = false;
+    // For every point, though pieces start at only some: a branch on which would go astray.
+    block_.cosine[stored_] = units != SurveyUnits::FileUnits ? LatitudeCosine(point.at) : 1;
     ++stored_;
 }
 
@@ -103,45 +103,50 @@ void SurveyTracks::keep(std::size_t track, std::int64_t at) {
     const std::int64_t from = kept.keptAt + 1;
     if (from < at) {
         const std::int64_t a = kept.keptAt >= 0 ? kept.keptAt : at;
-        gaps_[gapCount_++] = {
-            static_cast<std::uint16_t>(track), static_cast<std::uint16_t>(slotOf(a)),
-            static_cast<std::uint16_t>(slotOf(at)), static_cast<std::uint16_t>(slotOf(from))};
+        kept.gaps[kept.gapCount++] = {static_cast<std::uint16_t>(slotOf(a)),
+                                      static_cast<std::uint16_t>(slotOf(at)),
+                                      static_cast<std::uint16_t>(slotOf(from))};
     }
     kept.keptAt = at;
     ++kept.keptInSegment;
 }
 
 void SurveyTracks::measureGaps(SurveyUnits units) {
-    for (std::size_t i = 0; i < gapCount_; ++i) {
-        Track& track = tracks_[gaps_[i].track];
-        if (units != SurveyUnits::FileUnits) {
-            measure(gaps_[i], true, track.metres);
-        }
-        if (units != SurveyUnits::MetresUnlessTheFirstPointIsNot) {
-            measure(gaps_[i], false, track.units);
-        }
+    if (units != SurveyUnits::FileUnits) {
+        measureGaps(true);
     }
-    gapCount_ = 0;
+    if (units != SurveyUnits::MetresUnlessTheFirstPointIsNot) {
+        measureGaps(false);
+    }
+    for (Track& track : tracks_) {
+        track.gapCount = 0;
+    }
 }
 
-void SurveyTracks::measure(const Gap& gap, bool metres, DeviationFigures& figures) {
-    const Coordinates a{block_.x[gap.a], block_.y[gap.a]};
-    const Coordinates b{block_.x[gap.b], block_.y[gap.b]};
-    const Piece piece = metres ? GeographicPiece(a, b, cosineAt(gap.a)) : PlanarPiece(a, b);
-    const std::size_t count = gap.b - gap.from;
-    std::array<double, kHistory> distances;
-    distances_(piece, &block_.x[gap.from], &block_.y[gap.from], count, distances.data());
-    figures.addRun(distances.data(), &block_.line[gap.from], count);
-}
-
-// Worked out once a point, as the pieces of several ratios may start there, and only for the
-// points that start one.
-double SurveyTracks::cosineAt(std::size_t slot) {
-    if (!block_.hasCosine[slot]) {
-        block_.cosine[slot] = LatitudeCosine({block_.x[slot], block_.y[slot]});
-        block_.hasCosine[slot] = true;
+// A track's distances first, then their figures: no piece's measuring then waits on the
+// figures of the one before.
+void SurveyTracks::measureGaps(bool metres) {
+    for (Track& track : tracks_) {
+        std::size_t end = 0;
+        for (std::size_t i = 0; i < track.gapCount; ++i) {
+            const Gap& gap = track.gaps[i];
+            const Coordinates a{block_.x[gap.a], block_.y[gap.a]};
+            const Coordinates b{block_.x[gap.b], block_.y[gap.b]};
+            const Piece piece =
+                metres ? GeographicPiece(a, b, block_.cosine[gap.a]) : PlanarPiece(a, b);
+            distances_(piece, &block_.x[gap.from], &block_.y[gap.from], gap.b - gap.from,
+                       &gapDistances_[end]);
+            end += gap.b - gap.from;
+        }
+        DeviationFigures& figures = metres ? track.metres : track.units;
+        end = 0;
+        for (std::size_t i = 0; i < track.gapCount; ++i) {
+            const Gap& gap = track.gaps[i];
+            const std::size_t count = gap.b - gap.from;
+            figures.addRun(&gapDistances_[end], &block_.line[gap.from], count);
+            end += count;
+        }
     }
-    return block_.cosine[slot];
 }
 
 void SurveyTracks::write(Track& track, std::uint32_t lineBytes) {
@@ -191,7 +196,9 @@ void SurveyTracks::fill(SurveyFigures& figures, bool metres) const {
 }
 
 RatioSurvey::RatioSurvey(char separator, SurveyUnits units)
-    : separator_(separator), units_(units) {}
+    : separator_(separator),
+      units_(units),
+      handoff_([this](SurveyBatch& batch) { follow(batch); }) {}
 
 void RatioSurvey::readPlainPoints(const char* run, std::uint64_t /*runOffset*/,
                                   std::uint64_t firstLine, const PlainPoint* points,
@@ -226,20 +233,46 @@ void RatioSurvey::takePoint(std::string_view line, std::size_t tab, bool plain,
         firstLine_.assign(line);
     }
     lastLine_ = line;
-    tracks_.take(point, units_);
+    SurveyBatch& batch = handoff_.filling();
+    batch.points.push_back(point);
+    if (batch.points.size() == kBatchPoints) {
+        send();
+    }
+}
+
+void RatioSurvey::send() {
+    handoff_.filling().units = units_;
+    handoff_.send();
 }
 
 void RatioSurvey::startedSegment() {
-    endSegment();
+    endSegment(true);
     ++segments_;
     afterHeader_ = true;
-    tracks_.startSegment();
 }
 
-void RatioSurvey::endSegment() {
+void RatioSurvey::endSegment(bool header) {
     const bool ring = afterHeader_ && segmentPoints_ >= kRingPoints && firstLine_ == lastLine_;
-    tracks_.endSegment(ring, units_);
+    SurveyBatch& batch = handoff_.filling();
+    batch.boundaries.push_back({batch.points.size(), ring, header});
     segmentPoints_ = 0;
+}
+
+// On the measuring thread.
+void RatioSurvey::follow(const SurveyBatch& batch) {
+    std::size_t next = 0;
+    for (const SurveyBatch::Boundary& boundary : batch.boundaries) {
+        for (; next < boundary.before; ++next) {
+            tracks_.take(batch.points[next], batch.units);
+        }
+        tracks_.endSegment(boundary.ring, batch.units);
+        if (boundary.header) {
+            tracks_.startSegment();
+        }
+    }
+    for (; next < batch.points.size(); ++next) {
+        tracks_.take(batch.points[next], batch.units);
+    }
 }
 
 void RatioSurvey::runEnds() {
@@ -250,7 +283,9 @@ void RatioSurvey::runEnds() {
 }
 
 void RatioSurvey::ended() {
-    endSegment();
+    endSegment(false);
+    handoff_.filling().units = units_;
+    handoff_.finish();
 }
 
 SurveyFigures RatioSurvey::figures() const {

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "conversion/batch_handoff.h"
 #include "conversion/point_sink.h"
 #include "conversion/thinning_ratio.h"
 #include "deviation.h"
@@ -101,8 +103,9 @@ struct SurveyPoint {
 // leaves out measured against the piece between its kept neighbours in the same segment (the
 // only one there is, before the first kept point of the points ahead of the first header).
 // Points are measured a block at a time, long after they were stored, so that the kernel's wide
-// reads never wait on a store. Memory stays the same whatever the input.
-class SurveyTracks {
+// reads never wait on a store. Memory stays the same whatever the input. Aligned to a cache
+// line of its own, as the measuring thread writes to it while the reading one writes beside it.
+class alignas(64) SurveyTracks {
 public:
     SurveyTracks();
 
@@ -124,10 +127,18 @@ private:
     struct Block {
         std::array<double, kSlots> x{};
         std::array<double, kSlots> y{};
-        std::array<double, kSlots> cosine{};  // of the latitude, once a piece starts there
+        std::array<double, kSlots> cosine{};  // of the latitude, when measuring in metres
         std::array<std::uint64_t, kSlots> line{};
         std::array<std::uint32_t, kSlots> lineBytes{};
-        std::array<bool, kSlots> hasCosine{};
+    };
+
+    // The points of a track left out between the kept points in slots `a` and `b`, from slot
+    // `from` on: measured once the block's points are followed, one gap after another with none
+    // waiting on the one before.
+    struct Gap {
+        std::uint16_t a;
+        std::uint16_t b;
+        std::uint16_t from;
     };
     struct Track {
         int ratio = kMinRatio;
@@ -139,32 +150,25 @@ private:
         DeviationFigures metres;
         DeviationFigures units;
         std::uint64_t ringsCollapsed = 0;
-    };
-
-    // The points of a track left out between the kept points in slots `a` and `b`, from slot
-    // `from` on: measured once the block's points are followed, one gap after another with none
-    // waiting on the one before.
-    struct Gap {
-        std::uint16_t track;
-        std::uint16_t a;
-        std::uint16_t b;
-        std::uint16_t from;
+        // The gaps to measure, each point in one at most; a ratio's gaps measured together are
+        // nearly all alike, so that no branch on their lengths goes astray.
+        std::array<Gap, kHistory + kBlock> gaps{};
+        std::size_t gapCount = 0;
     };
 
     void follow(std::size_t slot);
     void measureBlock(SurveyUnits units);
     void keep(std::size_t track, std::int64_t at);
     void measureGaps(SurveyUnits units);
-    void measure(const Gap& gap, bool metres, DeviationFigures& figures);
-    double cosineAt(std::size_t slot);
+    void measureGaps(bool metres);
     std::size_t slotOf(std::int64_t at) const { return static_cast<std::size_t>(at - base_); }
     static void write(Track& track, std::uint32_t lineBytes);
 
     DistancesKernel distances_;
     std::array<Track, kRatioCount> tracks_{};
     Block block_;
-    std::array<Gap, (kBlock + 1) * kRatioCount> gaps_{};
-    std::size_t gapCount_ = 0;
+    // The distances of a track's gaps' points, one gap after another.
+    std::array<double, kHistory + kBlock + kPieceLanes> gapDistances_{};
     std::size_t stored_ = 0;    // slots that hold a point
     std::size_t followed_ = 0;  // slots whose point the tracks have followed
     std::int64_t base_ = 0;     // the segment's index of the point in slot 0
@@ -173,8 +177,29 @@ private:
     std::uint32_t counted_ = 0;
 };
 
+// Points read and where segments end, in order, as the reading thread hands them to the
+// measuring one.
+struct SurveyBatch {
+    // A segment ends before `before` points of the batch; `ring` when it is a closed ring, and
+    // `header` when a header starts the next one.
+    struct Boundary {
+        std::size_t before;
+        bool ring;
+        bool header;
+    };
+    std::vector<SurveyPoint> points;
+    std::vector<Boundary> boundaries;
+    SurveyUnits units = SurveyUnits::MetresUnlessTheFirstPointIsNot;
+
+    void clear() {
+        points.clear();
+        boundaries.clear();
+    }
+};
+
 // Told of a run's points, works out for every ratio at once which points a conversion keeps and
-// how far the points it leaves out lie from the thinned line (SurveyTracks).
+// how far the points it leaves out lie from the thinned line (SurveyTracks). The points are read
+// on the run's thread and followed and measured on a thread of its own.
 class RatioSurvey : public PointSink {
 public:
     explicit RatioSurvey(char separator,
@@ -193,8 +218,13 @@ public:
     SurveyFigures figures() const;
 
 private:
+    // Points handed over at once.
+    static constexpr std::size_t kBatchPoints = 4096;
+
     void takePoint(std::string_view line, std::size_t tab, bool plain, std::uint64_t lineNumber);
-    void endSegment();
+    void endSegment(bool header);
+    void send();
+    void follow(const SurveyBatch& batch);
 
     char separator_;
     SurveyUnits units_;
@@ -210,7 +240,8 @@ private:
     std::string_view lastLine_;
     std::string lastLineCopy_;
 
-    SurveyTracks tracks_;
+    SurveyTracks tracks_;  // the measuring thread's alone until the run has ended
+    BatchHandoff<SurveyBatch> handoff_;
 };
 
 }  // namespace ostrivel::measure
