@@ -3,18 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstring>
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 namespace ostrivel::measure {
 namespace {
 
 struct KernelCase {
-    const char* name;
+    const char* name = "";
     Coordinates a;
     Coordinates b;
-    bool metres;
+    bool metres = true;
 };
 
 // Points beside, before and past the piece, across the antimeridian either way, and on it.
@@ -34,7 +34,7 @@ const KernelCase kCases[] = {
 };
 
 bool sameBits(double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
 TEST(PieceDistances, EveryKernelMeasuresAsOnePointAtATime) {
