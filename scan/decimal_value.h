@@ -9,6 +9,11 @@
 #include <cstdint>
 
 #include "byte_words.h"
+#include "instruction_set.h"
+
+#if defined(OSTRIVEL_SCAN_AVX2)
+#include <immintrin.h>
+#endif
 
 namespace ostrivel::scan {
 
@@ -88,6 +93,79 @@ inline bool PlainDecimalValue(const char* text, std::size_t size, char separator
     const double magnitude = static_cast<double>(mantissa) / kExactTens[fraction];
     value = negative ? -magnitude : magnitude;
     return true;
+}
+
+#if defined(OSTRIVEL_SCAN_AVX2)
+
+// PlainDecimalValue with 16 bytes at once: the separator taken out and the digits moved to the
+// end of the register by one shuffle, then multiplied together in pairs, fours and eights. The
+// same value to the last bit, as both read the same integer and divide it by the same power of
+// ten. Reads 16 bytes from the first digit, so up to 16 bytes past the end of `text` must be
+// readable; a text of 17 bytes is left to the word way.
+OSTRIVEL_TARGET_AVX2 inline bool PlainDecimalValueAvx2(const char* text, std::size_t size,
+                                                       char separator, double& value) {
+    using namespace detail;
+    const char lead = size > 0 ? text[0] : '0';
+    const bool negative = lead == '-';
+    const std::size_t signSize = negative || lead == '+' ? 1 : 0;
+    const char* const digits = text + signSize;
+    const std::size_t length = size - signSize;
+    if (length > 16) {
+        return PlainDecimalValue(text, size, separator, value);
+    }
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(digits));
+    const auto inText = static_cast<unsigned>((1U << length) - 1);
+    const auto marks =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(separator)))) &
+        inText;
+    const bool separated = marks != 0;
+    const std::size_t whole =
+        separated ? static_cast<std::size_t>(std::countr_zero(marks)) : length;
+    const std::size_t count = length - (separated ? 1 : 0);
+    // Byte j takes digit j - (16 - count), and nothing before the first (a negative place, whose
+    // high bit the shuffle reads as zero); from the separator's place on, one byte further.
+    const __m128i place =
+        _mm_add_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                     _mm_set1_epi8(static_cast<char>(static_cast<int>(count) - 16)));
+    const __m128i beyond =
+        _mm_cmpgt_epi8(place, _mm_set1_epi8(static_cast<char>(static_cast<int>(whole) - 1)));
+    const __m128i values =
+        _mm_shuffle_epi8(_mm_sub_epi8(bytes, _mm_set1_epi8('0')), _mm_sub_epi8(place, beyond));
+    const __m128i pairs = _mm_maddubs_epi16(
+        values, _mm_setr_epi8(10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1));
+    const __m128i fours = _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1));
+    const __m128i packed = _mm_packus_epi32(fours, fours);
+    const __m128i eights =
+        _mm_madd_epi16(packed, _mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1));
+    const std::uint64_t mantissa =
+        static_cast<std::uint64_t>(_mm_cvtsi128_si32(eights)) * kTens[8] +
+        static_cast<std::uint64_t>(_mm_extract_epi32(eights, 1));
+    if (mantissa > (std::uint64_t{1} << 53)) {
+        return false;
+    }
+    const std::size_t fraction = separated ? length - whole - 1 : 0;
+    const double magnitude = static_cast<double>(mantissa) / kExactTens[fraction];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+#endif
+
+// A reader of plain decimals, as PlainDecimalValue, and how many bytes past a text it may read.
+struct PlainDecimalReader {
+    bool (*read)(const char* text, std::size_t size, char separator, double& value);
+    std::size_t readsPast;
+};
+
+// The reader that uses the instructions of `set`, which the processor must run.
+inline PlainDecimalReader PlainDecimalReaderFor(InstructionSet set) {
+#if defined(OSTRIVEL_SCAN_AVX2)
+    if (set == InstructionSet::Avx2) {
+        return {PlainDecimalValueAvx2, 16};
+    }
+#endif
+    (void)set;
+    return {PlainDecimalValue, kWordSize - 1};
 }
 
 }  // namespace ostrivel::scan

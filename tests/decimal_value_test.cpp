@@ -13,15 +13,31 @@
 namespace ostrivel::scan {
 namespace {
 
-// The word-wise value of `text`, read from a copy with the readable bytes after it; none where
-// it leaves the text to the general reading.
+// The value of `text` by every reader this processor runs, read from a copy with the readable
+// bytes after it; none where it leaves the text to the general reading. The readers must agree.
 std::optional<double> wordValue(const std::string& text, char separator = '.') {
-    std::string padded = text + std::string(8, '9');  // digits after the end must not count
-    double value = 0;
-    if (!PlainDecimalValue(padded.data(), text.size(), separator, value)) {
-        return std::nullopt;
+    std::string padded = text;
+    for (int i = 0; i < 8; ++i) {
+        padded += {separator, '9'};  // digits and separators after the end must not count
     }
-    return value;
+    std::optional<double> agreed;
+    bool first = true;
+    for (const InstructionSet set : UsableInstructionSets()) {
+        double value = 0;
+        const bool read =
+            PlainDecimalReaderFor(set).read(padded.data(), text.size(), separator, value);
+        const std::optional<double> result = read ? std::optional<double>(value) : std::nullopt;
+        if (!first) {
+            EXPECT_EQ(result.has_value(), agreed.has_value()) << text << ", " << NameOf(set);
+            if (result && agreed) {
+                EXPECT_EQ(std::signbit(*result), std::signbit(*agreed)) << text;
+                EXPECT_EQ(*result, *agreed) << text << ", " << NameOf(set);
+            }
+        }
+        agreed = result;
+        first = false;
+    }
+    return agreed;
 }
 
 // What the C++ library reads, correctly rounded: the reference.

@@ -135,11 +135,17 @@ Coordinates MeasurableCoordinates(std::string_view line, std::size_t tab, char s
                                   bool plain, std::uint64_t lineNumber) {
     const std::string_view first = line.substr(0, tab);
     const std::string_view last = line.substr(tab + 1);
+    static const scan::PlainDecimalReader fastest =
+        scan::PlainDecimalReaderFor(scan::BestInstructionSet());
+    static const scan::PlainDecimalReader byWords =
+        scan::PlainDecimalReaderFor(scan::InstructionSet::Portable);
+    // The reads run past the line's end, within what the engine lets be read.
+    const scan::PlainDecimalReader& reader =
+        line.size() + fastest.readsPast < PointSink::kPlainLineReadable ? fastest : byWords;
     Coordinates at;
-    // The word reads run up to 7 bytes past the line's end.
-    if (plain && line.size() + 8 <= PointSink::kPlainLineReadable &&
-        scan::PlainDecimalValue(first.data(), first.size(), separator, at.x) &&
-        scan::PlainDecimalValue(last.data(), last.size(), separator, at.y)) {
+    if (plain && line.size() + reader.readsPast < PointSink::kPlainLineReadable &&
+        reader.read(first.data(), first.size(), separator, at.x) &&
+        reader.read(last.data(), last.size(), separator, at.y)) {
         return at;
     }
     at.x = MeasurableValue(first, separator, plain, lineNumber);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "conversion/batch_handoff.h"
+#include "conversion/field_buffer.h"
 #include "conversion/point_sink.h"
 #include "conversion/thinning_ratio.h"
 #include "deviation.h"
@@ -92,12 +93,14 @@ enum class SurveyUnits {
 // to be surveyed again in the file's units.
 struct NeedsFileUnits {};
 
-// A point as the survey holds it.
+// A point as the survey holds it, in 24 bytes, as points cross from one thread to the other.
 struct SurveyPoint {
     Coordinates at;
-    std::uint64_t line = 0;
-    std::uint32_t lineBytes = 0;  // its line as written, without the line end
+    std::uint64_t line : 56 = 0;
+    // Its line as written, without the line end: two fields and a TAB, 75 bytes at most.
+    std::uint64_t lineBytes : 8 = 0;
 };
+static_assert(2 * kFieldCapacity + 1 < 256, "a point line's length fits SurveyPoint::lineBytes");
 
 // Every ratio's conversion followed point by point as the engine would make it, each point it
 // leaves out measured against the piece between its kept neighbours in the same segment (the
