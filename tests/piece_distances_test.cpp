@@ -65,5 +65,40 @@ TEST(PieceDistances, EveryKernelMeasuresAsOnePointAtATime) {
     }
 }
 
+// The gaps of a block, each measured against its own piece, as the survey measures them: one
+// point alone, several, and a gap with no point kept before it (a = b).
+TEST(PieceDistances, EveryGapKernelMeasuresEachGapAgainstItsOwnPiece) {
+    std::vector<double> xs;
+    std::vector<double> ys;
+    std::vector<double> cosines;
+    for (const Coordinates& p : kPoints) {
+        xs.push_back(p.x);
+        ys.push_back(p.y);
+        cosines.push_back(LatitudeCosine(p));
+    }
+    xs.resize(kPoints.size() + kPieceLanes);
+    ys.resize(kPoints.size() + kPieceLanes);
+    cosines.resize(kPoints.size() + kPieceLanes);
+    const std::vector<Gap> gaps = {{0, 2, 1}, {2, 7, 3}, {9, 9, 8}, {9, 11, 10}, {11, 16, 12}};
+    for (const bool metres : {true, false}) {
+        for (const scan::InstructionSet set : scan::UsableInstructionSets()) {
+            std::vector<double> distances(kPoints.size() + kPieceLanes);
+            GapDistancesFor(set)({xs.data(), ys.data(), cosines.data()}, gaps.data(), gaps.size(),
+                                 metres, distances.data());
+            std::size_t at = 0;
+            for (const Gap& gap : gaps) {
+                const Coordinates& a = kPoints[gap.a];
+                const Piece piece = metres ? GeographicPiece(a, kPoints[gap.b], cosines[gap.a])
+                                           : PlanarPiece(a, kPoints[gap.b]);
+                for (std::size_t i = gap.from; i < gap.b; ++i, ++at) {
+                    EXPECT_TRUE(sameBits(distances[at], piece.distanceTo(kPoints[i])))
+                        << scan::NameOf(set) << (metres ? ", metres" : ", units") << ", point "
+                        << i;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ostrivel::measure

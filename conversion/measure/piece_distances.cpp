@@ -7,8 +7,8 @@
 namespace ostrivel::measure {
 namespace {
 
-void scalarDistances(const Piece& piece, const double* xs, const double* ys, std::size_t count,
-                     double* distances) {
+inline void scalarDistances(const Piece& piece, const double* xs, const double* ys,
+                            std::size_t count, double* distances) {
     for (std::size_t i = 0; i < count; ++i) {
         distances[i] = piece.distanceTo({xs[i], ys[i]});
     }
@@ -19,8 +19,8 @@ void scalarDistances(const Piece& piece, const double* xs, const double* ys, std
 // Each step below is Piece::distanceTo's, in its order, on two points at a time, the last pair
 // whole; std::clamp's
 // comparisons are made as it makes them, so that even a NaN comes out alike.
-void sse2Distances(const Piece& piece, const double* xs, const double* ys, std::size_t count,
-                   double* distances) {
+inline void sse2Distances(const Piece& piece, const double* xs, const double* ys, std::size_t count,
+                          double* distances) {
     const Plane& plane = piece.plane();
     const __m128d originX = _mm_set1_pd(plane.originX);
     const __m128d originY = _mm_set1_pd(plane.originY);
@@ -59,8 +59,9 @@ void sse2Distances(const Piece& piece, const double* xs, const double* ys, std::
 #if defined(OSTRIVEL_SCAN_AVX2)
 
 // sse2Distances on four points at a time, the last four whole.
-OSTRIVEL_TARGET_AVX2 void avx2Distances(const Piece& piece, const double* xs, const double* ys,
-                                        std::size_t count, double* distances) {
+OSTRIVEL_TARGET_AVX2 inline void avx2Distances(const Piece& piece, const double* xs,
+                                               const double* ys, std::size_t count,
+                                               double* distances) {
     const Plane& plane = piece.plane();
     const __m256d originX = _mm256_set1_pd(plane.originX);
     const __m256d originY = _mm256_set1_pd(plane.originY);
@@ -96,6 +97,46 @@ OSTRIVEL_TARGET_AVX2 void avx2Distances(const Piece& piece, const double* xs, co
 
 #endif
 
+// Each gap's piece, and its points' distances by `pointsKernel`, or by distanceTo for a gap of
+// one point (half of them, those of 1/2), too short to pay for the kernel's set-up.
+template <class PointsKernel>
+inline void gapsWith(PointsKernel pointsKernel, const BlockPoints& points, const Gap* gaps,
+                     std::size_t count, bool metres, double* distances) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const Gap& gap = gaps[i];
+        const Coordinates a{points.x[gap.a], points.y[gap.a]};
+        const Coordinates b{points.x[gap.b], points.y[gap.b]};
+        const Piece piece =
+            metres ? GeographicPiece(a, b, points.cosine[gap.a]) : PlanarPiece(a, b);
+        const std::size_t leftOut = gap.b - gap.from;
+        if (leftOut == 1) {
+            *distances = piece.distanceTo({points.x[gap.from], points.y[gap.from]});
+        } else {
+            pointsKernel(piece, &points.x[gap.from], &points.y[gap.from], leftOut, distances);
+        }
+        distances += leftOut;
+    }
+}
+
+void scalarGaps(const BlockPoints& points, const Gap* gaps, std::size_t count, bool metres,
+                double* distances) {
+    gapsWith(scalarDistances, points, gaps, count, metres, distances);
+}
+
+#if defined(OSTRIVEL_SCAN_SSE2)
+void sse2Gaps(const BlockPoints& points, const Gap* gaps, std::size_t count, bool metres,
+              double* distances) {
+    gapsWith(sse2Distances, points, gaps, count, metres, distances);
+}
+#endif
+
+#if defined(OSTRIVEL_SCAN_AVX2)
+OSTRIVEL_TARGET_AVX2 void avx2Gaps(const BlockPoints& points, const Gap* gaps, std::size_t count,
+                                   bool metres, double* distances) {
+    gapsWith(avx2Distances, points, gaps, count, metres, distances);
+}
+#endif
+
 }  // namespace
 
 DistancesKernel PieceDistancesFor(scan::InstructionSet set) {
@@ -110,6 +151,21 @@ DistancesKernel PieceDistancesFor(scan::InstructionSet set) {
 #endif
         default:
             return scalarDistances;
+    }
+}
+
+GapsKernel GapDistancesFor(scan::InstructionSet set) {
+    switch (set) {
+#if defined(OSTRIVEL_SCAN_AVX2)
+        case scan::InstructionSet::Avx2:
+            return avx2Gaps;
+#endif
+#if defined(OSTRIVEL_SCAN_SSE2)
+        case scan::InstructionSet::Sse2:
+            return sse2Gaps;
+#endif
+        default:
+            return scalarGaps;
     }
 }
 

@@ -34,7 +34,7 @@ constexpr std::array<std::uint16_t, kCountCycle> kKeepingRatios = [] {
 
 }  // namespace
 
-SurveyTracks::SurveyTracks() : distances_(PieceDistancesFor(scan::BestInstructionSet())) {
+SurveyTracks::SurveyTracks() : gapDistances_(GapDistancesFor(scan::BestInstructionSet())) {
     for (std::size_t i = 0; i < tracks_.size(); ++i) {
         tracks_[i].ratio = kMinRatio + static_cast<int>(i);
     }
@@ -126,24 +126,15 @@ void SurveyTracks::measureGaps(SurveyUnits units) {
 // A track's distances first, then their figures: no piece's measuring then waits on the
 // figures of the one before.
 void SurveyTracks::measureGaps(bool metres) {
+    const BlockPoints points{block_.x.data(), block_.y.data(), block_.cosine.data()};
     for (Track& track : tracks_) {
+        gapDistances_(points, track.gaps.data(), track.gapCount, metres, distances_.data());
+        DeviationFigures& figures = metres ? track.metres : track.units;
         std::size_t end = 0;
         for (std::size_t i = 0; i < track.gapCount; ++i) {
             const Gap& gap = track.gaps[i];
-            const Coordinates a{block_.x[gap.a], block_.y[gap.a]};
-            const Coordinates b{block_.x[gap.b], block_.y[gap.b]};
-            const Piece piece =
-                metres ? GeographicPiece(a, b, block_.cosine[gap.a]) : PlanarPiece(a, b);
-            distances_(piece, &block_.x[gap.from], &block_.y[gap.from], gap.b - gap.from,
-                       &gapDistances_[end]);
-            end += gap.b - gap.from;
-        }
-        DeviationFigures& figures = metres ? track.metres : track.units;
-        end = 0;
-        for (std::size_t i = 0; i < track.gapCount; ++i) {
-            const Gap& gap = track.gaps[i];
             const std::size_t count = gap.b - gap.from;
-            figures.addRun(&gapDistances_[end], &block_.line[gap.from], count);
+            figures.addRun(&distances_[end], &block_.line[gap.from], count);
             end += count;
         }
     }

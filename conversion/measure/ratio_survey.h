@@ -135,14 +135,6 @@ private:
         std::array<std::uint32_t, kSlots> lineBytes{};
     };
 
-    // The points of a track left out between the kept points in slots `a` and `b`, from slot
-    // `from` on: measured once the block's points are followed, one gap after another with none
-    // waiting on the one before.
-    struct Gap {
-        std::uint16_t a;
-        std::uint16_t b;
-        std::uint16_t from;
-    };
     struct Track {
         int ratio = kMinRatio;
         // The segment's index of its last point kept, or -1 for none yet.
@@ -167,11 +159,11 @@ private:
     std::size_t slotOf(std::int64_t at) const { return static_cast<std::size_t>(at - base_); }
     static void write(Track& track, std::uint32_t lineBytes);
 
-    DistancesKernel distances_;
+    GapsKernel gapDistances_;
     std::array<Track, kRatioCount> tracks_{};
     Block block_;
     // The distances of a track's gaps' points, one gap after another.
-    std::array<double, kHistory + kBlock + kPieceLanes> gapDistances_{};
+    std::array<double, kHistory + kBlock + kPieceLanes> distances_{};
     std::size_t stored_ = 0;    // slots that hold a point
     std::size_t followed_ = 0;  // slots whose point the tracks have followed
     std::int64_t base_ = 0;     // the segment's index of the point in slot 0
