@@ -59,8 +59,8 @@ void SurveyTracks::take(const SurveyPoint& point, SurveyUnits units) {
     }
     block_.x[stored_] = point.at.x;
     block_.y[stored_] = point.at.y;
-    block_.line[stored_] = point.line;
-    block_.lineBytes[stored_] = static_cast<std::uint32_t>(point.lineBytes);
+    block_.line[stored_] = point.line();
+    block_.lineBytes[stored_] = point.lineBytes();
     // For every point, though pieces start at only some: a branch on which would go astray.
     block_.cosine[stored_] = units != SurveyUnits::FileUnits ? LatitudeCosine(point.at) : 1;
     ++stored_;
@@ -206,10 +206,8 @@ void RatioSurvey::readPoint(std::string_view line, std::size_t tab, bool plain,
 
 void RatioSurvey::takePoint(std::string_view line, std::size_t tab, bool plain,
                             std::uint64_t lineNumber) {
-    SurveyPoint point;
-    point.at = MeasurableCoordinates(line, tab, separator_, plain, lineNumber);
-    point.line = lineNumber & ((std::uint64_t{1} << 56) - 1);
-    point.lineBytes = line.size() & 0xFF;
+    const SurveyPoint point(MeasurableCoordinates(line, tab, separator_, plain, lineNumber),
+                            lineNumber, line.size());
     if (geographic_ && !IsGeographic(point.at)) {
         geographic_ = false;
         if (units_ == SurveyUnits::MetresUnlessTheFirstPointIsNot) {

@@ -93,14 +93,30 @@ enum class SurveyUnits {
 // to be surveyed again in the file's units.
 struct NeedsFileUnits {};
 
-// A point as the survey holds it, in 24 bytes, as points cross from one thread to the other.
-struct SurveyPoint {
+// A point as the survey holds it, in 24 bytes, as points cross from one thread to the other:
+// its line's number and length (two fields and a TAB, 75 bytes at most) share a word, made in a
+// register, as a store into part of a word that is then read whole waits for the store.
+class SurveyPoint {
+public:
+    SurveyPoint() = default;
+    SurveyPoint(const Coordinates& where, std::uint64_t line, std::size_t lineBytes)
+        : at(where),
+          lineAndBytes_((line & kLineMask) | (std::uint64_t{lineBytes} << kBytesShift)) {}
+
+    std::uint64_t line() const { return lineAndBytes_ & kLineMask; }
+    // Its line as written, without the line end.
+    std::uint32_t lineBytes() const {
+        return static_cast<std::uint32_t>(lineAndBytes_ >> kBytesShift);
+    }
+
     Coordinates at;
-    std::uint64_t line : 56 = 0;
-    // Its line as written, without the line end: two fields and a TAB, 75 bytes at most.
-    std::uint64_t lineBytes : 8 = 0;
+
+private:
+    static constexpr unsigned kBytesShift = 56;
+    static constexpr std::uint64_t kLineMask = (std::uint64_t{1} << kBytesShift) - 1;
+    std::uint64_t lineAndBytes_ = 0;
 };
-static_assert(2 * kFieldCapacity + 1 < 256, "a point line's length fits SurveyPoint::lineBytes");
+static_assert(2 * kFieldCapacity + 1 < 256, "a point line's length fits beside its number");
 
 // Every ratio's conversion followed point by point as the engine would make it, each point it
 // leaves out measured against the piece between its kept neighbours in the same segment (the
