@@ -61,8 +61,7 @@ void SurveyTracks::take(const SurveyPoint& point, SurveyUnits units) {
     block_.y[stored_] = point.at.y;
     block_.line[stored_] = point.line();
     block_.lineBytes[stored_] = point.lineBytes();
-    // For every point, though pieces start at only some: a branch on which would go astray.
-    block_.cosine[stored_] = units != SurveyUnits::FileUnits ? LatitudeCosine(point.at) : 1;
+    block_.cosine[stored_] = point.cosine;
     ++stored_;
 }
 
@@ -206,7 +205,10 @@ void RatioSurvey::readPoint(std::string_view line, std::size_t tab, bool plain,
 
 void RatioSurvey::takePoint(std::string_view line, std::size_t tab, bool plain,
                             std::uint64_t lineNumber) {
-    const SurveyPoint point(MeasurableCoordinates(line, tab, separator_, plain, lineNumber),
+    const Coordinates at = MeasurableCoordinates(line, tab, separator_, plain, lineNumber);
+    // For every point, though pieces start at only some (a branch on which would go astray),
+    // and on this thread, which waits on the measuring one.
+    const SurveyPoint point(at, units_ != SurveyUnits::FileUnits ? LatitudeCosine(at) : 1,
                             lineNumber, line.size());
     if (geographic_ && !IsGeographic(point.at)) {
         geographic_ = false;

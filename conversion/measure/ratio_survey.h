@@ -99,8 +99,10 @@ struct NeedsFileUnits {};
 class SurveyPoint {
 public:
     SurveyPoint() = default;
-    SurveyPoint(const Coordinates& where, std::uint64_t line, std::size_t lineBytes)
+    SurveyPoint(const Coordinates& where, double latitudeCosine, std::uint64_t line,
+                std::size_t lineBytes)
         : at(where),
+          cosine(latitudeCosine),
           lineAndBytes_((line & kLineMask) | (std::uint64_t{lineBytes} << kBytesShift)) {}
 
     std::uint64_t line() const { return lineAndBytes_ & kLineMask; }
@@ -110,6 +112,7 @@ public:
     }
 
     Coordinates at;
+    double cosine = 1;  // of its latitude, when measuring in metres
 
 private:
     static constexpr unsigned kBytesShift = 56;
