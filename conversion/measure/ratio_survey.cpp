@@ -206,11 +206,7 @@ void RatioSurvey::readPoint(std::string_view line, std::size_t tab, bool plain,
 void RatioSurvey::takePoint(std::string_view line, std::size_t tab, bool plain,
                             std::uint64_t lineNumber) {
     const Coordinates at = MeasurableCoordinates(line, tab, separator_, plain, lineNumber);
-    // For every point, though pieces start at only some (a branch on which would go astray),
-    // and on this thread, which waits on the measuring one.
-    const SurveyPoint point(at, units_ != SurveyUnits::FileUnits ? LatitudeCosine(at) : 1,
-                            lineNumber, line.size());
-    if (geographic_ && !IsGeographic(point.at)) {
+    if (geographic_ && !IsGeographic(at)) {
         geographic_ = false;
         if (units_ == SurveyUnits::MetresUnlessTheFirstPointIsNot) {
             if (pointsRead_ > 0) {
@@ -225,8 +221,11 @@ void RatioSurvey::takePoint(std::string_view line, std::size_t tab, bool plain,
     }
     lastLine_ = line;
     SurveyBatch& batch = handoff_.filling();
-    batch.points.push_back(point);
-    if (batch.points.size() == kBatchPoints) {
+    // The cosine for every point, though pieces start at only some (a branch on which would go
+    // astray), and on this thread, which waits on the measuring one.
+    batch.points[batch.size++] = SurveyPoint(
+        at, units_ != SurveyUnits::FileUnits ? LatitudeCosine(at) : 1, lineNumber, line.size());
+    if (batch.size == SurveyBatch::kCapacity) {
         send();
     }
 }
@@ -245,7 +244,7 @@ void RatioSurvey::startedSegment() {
 void RatioSurvey::endSegment(bool header) {
     const bool ring = afterHeader_ && segmentPoints_ >= kRingPoints && firstLine_ == lastLine_;
     SurveyBatch& batch = handoff_.filling();
-    batch.boundaries.push_back({batch.points.size(), ring, header});
+    batch.boundaries.push_back({batch.size, ring, header});
     segmentPoints_ = 0;
 }
 
@@ -261,7 +260,7 @@ void RatioSurvey::follow(const SurveyBatch& batch) {
             tracks_.startSegment();
         }
     }
-    for (; next < batch.points.size(); ++next) {
+    for (; next < batch.size; ++next) {
         tracks_.take(batch.points[next], batch.units);
     }
 }

@@ -93,7 +93,7 @@ enum class SurveyUnits {
 // to be surveyed again in the file's units.
 struct NeedsFileUnits {};
 
-// A point as the survey holds it, in 24 bytes, as points cross from one thread to the other:
+// A point as the survey holds it, in 32 bytes, as points cross from one thread to the other:
 // its line's number and length (two fields and a TAB, 75 bytes at most) share a word, made in a
 // register, as a store into part of a word that is then read whole waits for the store.
 class SurveyPoint {
@@ -194,6 +194,8 @@ private:
 // Points read and where segments end, in order, as the reading thread hands them to the
 // measuring one.
 struct SurveyBatch {
+    static constexpr std::size_t kCapacity = 4096;
+
     // A segment ends before `before` points of the batch; `ring` when it is a closed ring, and
     // `header` when a header starts the next one.
     struct Boundary {
@@ -201,12 +203,15 @@ struct SurveyBatch {
         bool ring;
         bool header;
     };
-    std::vector<SurveyPoint> points;
+    // Written in place, field by field: a point made aside and copied in whole would wait on
+    // the stores that made it.
+    std::array<SurveyPoint, kCapacity> points;
+    std::size_t size = 0;
     std::vector<Boundary> boundaries;
     SurveyUnits units = SurveyUnits::MetresUnlessTheFirstPointIsNot;
 
     void clear() {
-        points.clear();
+        size = 0;
         boundaries.clear();
     }
 };
@@ -232,9 +237,6 @@ public:
     SurveyFigures figures() const;
 
 private:
-    // Points handed over at once.
-    static constexpr std::size_t kBatchPoints = 4096;
-
     void takePoint(std::string_view line, std::size_t tab, bool plain, std::uint64_t lineNumber);
     void endSegment(bool header);
     void send();
