@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -97,6 +98,30 @@ TEST(PieceDistances, EveryGapKernelMeasuresEachGapAgainstItsOwnPiece) {
                 }
             }
         }
+    }
+}
+
+// Within two ulps of the cosine worked out in a wider type, at every latitude: near the poles too,
+// where the cosine of the latitude in radians would lose digits.
+TEST(LatitudeCosine, LiesWithinTwoUlpsOfTheTrueCosine) {
+    const auto ulpsApart = [](double a, double b) {
+        const auto bitsA = static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(a));
+        const auto bitsB = static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(b));
+        return bitsA > bitsB ? bitsA - bitsB : bitsB - bitsA;
+    };
+    const auto trueCosine = [](double latitude) {
+        const long double pi = 3.141592653589793238462643383279502884L;
+        const long double toPole = 90 - std::fabs(static_cast<long double>(latitude));
+        return static_cast<double>(std::sin(toPole * pi / 180));
+    };
+    std::vector<double> latitudes = {
+        0,     1e-9,       41.6931, 44.999999999, 45,  45.000000001, 83.1294728008,
+        89.99, 89.9999999, 90,      -90,          -45, -0.5};
+    for (int i = -900000; i <= 900000; i += 7) {
+        latitudes.push_back(i / 10000.0);
+    }
+    for (const double latitude : latitudes) {
+        EXPECT_LE(ulpsApart(LatitudeCosine({0, latitude}), trueCosine(latitude)), 2) << latitude;
     }
 }
 

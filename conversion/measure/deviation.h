@@ -22,13 +22,29 @@ inline bool IsGeographic(const Coordinates& point) {
 // Metres to a degree on the mean Earth's sphere.
 inline constexpr double kMetresPerDegree = 6'371'008.8 * std::numbers::pi / 180;
 
-// The cosine of a point's latitude, which the local plane at that point narrows longitudes by;
-// computed once a point, as several chords may start there.
-inline double LatitudeCosine(const Coordinates& point) {
-    return std::cos(point.y * (std::numbers::pi / 180));
+namespace detail {
+
+// Taylor series to the 17th or 18th power, on [-π/4, π/4], where each next term is
+// below 1e-17; evaluated by Horner's rule in z = r².
+inline double cosineNearZero(double r) {
+    const double z = r * r;
+    double sum = 1.0 / 20922789888000.0;  // 1 / 16!
+    for (const double term : {-1.0 / 87178291200.0, 1.0 / 479001600.0, -1.0 / 3628800.0,
+                              1.0 / 40320.0, -1.0 / 720.0, 1.0 / 24.0, -1.0 / 2.0, 1.0}) {
+        sum = sum * z + term;
+    }
+    return sum;
 }
 
-namespace detail {
+inline double sineNearZero(double r) {
+    const double z = r * r;
+    double sum = 1.0 / 355687428096000.0;  // 1 / 17!
+    for (const double term : {-1.0 / 1307674368000.0, 1.0 / 6227020800.0, -1.0 / 39916800.0,
+                              1.0 / 362880.0, -1.0 / 5040.0, 1.0 / 120.0, -1.0 / 6.0, 1.0}) {
+        sum = sum * z + term;
+    }
+    return sum * r;
+}
 
 // `degrees` brought into [-180, 180); most differences already are.
 inline double wrapped(double degrees) {
@@ -39,6 +55,22 @@ inline double wrapped(double degrees) {
 }
 
 }  // namespace detail
+
+// The cosine of a point's latitude, which the local plane at that point narrows longitudes by.
+// Worked out here rather than by the C library's cosine, which took a tenth of a survey: within
+// two ulps of the true value at every latitude, nearer the poles as the sine of the angle to the
+// pole, which 90 - |φ| gives exactly. Beyond ±90 (a file that is not geographic) the library's.
+inline double LatitudeCosine(const Coordinates& point) {
+    constexpr double kRadiansPerDegree = std::numbers::pi / 180;
+    const double latitude = std::fabs(point.y);
+    if (latitude <= 45) {
+        return detail::cosineNearZero(latitude * kRadiansPerDegree);
+    }
+    if (latitude <= 90) {
+        return detail::sineNearZero((90 - latitude) * kRadiansPerDegree);
+    }
+    return std::cos(point.y * kRadiansPerDegree);
+}
 
 // A plane of the measure: where a point lies seen from the origin, X = shift(x − x0) · scaleX and
 // Y = (y − y0) · scaleY, shift wrapping longitudes or leaving file units as they are.
