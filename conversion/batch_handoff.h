@@ -104,10 +104,12 @@ private:
         }
     }
 
-    std::function<void(Batch&)> work_;
+    // The caller's batch, read at every item, on a cache line apart from what the worker
+    // writes.
+    alignas(64) std::unique_ptr<Batch> filling_;
+    alignas(64) std::function<void(Batch&)> work_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::unique_ptr<Batch> filling_;
     std::deque<std::unique_ptr<Batch>> full_;
     std::vector<std::unique_ptr<Batch>> empty_;
     std::size_t made_ = 1;  // batches made, filling_ among them

@@ -15,12 +15,23 @@
 namespace ostrivel::measure {
 namespace {
 
-std::string thinTo(const std::string& input, double tolerance, bool metres) {
+// Told of every point and nothing more: a thinner with a sink after it thins on the run's own
+// thread.
+class IgnoredPoints : public PointSink {
+public:
+    void readPoint(std::string_view, std::size_t, bool, std::uint64_t, std::uint64_t) override {}
+    void wrotePoint() override {}
+    void startedSegment() override {}
+    void ended() override {}
+};
+
+std::string thinTo(const std::string& input, double tolerance, bool metres,
+                   PointSink* next = nullptr) {
     MemorySource source(input);
     TextReader reader(source);
     MemorySink sink;
     TextWriter writer(sink, 64);
-    ToleranceThinner thinner(&writer, tolerance, metres, '.', nullptr);
+    ToleranceThinner thinner(&writer, tolerance, metres, '.', next);
     ThinMapgen(reader, nullptr, kMinRatio, nullptr, '.', scan::BestInstructionSet(), &thinner);
     writer.close();
     return sink.bytes();
@@ -105,6 +116,25 @@ TEST(ToleranceThinner, HoldsTheBoundOnALongSegment) {
         EXPECT_TRUE(check.subsequence);
         EXPECT_LE(check.largest, tolerance);
         EXPECT_LT(check.pointsKept, 20000u);
+    }
+}
+
+// The points handed from the reading thread to the thinning one in batches, headers among
+// them and at a batch's edge, thin as on one thread.
+TEST(ToleranceThinner, ThinsOnItsOwnThreadAsOnTheRunsThread) {
+    std::string input = "0\t0\n1\t1\n";  // points before the first header
+    double x = 0;
+    for (int i = 0; i < 5000; ++i) {
+        if (i % 613 == 0 || i == 1022 || i == 1024) {
+            input += "# -b\n";
+        }
+        x += 0.001 * (1 + (i * 31) % 7);
+        input += lineOf(x, 0.001 * ((i * 104729) % 11));
+    }
+    IgnoredPoints ignored;
+    for (const double tolerance : {10.0, 300.0}) {
+        EXPECT_EQ(thinTo(input, tolerance, true), thinTo(input, tolerance, true, &ignored))
+            << tolerance;
     }
 }
 

@@ -68,11 +68,30 @@ ToleranceThinner::ToleranceThinner(TextWriter* output, double tolerance, bool me
                                    char separator, PointSink* next)
     : output_(output), tolerance_(tolerance), metres_(metres), separator_(separator), next_(next) {
     window_.reserve(kWindow + 1);
+    if (next_ == nullptr) {
+        handoff_ =
+            std::make_unique<BatchHandoff<Batch>>([this](Batch& batch) { thinBatch(batch); });
+    }
 }
 
 void ToleranceThinner::readPoint(std::string_view line, std::size_t tab, bool plain,
                                  std::uint64_t textOffset, std::uint64_t lineNumber) {
-    Point point;
+    if (!handoff_) {
+        Point point;
+        fill(point, line, tab, plain, textOffset, lineNumber);
+        take(point);
+        return;
+    }
+    Batch& batch = handoff_->filling();
+    fill(batch.points[batch.size], line, tab, plain, textOffset, lineNumber);
+    if (++batch.size == Batch::kCapacity) {
+        handoff_->send();
+    }
+}
+
+// The point as it waits, its coordinates read and checked.
+void ToleranceThinner::fill(Point& point, std::string_view line, std::size_t tab, bool plain,
+                            std::uint64_t textOffset, std::uint64_t lineNumber) const {
     point.at = MeasurableCoordinates(line, tab, separator_, plain, lineNumber);
     if (metres_ && !IsGeographic(point.at)) {
         // Built step by step: a chain of + trips a false warning of GCC 12.
@@ -83,17 +102,36 @@ void ToleranceThinner::readPoint(std::string_view line, std::size_t tab, bool pl
         error.setLineNumber(lineNumber);
         throw error;
     }
+    point.cosine = 1;
     point.lineNumber = lineNumber;
     point.textOffset = textOffset;
     point.tab = static_cast<std::uint8_t>(tab);
     point.size = static_cast<std::uint8_t>(line.size());
     point.plain = plain;
+    point.kept = false;
     std::memcpy(point.text, line.data(), line.size());
+}
+
+// On the thinning thread.
+void ToleranceThinner::thinBatch(const Batch& batch) {
+    std::size_t next = 0;
+    for (const std::size_t before : batch.headersBefore) {
+        for (; next < before; ++next) {
+            take(batch.points[next]);
+        }
+        startSegment();
+    }
+    for (; next < batch.size; ++next) {
+        take(batch.points[next]);
+    }
+}
+
+void ToleranceThinner::take(const Point& point) {
     if (segmentPoints_++ == 0) {
-        firstLine_.assign(line);
-        makeAnchor(point);
+        firstLine_.assign(point.line());
         window_.push_back(point);
-        settle(point);
+        makeAnchor(window_.back());
+        settle(window_.back());
         return;
     }
     addToWindow(point);
@@ -217,6 +255,15 @@ void ToleranceThinner::emit(const Point& point) {
 }
 
 void ToleranceThinner::startedSegment() {
+    if (handoff_) {
+        Batch& batch = handoff_->filling();
+        batch.headersBefore.push_back(batch.size);
+        return;
+    }
+    startSegment();
+}
+
+void ToleranceThinner::startSegment() {
     endSegment();
     if (output_ != nullptr) {
         output_->writeLine({kHeader});
@@ -227,6 +274,10 @@ void ToleranceThinner::startedSegment() {
 }
 
 void ToleranceThinner::ended() {
+    if (handoff_) {
+        handoff_->finish();
+        handoff_.reset();
+    }
     endSegment();
     if (next_ != nullptr) {
         next_->ended();

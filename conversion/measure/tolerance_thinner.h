@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "conversion/batch_handoff.h"
 #include "conversion/point_sink.h"
 #include "deviation.h"
 #include "platform/convert_error.h"
@@ -35,7 +38,9 @@ public:
     static constexpr std::size_t kWindow = 2048;
 
     // `tolerance` in metres when `metres` (a point beyond geographic ranges then throws
-    // NotGeographicError), else in the file's units.
+    // NotGeographicError), else in the file's units. Without `next`, the points are read and
+    // checked on the run's thread and thinned and written on a thread of their own; with it,
+    // all on the run's, so that what `next` throws comes in the order of the input.
     ToleranceThinner(TextWriter* output, double tolerance, bool metres, char separator,
                      PointSink* next);
 
@@ -45,7 +50,7 @@ public:
     void startedSegment() override;
     void ended() override;
 
-    // Point lines written.
+    // Point lines written, once the run has ended.
     std::uint64_t pointsWritten() const { return pointsWritten_; }
 
     // A point as it waits for its piece, with its line, so that it can be written and told.
@@ -60,6 +65,19 @@ public:
         bool kept = false;
         char text[80] = {};  // the line, with room for PointSink::kPlainLineReadable bytes
         std::string_view line() const { return {text, size}; }
+    };
+
+    // Points read and where headers stand, in order, as the reading thread hands them on.
+    struct Batch {
+        static constexpr std::size_t kCapacity = 1024;
+        std::array<Point, kCapacity> points;
+        std::size_t size = 0;
+        std::vector<std::size_t> headersBefore;  // a header before this many of the points
+
+        void clear() {
+            size = 0;
+            headersBefore.clear();
+        }
     };
 
 private:
@@ -78,6 +96,11 @@ private:
         bool narrow(double x, double y, double length, double tolerance);
     };
 
+    void fill(Point& point, std::string_view line, std::size_t tab, bool plain,
+              std::uint64_t textOffset, std::uint64_t lineNumber) const;
+    void take(const Point& point);
+    void startSegment();
+    void thinBatch(const Batch& batch);
     void endSegment();
     void addToWindow(const Point& point);
     bool widenTo(std::size_t j);
@@ -104,7 +127,9 @@ private:
     char separator_;
     PointSink* next_;
 
-    std::vector<Point> window_;  // [0] is the last point kept; the rest wait
+    // What follows is the thinning thread's alone while a run lasts: on cache lines of its own,
+    // apart from what the reading thread reads.
+    alignas(64) std::vector<Point> window_;  // [0] is the last point kept; the rest wait
     Wedge wedge_;
     std::size_t lastInWedge_ = 0;  // the farthest point whose direction lay in the wedge
     // The decided points of the segment, held back while it may still be a closed ring that
@@ -115,6 +140,8 @@ private:
     bool afterHeader_ = false;
     std::string firstLine_;
     std::uint64_t pointsWritten_ = 0;
+    // The thinning thread's hand-off, when there is no `next`.
+    alignas(64) std::unique_ptr<BatchHandoff<Batch>> handoff_;
 };
 
 }  // namespace ostrivel::measure
