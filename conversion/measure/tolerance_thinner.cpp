@@ -23,20 +23,20 @@ bool ToleranceThinner::Wedge::holds(double x, double y) const {
     return !constrained || (leftOf(lowX, lowY, x, y) && leftOf(x, y, highX, highY));
 }
 
-bool ToleranceThinner::Wedge::narrow(double x, double y, double length, double tolerance) {
-    if (length <= tolerance) {
+bool ToleranceThinner::Wedge::narrow(double x, double y, double tolerance) {
+    const double squaredLength = x * x + y * y;
+    const double squaredTolerance = tolerance * tolerance;
+    if (squaredLength <= squaredTolerance) {
         return true;  // within the tolerance of the last point kept: any piece from it holds it
     }
     // The directions within the tolerance of the point: its own turned either way by the angle
-    // whose sine is tolerance / length.
-    const double sine = tolerance / length;
-    const double cosine = std::sqrt(1 - sine * sine);
-    const double ux = x / length;
-    const double uy = y / length;
-    const double fromX = cosine * ux + sine * uy;
-    const double fromY = cosine * uy - sine * ux;
-    const double toX = cosine * ux - sine * uy;
-    const double toY = cosine * uy + sine * ux;
+    // whose sine is tolerance / length, each scaled by the length squared, which the tests of
+    // direction do not see: a root and no division, where these waited on two of each.
+    const double along = std::sqrt(squaredLength - squaredTolerance);
+    const double fromX = along * x + tolerance * y;
+    const double fromY = along * y - tolerance * x;
+    const double toX = along * x - tolerance * y;
+    const double toY = along * y + tolerance * x;
     if (!constrained) {
         constrained = true;
         lowX = fromX;
@@ -137,12 +137,10 @@ void ToleranceThinner::take(const Point& point) {
     addToWindow(point);
 }
 
-void ToleranceThinner::offset(const Point& p, const Point& a, double& x, double& y,
-                              double& length) const {
+void ToleranceThinner::offset(const Point& p, const Point& a, double& x, double& y) const {
     const Plane plane = metres_ ? GeographicPlane(a.at, a.cosine) : PlanarPlane(a.at);
     x = plane.x(p.at.x);
     y = plane.y(p.at.y);
-    length = std::sqrt(x * x + y * y);
 }
 
 void ToleranceThinner::makeAnchor(Point& point) {
@@ -167,12 +165,11 @@ void ToleranceThinner::addToWindow(const Point& point) {
 bool ToleranceThinner::widenTo(std::size_t j) {
     double x = 0;
     double y = 0;
-    double length = 0;
-    offset(window_[j], window_[0], x, y, length);
+    offset(window_[j], window_[0], x, y);
     if (wedge_.holds(x, y)) {
         lastInWedge_ = j;
     }
-    return wedge_.narrow(x, y, length, tolerance_);
+    return wedge_.narrow(x, y, tolerance_);
 }
 
 // The piece from the last point kept cannot grow on (or may not, at the window's end): it

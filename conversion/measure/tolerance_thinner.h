@@ -83,7 +83,7 @@ public:
 private:
     // The directions from the last point kept that pass within the tolerance of each point so
     // far: an arc, from `low` counterclockwise to `high`, narrower than half a turn, its ends as
-    // unit vectors, so that no angle need be worked out.
+    // vectors of any length, so that no angle need be worked out.
     struct Wedge {
         bool constrained = false;
         double lowX = 0;
@@ -92,8 +92,8 @@ private:
         double highY = 0;
         // Whether the direction (x, y) lies in it.
         bool holds(double x, double y) const;
-        // Narrows it by the point at (x, y), `length` from the last kept; false once empty.
-        bool narrow(double x, double y, double length, double tolerance);
+        // Narrows it by the point at (x, y) from the last kept; false once empty.
+        bool narrow(double x, double y, double tolerance);
     };
 
     void fill(Point& point, std::string_view line, std::size_t tab, bool plain,
@@ -116,8 +116,8 @@ private:
     void emit(const Point& point);
     void keepRingShape();
     double distance(const Point& p, const Point& a, const Point& b) const;
-    // Where `p` lies seen from `a` in the measure's plane there, and how far.
-    void offset(const Point& p, const Point& a, double& x, double& y, double& length) const;
+    // Where `p` lies seen from `a` in the measure's plane there.
+    void offset(const Point& p, const Point& a, double& x, double& y) const;
     // `point` kept: the latitude's cosine, which only points kept need, as pieces start there.
     static void makeAnchor(Point& point);
 
