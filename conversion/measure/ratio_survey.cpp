@@ -13,24 +13,10 @@ constexpr int kRingPoints = 4;
 constexpr std::uint64_t kHeaderBytes = 6;  // "# -b" CR LF
 constexpr std::uint64_t kLineEndBytes = 2;
 
-// The ratios that keep a counted point repeat every this many (the least common multiple of
-// every ratio).
+// The points a ratio keeps repeat every this many counted points (the least common multiple
+// of every ratio), so the count is kept modulo it.
 constexpr std::uint32_t kCountCycle = 2520;
 static_assert(kMaxRatio <= 10, "kCountCycle is the least common multiple of 2..10");
-
-// For each count modulo kCountCycle, a bit for each ratio that keeps the point counted then: a
-// ratio N keeps every N-th.
-constexpr std::array<std::uint16_t, kCountCycle> kKeepingRatios = [] {
-    std::array<std::uint16_t, kCountCycle> masks{};
-    for (std::uint32_t count = 0; count < kCountCycle; ++count) {
-        for (int ratio = kMinRatio; ratio <= kMaxRatio; ++ratio) {
-            if (count % static_cast<std::uint32_t>(ratio) == 0) {
-                masks[count] |= static_cast<std::uint16_t>(1U << (ratio - kMinRatio));
-            }
-        }
-    }
-    return masks;
-}();
 
 }  // namespace
 
@@ -66,33 +52,35 @@ void SurveyTracks::take(const SurveyPoint& point, SurveyUnits units) {
 }
 
 void SurveyTracks::measureBlock(SurveyUnits units) {
-    for (; followed_ < stored_; ++followed_) {
-        follow(followed_);
-    }
+    follow();
     measureGaps(units);
 }
 
 // The engine's rule: the first point after a header is written at once, the second waits, and
 // from the third on every ratio-th is written, the count running on across segments; the point
-// read last is written when the segment ends.
-void SurveyTracks::follow(std::size_t slot) {
-    const std::int64_t at = base_ + static_cast<std::int64_t>(slot);
-    const std::uint32_t lineBytes = block_.lineBytes[slot];
-    if (afterHeader_ && at < 2) {
-        if (at == 0) {
+// read last is written when the segment ends. A block holds one segment's points, so past its
+// first two every point is counted, and a ratio's kept points lie that ratio apart.
+void SurveyTracks::follow() {
+    std::size_t slot = followed_;
+    for (; slot < stored_ && afterHeader_ && base_ + static_cast<std::int64_t>(slot) < 2; ++slot) {
+        if (base_ + static_cast<std::int64_t>(slot) == 0) {
             for (std::size_t track = 0; track < tracks_.size(); ++track) {
-                write(tracks_[track], lineBytes);
-                keep(track, at);
+                write(tracks_[track], block_.lineBytes[slot]);
+                keep(track, 0);
             }
         }
-        return;
     }
-    counted_ = counted_ + 1 == kCountCycle ? 0 : counted_ + 1;
-    for (unsigned ratios = kKeepingRatios[counted_]; ratios != 0; ratios &= ratios - 1) {
-        const auto track = static_cast<std::size_t>(__builtin_ctz(ratios));
-        write(tracks_[track], lineBytes);
-        keep(track, at);
+    const std::size_t counted = stored_ - slot;
+    for (std::size_t track = 0; track < tracks_.size(); ++track) {
+        const auto ratio = static_cast<std::size_t>(tracks_[track].ratio);
+        // The k-th counted point from here is the (counted_ + 1 + k)-th of the run.
+        for (std::size_t k = (ratio - (counted_ + 1) % ratio) % ratio; k < counted; k += ratio) {
+            write(tracks_[track], block_.lineBytes[slot + k]);
+            keep(track, base_ + static_cast<std::int64_t>(slot + k));
+        }
     }
+    counted_ = static_cast<std::uint32_t>((counted_ + counted) % kCountCycle);
+    followed_ = stored_;
 }
 
 // The point at `at` is kept: the gap of points left out since the last kept one is measured

@@ -170,7 +170,7 @@ private:
         std::size_t gapCount = 0;
     };
 
-    void follow(std::size_t slot);
+    void follow();
     void measureBlock(SurveyUnits units);
     void keep(std::size_t track, std::int64_t at);
     void measureGaps(SurveyUnits units);
