@@ -47,7 +47,8 @@ void SurveyTracks::take(const SurveyPoint& point, SurveyUnits units) {
     block_.y[stored_] = point.at.y;
     block_.line[stored_] = point.line();
     block_.lineBytes[stored_] = point.lineBytes();
-    block_.cosine[stored_] = point.cosine;
+    // For every point, though pieces start at only some: a branch on which would go astray.
+    block_.cosine[stored_] = units != SurveyUnits::FileUnits ? LatitudeCosine(point.at) : 1;
     ++stored_;
 }
 
@@ -209,10 +210,7 @@ void RatioSurvey::takePoint(std::string_view line, std::size_t tab, bool plain,
     }
     lastLine_ = line;
     SurveyBatch& batch = handoff_.filling();
-    // The cosine for every point, though pieces start at only some (a branch on which would go
-    // astray), and on this thread, which waits on the measuring one.
-    batch.points[batch.size++] = SurveyPoint(
-        at, units_ != SurveyUnits::FileUnits ? LatitudeCosine(at) : 1, lineNumber, line.size());
+    batch.points[batch.size++] = SurveyPoint(at, lineNumber, line.size());
     if (batch.size == SurveyBatch::kCapacity) {
         send();
     }

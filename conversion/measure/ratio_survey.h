@@ -93,16 +93,14 @@ enum class SurveyUnits {
 // to be surveyed again in the file's units.
 struct NeedsFileUnits {};
 
-// A point as the survey holds it, in 32 bytes, as points cross from one thread to the other:
+// A point as the survey holds it, in 24 bytes, as points cross from one thread to the other:
 // its line's number and length (two fields and a TAB, 75 bytes at most) share a word, made in a
 // register, as a store into part of a word that is then read whole waits for the store.
 class SurveyPoint {
 public:
     SurveyPoint() = default;
-    SurveyPoint(const Coordinates& where, double latitudeCosine, std::uint64_t line,
-                std::size_t lineBytes)
+    SurveyPoint(const Coordinates& where, std::uint64_t line, std::size_t lineBytes)
         : at(where),
-          cosine(latitudeCosine),
           lineAndBytes_((line & kLineMask) | (std::uint64_t{lineBytes} << kBytesShift)) {}
 
     std::uint64_t line() const { return lineAndBytes_ & kLineMask; }
@@ -112,7 +110,6 @@ public:
     }
 
     Coordinates at;
-    double cosine = 1;  // of its latitude, when measuring in metres
 
 private:
     static constexpr unsigned kBytesShift = 56;
