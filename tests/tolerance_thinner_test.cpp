@@ -19,7 +19,8 @@ namespace {
 // thread.
 class IgnoredPoints : public PointSink {
 public:
-    void readPoint(std::string_view, std::size_t, bool, std::uint64_t, std::uint64_t) override {}
+    void readPoint(std::string_view /*line*/, std::size_t /*tab*/, bool /*plain*/,
+                   std::uint64_t /*textOffset*/, std::uint64_t /*lineNumber*/) override {}
     void wrotePoint() override {}
     void startedSegment() override {}
     void ended() override {}
