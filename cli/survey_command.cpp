@@ -98,6 +98,7 @@ int RunSurvey(const CliOptions& options) {
 
 int RunWithinDeviation(const CliOptions& options) {
     SurveyRequest request = surveyRequestFor(options);
+    request.onlyWithin = options.maxDeviation;
     // Standard input is read twice, for the survey and the conversion.
     ScratchFile spool(nullptr, &std::fclose);
     if (request.inputPath == kStandardStreamName) {

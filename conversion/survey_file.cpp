@@ -1,5 +1,7 @@
 #include "survey_file.h"
 
+#include <limits>
+
 #include "convert_file.h"
 #include "platform/convert_error.h"
 #include "platform/file_error.h"
@@ -25,6 +27,12 @@ SurveyResult surveyOnce(const SurveyRequest& request, ConversionView& view, bool
     const ReaderProgress progress(reader, input.size);
     view.ShowInputOpened(progress);
     measure::RatioSurvey survey(request.decimalSeparator, units);
+    if (request.onlyWithin) {
+        // A limit with a unit is no limit in the file's own units: the choice fails then.
+        const double value = request.onlyWithin->value;
+        survey.followOnlyWithin(
+            value, request.onlyWithin->metres ? std::numeric_limits<double>::infinity() : value);
+    }
     SurveyResult result;
     const auto showProgress = [&view](std::uint64_t lineCount) { view.ShowProgress(lineCount); };
     try {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "conversion_view.h"
+#include "measure/distance_limit.h"
 #include "measure/ratio_survey.h"
 #include "run_input.h"
 #include "thin_mapgen.h"
@@ -17,6 +19,10 @@ struct SurveyRequest {
     bool allowStandardStreams = false;
     // Read in place of standard input when not null: what was read from it before, spooled.
     std::FILE* spooledInput = nullptr;
+    // Only the ratios whose largest deviation stays within this are wanted (--max-deviation):
+    // the others are followed no further than where they stray beyond it, and their figures
+    // are left as they stood there; 1/2's are whole still.
+    std::optional<measure::DistanceLimit> onlyWithin;
 };
 
 struct SurveyResult {

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -19,10 +22,12 @@ namespace {
 
 constexpr double kMetresPerDegree = 6'371'008.8 * std::numbers::pi / 180;
 
-SurveyFigures surveyIn(SurveyUnits units, const std::string& text, char separator) {
+SurveyFigures surveyIn(SurveyUnits units, const std::string& text, char separator,
+                       double limit = std::numeric_limits<double>::infinity()) {
     MemorySource source(text);
     TextReader reader(source);
     RatioSurvey sink(separator, units);
+    sink.followOnlyWithin(limit, limit);
     ThinMapgen(reader, nullptr, kMinRatio, nullptr, separator, scan::BestInstructionSet(), &sink);
     return sink.figures();
 }
@@ -134,6 +139,34 @@ TEST(RatioSurvey, CountsWhatEachRatioWrites) {
     }
     EXPECT_EQ(figures.segments, 4u);
     EXPECT_EQ(figures.pointsRead, 8u);
+}
+
+// Only the ratios within a limit wanted: those within it, and 1/2, come out whole; the others
+// strayed beyond it, whatever else they left unfollowed.
+TEST(RatioSurvey, FollowsOnlyTheRatiosWithinALimitAndOneHalf) {
+    std::ifstream file(OSTRIVEL_EXAMPLES_DIR "/cape-cod-full.dat", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    const SurveyFigures whole = survey(text);
+    for (const double limit : {0.0, 400.0, 800.0, 1000.0, 1200.0}) {
+        for (const SurveyUnits units :
+             {SurveyUnits::MetresUnlessTheFirstPointIsNot, SurveyUnits::Both}) {
+            const SurveyFigures within = surveyIn(units, text, '.', limit);
+            for (int ratio = kMinRatio; ratio <= kMaxRatio; ++ratio) {
+                const RatioFigures& all = whole.at(ratio);
+                const RatioFigures& some = within.at(ratio);
+                if (ratio == kMinRatio || all.deviation.largest <= limit) {
+                    EXPECT_EQ(some.pointsKept, all.pointsKept) << limit << ", 1/" << ratio;
+                    EXPECT_EQ(some.outputBytes, all.outputBytes) << limit << ", 1/" << ratio;
+                    EXPECT_EQ(some.deviation.largest, all.deviation.largest) << ratio;
+                    EXPECT_EQ(some.deviation.largestLine, all.deviation.largestLine) << ratio;
+                    EXPECT_EQ(some.deviation.sum, all.deviation.sum) << ratio;
+                    EXPECT_EQ(some.ringsCollapsed, all.ringsCollapsed) << ratio;
+                } else {
+                    EXPECT_GT(some.deviation.largest, limit) << limit << ", 1/" << ratio;
+                }
+            }
+        }
+    }
 }
 
 TEST(RatioSurvey, RefusesAValueBeyondADouble) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 
 #include "coordinate_value.h"
 
@@ -20,7 +21,10 @@ static_assert(kMaxRatio <= 10, "kCountCycle is the least common multiple of 2..1
 
 }  // namespace
 
-SurveyTracks::SurveyTracks() : gapDistances_(GapDistancesFor(scan::BestInstructionSet())) {
+SurveyTracks::SurveyTracks()
+    : gapDistances_(GapDistancesFor(scan::BestInstructionSet())),
+      metresLimit_(std::numeric_limits<double>::infinity()),
+      unitsLimit_(std::numeric_limits<double>::infinity()) {
     for (std::size_t i = 0; i < tracks_.size(); ++i) {
         tracks_[i].ratio = kMinRatio + static_cast<int>(i);
     }
@@ -55,6 +59,26 @@ void SurveyTracks::take(const SurveyPoint& point, SurveyUnits units) {
 void SurveyTracks::measureBlock(SurveyUnits units) {
     follow();
     measureGaps(units);
+    dropThoseBeyondTheLimits(units);
+}
+
+void SurveyTracks::followOnlyWithin(double metres, double units) {
+    metresLimit_ = metres;
+    unitsLimit_ = units;
+}
+
+// Strayed beyond the limit in every unit measured: a ratio that cannot be chosen.
+void SurveyTracks::dropThoseBeyondTheLimits(SurveyUnits units) {
+    for (std::size_t i = 1; i < tracks_.size(); ++i) {
+        Track& track = tracks_[i];
+        const bool beyondInMetres =
+            units == SurveyUnits::FileUnits || track.metres.largest > metresLimit_;
+        const bool beyondInUnits = units == SurveyUnits::MetresUnlessTheFirstPointIsNot ||
+                                   track.units.largest > unitsLimit_;
+        if (beyondInMetres && beyondInUnits) {
+            track.followed = false;
+        }
+    }
 }
 
 // The engine's rule: the first point after a header is written at once, the second waits, and
@@ -66,13 +90,18 @@ void SurveyTracks::follow() {
     for (; slot < stored_ && afterHeader_ && base_ + static_cast<std::int64_t>(slot) < 2; ++slot) {
         if (base_ + static_cast<std::int64_t>(slot) == 0) {
             for (std::size_t track = 0; track < tracks_.size(); ++track) {
-                write(tracks_[track], block_.lineBytes[slot]);
-                keep(track, 0);
+                if (tracks_[track].followed) {
+                    write(tracks_[track], block_.lineBytes[slot]);
+                    keep(track, 0);
+                }
             }
         }
     }
     const std::size_t counted = stored_ - slot;
     for (std::size_t track = 0; track < tracks_.size(); ++track) {
+        if (!tracks_[track].followed) {
+            continue;
+        }
         const auto ratio = static_cast<std::size_t>(tracks_[track].ratio);
         // The k-th counted point from here is the (counted_ + 1 + k)-th of the run.
         for (std::size_t k = (ratio - (counted_ + 1) % ratio) % ratio; k < counted; k += ratio) {
@@ -143,7 +172,7 @@ void SurveyTracks::endSegment(bool ring, SurveyUnits units) {
     // A segment's only point after a header was written as it was read.
     const bool lastWaits = last >= 0 && !(afterHeader_ && last == 0);
     for (std::size_t i = 0; i < tracks_.size(); ++i) {
-        if (lastWaits) {
+        if (lastWaits && tracks_[i].followed) {
             write(tracks_[i], block_.lineBytes[slotOf(last)]);
             if (tracks_[i].keptAt != last) {
                 keep(i, last);

@@ -134,6 +134,10 @@ public:
     void endSegment(bool ring, SurveyUnits units);
     // Each ratio's figures, in metres when `metres`.
     void fill(SurveyFigures& figures, bool metres) const;
+    // Only ratios whose largest deviation stays within these are wanted, in metres and in the
+    // file's units: one that strays further is followed no more, its figures left as they stood
+    // when it did; all but 1/2, whose figures say how far a choice missed.
+    void followOnlyWithin(double metres, double units);
 
 private:
     // Points of the segment kept back once a block is done: more than lie between two points a
@@ -161,6 +165,7 @@ private:
         DeviationFigures metres;
         DeviationFigures units;
         std::uint64_t ringsCollapsed = 0;
+        bool followed = true;  // false once it strayed beyond the limits
         // The gaps to measure, each point in one at most; a ratio's gaps measured together are
         // nearly all alike, so that no branch on their lengths goes astray.
         std::array<Gap, kHistory + kBlock> gaps{};
@@ -172,6 +177,7 @@ private:
     void keep(std::size_t track, std::int64_t at);
     void measureGaps(SurveyUnits units);
     void measureGaps(bool metres);
+    void dropThoseBeyondTheLimits(SurveyUnits units);
     std::size_t slotOf(std::int64_t at) const { return static_cast<std::size_t>(at - base_); }
     static void write(Track& track, std::uint32_t lineBytes);
 
@@ -186,6 +192,8 @@ private:
     bool afterHeader_ = false;
     // Points the engine counts, those after the first two of a segment, modulo kCountCycle.
     std::uint32_t counted_ = 0;
+    double metresLimit_;
+    double unitsLimit_;
 };
 
 // Points read and where segments end, in order, as the reading thread hands them to the
@@ -220,6 +228,8 @@ class RatioSurvey : public PointSink {
 public:
     explicit RatioSurvey(char separator,
                          SurveyUnits units = SurveyUnits::MetresUnlessTheFirstPointIsNot);
+    // As SurveyTracks::followOnlyWithin; before the first point.
+    void followOnlyWithin(double metres, double units) { tracks_.followOnlyWithin(metres, units); }
 
     void readPlainPoints(const char* run, std::uint64_t runOffset, std::uint64_t firstLine,
                          const PlainPoint* points, std::size_t count) override;
