@@ -23,10 +23,13 @@ cat "$world" >/dev/null
 for _ in $(seq "$runs"); do
   rm -f "$out"; sync
   a=$(now); "$cli" -q -r 3 -o "$out" "$world"; b=$(now)
-  "$cli" --survey "$world" >/dev/null; c=$(now)
+  # The conversion's output is written back to disk before the survey starts: the kernel's
+  # writing would otherwise take a core from the survey.
+  sync
+  b2=$(now); "$cli" --survey "$world" >/dev/null; c=$(now)
   rm -f "$out"; sync
   d=$(now); "$cli" -q --max-deviation 10km -o "$out" "$world"; e=$(now)
-  echo "$((b - a)) $((c - b)) $((e - d))" >> "$work/survey-times.txt"
+  echo "$((b - a)) $((c - b2)) $((e - d))" >> "$work/survey-times.txt"
 done
 convert_ns=$(cut -d' ' -f1 "$work/survey-times.txt" | median)
 survey_ns=$(cut -d' ' -f2 "$work/survey-times.txt" | median)
