@@ -146,7 +146,8 @@ void SurveyTracks::measureGaps(bool metres) {
     const BlockPoints points{block_.x.data(), block_.y.data(), block_.cosine.data()};
     for (Track& track : tracks_) {
         gapDistances_(points, track.gaps.data(), track.gapCount, metres, distances_.data());
-        DeviationFigures& figures = metres ? track.metres : track.units;
+        // Gathered in a local, which nothing else can reach: the sums then wait on no store.
+        DeviationFigures figures = metres ? track.metres : track.units;
         std::size_t end = 0;
         for (std::size_t i = 0; i < track.gapCount; ++i) {
             const Gap& gap = track.gaps[i];
@@ -154,6 +155,7 @@ void SurveyTracks::measureGaps(bool metres) {
             figures.addRun(&distances_[end], &block_.line[gap.from], count);
             end += count;
         }
+        (metres ? track.metres : track.units) = figures;
     }
 }
 
