@@ -1,7 +1,7 @@
 #!/bin/sh
 # The whole proof beyond ./test.sh: clang-format and clang-tidy on the tree, every test under
-# AddressSanitizer and UndefinedBehaviorSanitizer, both fuzzers, valgrind on the samples, GDAL
-# reading our GeoJSON, and the large and hostile inputs.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the core's tests under ThreadSanitizer, both
+# fuzzers, valgrind on the samples, GDAL reading our GeoJSON, and the large and hostile inputs.
 # usage: scripts/check-all.sh [--quick]   (--quick: the short form CI runs on every submission)
 set -eu
 cd "$(dirname "$0")/.."
@@ -27,6 +27,17 @@ if ! QT_QPA_PLATFORM=offscreen ctest --test-dir build-sanitize --output-on-failu
   exit 1
 fi
 tail -n 3 build-sanitize/ctest.log
+
+echo "== the core's tests under ThreadSanitizer"
+cmake --preset threads >/dev/null
+cmake --build build-threads --parallel 2 >/dev/null
+# A race reported makes its program exit with 66, and its test fail.
+if ! ctest --test-dir build-threads --output-on-failure --parallel 2 \
+    > build-threads/ctest.log 2>&1; then
+  tail -n 80 build-threads/ctest.log
+  exit 1
+fi
+tail -n 3 build-threads/ctest.log
 
 echo "== fuzzing, $fuzz_seconds s a target"
 scripts/fuzz "$fuzz_seconds"
