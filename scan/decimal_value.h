@@ -32,6 +32,31 @@ inline std::uint64_t leadingDigits(std::uint64_t word, std::size_t count) {
     return EightDigits(((word & LowBytes(count)) << shift) << shift);
 }
 
+// A plain decimal's digits, after its optional sign.
+struct SignedDigits {
+    const char* digits;
+    std::size_t length;
+    bool negative;
+};
+
+inline SignedDigits signedDigits(const char* text, std::size_t size) {
+    const char lead = size > 0 ? text[0] : '0';
+    const bool negative = lead == '-';
+    const std::size_t signSize = negative || lead == '+' ? 1 : 0;
+    return {text + signSize, size - signSize, negative};
+}
+
+// The value of the integer of a decimal's digits with `fraction` of them after the separator,
+// correctly rounded by one division; false where a double does not hold the integer exactly.
+inline bool exactValue(std::uint64_t mantissa, std::size_t fraction, bool negative, double& value) {
+    if (mantissa > (std::uint64_t{1} << 53)) {
+        return false;
+    }
+    const double magnitude = static_cast<double>(mantissa) / kExactTens[fraction];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 }  // namespace detail
 
 // Where a double holds every digit of `text` exactly (at most 16 digits, a value below 2^53),
@@ -44,11 +69,7 @@ inline bool PlainDecimalValue(const char* text, std::size_t size, char separator
         return false;  // the words below are read with the first byte lowest
     }
     using namespace detail;
-    const char lead = size > 0 ? text[0] : '0';
-    const bool negative = lead == '-';
-    const std::size_t signSize = negative || lead == '+' ? 1 : 0;
-    const char* const digits = text + signSize;
-    const std::size_t length = size - signSize;
+    const auto [digits, length, negative] = signedDigits(text, size);
     if (length > 17) {
         return false;  // more than 16 digits
     }
@@ -86,13 +107,7 @@ inline bool PlainDecimalValue(const char* text, std::size_t size, char separator
     const std::size_t highCount = count - lowCount;
     const std::uint64_t mantissa = leadingDigits(low - zeros, lowCount) * kTens[highCount] +
                                    leadingDigits(high - zeros, highCount);
-    if (mantissa > (std::uint64_t{1} << 53)) {
-        return false;
-    }
-    const std::size_t fraction = separated ? length - whole - 1 : 0;
-    const double magnitude = static_cast<double>(mantissa) / kExactTens[fraction];
-    value = negative ? -magnitude : magnitude;
-    return true;
+    return exactValue(mantissa, separated ? length - whole - 1 : 0, negative, value);
 }
 
 #if defined(OSTRIVEL_SCAN_AVX2)
@@ -105,11 +120,7 @@ inline bool PlainDecimalValue(const char* text, std::size_t size, char separator
 OSTRIVEL_TARGET_AVX2 inline bool PlainDecimalValueAvx2(const char* text, std::size_t size,
                                                        char separator, double& value) {
     using namespace detail;
-    const char lead = size > 0 ? text[0] : '0';
-    const bool negative = lead == '-';
-    const std::size_t signSize = negative || lead == '+' ? 1 : 0;
-    const char* const digits = text + signSize;
-    const std::size_t length = size - signSize;
+    const auto [digits, length, negative] = signedDigits(text, size);
     if (length > 16) {
         return PlainDecimalValue(text, size, separator, value);
     }
@@ -140,13 +151,7 @@ OSTRIVEL_TARGET_AVX2 inline bool PlainDecimalValueAvx2(const char* text, std::si
     const std::uint64_t mantissa =
         static_cast<std::uint64_t>(_mm_cvtsi128_si32(eights)) * kTens[8] +
         static_cast<std::uint64_t>(_mm_extract_epi32(eights, 1));
-    if (mantissa > (std::uint64_t{1} << 53)) {
-        return false;
-    }
-    const std::size_t fraction = separated ? length - whole - 1 : 0;
-    const double magnitude = static_cast<double>(mantissa) / kExactTens[fraction];
-    value = negative ? -magnitude : magnitude;
-    return true;
+    return exactValue(mantissa, separated ? length - whole - 1 : 0, negative, value);
 }
 
 #endif

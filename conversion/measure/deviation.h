@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 
 namespace ostrivel::measure {
@@ -24,26 +25,28 @@ inline constexpr double kMetresPerDegree = 6'371'008.8 * std::numbers::pi / 180;
 
 namespace detail {
 
-// Taylor series to the 17th or 18th power, on [-π/4, π/4], where each next term is
-// below 1e-17; evaluated by Horner's rule in z = r².
-inline double cosineNearZero(double r) {
-    const double z = r * r;
-    double sum = 1.0 / 20922789888000.0;  // 1 / 16!
-    for (const double term : {-1.0 / 87178291200.0, 1.0 / 479001600.0, -1.0 / 3628800.0,
-                              1.0 / 40320.0, -1.0 / 720.0, 1.0 / 24.0, -1.0 / 2.0, 1.0}) {
-        sum = sum * z + term;
+// The polynomial in z with these coefficients, the highest power first, by Horner's rule.
+inline double polynomial(std::initializer_list<double> highestFirst, double z) {
+    double sum = 0;
+    for (const double coefficient : highestFirst) {
+        sum = sum * z + coefficient;
     }
     return sum;
 }
 
+// Taylor series to the 17th or 18th power, on [-π/4, π/4], where each next term is below 1e-17.
+inline double cosineNearZero(double r) {
+    return polynomial({1.0 / 20922789888000.0, -1.0 / 87178291200.0, 1.0 / 479001600.0,
+                       -1.0 / 3628800.0, 1.0 / 40320.0, -1.0 / 720.0, 1.0 / 24.0, -1.0 / 2.0, 1.0},
+                      r * r);
+}
+
 inline double sineNearZero(double r) {
-    const double z = r * r;
-    double sum = 1.0 / 355687428096000.0;  // 1 / 17!
-    for (const double term : {-1.0 / 1307674368000.0, 1.0 / 6227020800.0, -1.0 / 39916800.0,
-                              1.0 / 362880.0, -1.0 / 5040.0, 1.0 / 120.0, -1.0 / 6.0, 1.0}) {
-        sum = sum * z + term;
-    }
-    return sum * r;
+    return polynomial(
+               {1.0 / 355687428096000.0, -1.0 / 1307674368000.0, 1.0 / 6227020800.0,
+                -1.0 / 39916800.0, 1.0 / 362880.0, -1.0 / 5040.0, 1.0 / 120.0, -1.0 / 6.0, 1.0},
+               r * r) *
+           r;
 }
 
 // `degrees` brought into [-180, 180); most differences already are.

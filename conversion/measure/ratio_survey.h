@@ -27,7 +27,6 @@ struct DeviationFigures {
     double mean() const {
         return pointsLeftOut == 0 ? 0 : sum / static_cast<double>(pointsLeftOut);
     }
-    void add(double deviation, std::uint64_t line) { addRun(&deviation, &line, 1); }
     // The deviations of `count` points, on `lines`, as if each were added in turn; without a
     // branch on each, as which of them lies furthest out is anyone's guess.
     void addRun(const double* deviations, const std::uint64_t* lines, std::size_t count) {

@@ -67,6 +67,7 @@ public:
         std::string_view line() const { return {text, size}; }
     };
 
+private:
     // Points read and where headers stand, in order, as the reading thread hands them on.
     struct Batch {
         static constexpr std::size_t kCapacity = 1024;
@@ -80,7 +81,6 @@ public:
         }
     };
 
-private:
     // The directions from the last point kept that pass within the tolerance of each point so
     // far: an arc, from `low` counterclockwise to `high`, narrower than half a turn, its ends as
     // vectors of any length, so that no angle need be worked out.
