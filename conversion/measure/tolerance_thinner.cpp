@@ -148,9 +148,12 @@ void ToleranceThinner::makeAnchor(Point& point) {
     point.cosine = LatitudeCosine(point.at);
 }
 
+Piece ToleranceThinner::pieceBetween(const Point& a, const Point& b) const {
+    return metres_ ? GeographicPiece(a.at, b.at, a.cosine) : PlanarPiece(a.at, b.at);
+}
+
 double ToleranceThinner::distance(const Point& p, const Point& a, const Point& b) const {
-    return metres_ ? GeographicPiece(a.at, b.at, a.cosine).distanceTo(p.at)
-                   : PlanarPiece(a.at, b.at).distanceTo(p.at);
+    return pieceBetween(a, b).distanceTo(p.at);
 }
 
 void ToleranceThinner::addToWindow(const Point& point) {
@@ -190,8 +193,10 @@ void ToleranceThinner::decideWhileClosed() {
 }
 
 bool ToleranceThinner::pieceHolds(std::size_t end) const {
+    // One piece for all its points: each distance had made it again, a division each.
+    const Piece piece = pieceBetween(window_[0], window_[end]);
     for (std::size_t i = 1; i < end; ++i) {
-        if (distance(window_[i], window_[0], window_[end]) > tolerance_) {
+        if (piece.distanceTo(window_[i].at) > tolerance_) {
             return false;
         }
     }

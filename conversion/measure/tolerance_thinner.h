@@ -115,6 +115,7 @@ private:
     void emitHeld();
     void emit(const Point& point);
     void keepRingShape();
+    Piece pieceBetween(const Point& a, const Point& b) const;
     double distance(const Point& p, const Point& a, const Point& b) const;
     // Where `p` lies seen from `a` in the measure's plane there.
     void offset(const Point& p, const Point& a, double& x, double& y) const;
