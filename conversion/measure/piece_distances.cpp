@@ -58,7 +58,8 @@ inline void sse2Distances(const Piece& piece, const double* xs, const double* ys
 
 #if defined(OSTRIVEL_SCAN_AVX2)
 
-// sse2Distances on four points at a time, the last four whole.
+// sse2Distances on four points at a time, the last three as four; a last one or two go to
+// sse2Distances, as two, whose root costs half of four's.
 OSTRIVEL_TARGET_AVX2 inline void avx2Distances(const Piece& piece, const double* xs,
                                                const double* ys, std::size_t count,
                                                double* distances) {
@@ -74,7 +75,8 @@ OSTRIVEL_TARGET_AVX2 inline void avx2Distances(const Piece& piece, const double*
     const __m256d high = _mm256_set1_pd(180);
     const __m256d zero = _mm256_setzero_pd();
     const __m256d one = _mm256_set1_pd(1);
-    for (std::size_t i = 0; i < count; i += 4) {
+    std::size_t i = 0;
+    for (; i + 3 <= count; i += 4) {
         const __m256d shift = _mm256_sub_pd(_mm256_loadu_pd(xs + i), originX);
         const __m256d inRange = _mm256_and_pd(_mm256_cmp_pd(shift, low, _CMP_GE_OQ),
                                               _mm256_cmp_pd(shift, high, _CMP_LT_OQ));
@@ -92,6 +94,9 @@ OSTRIVEL_TARGET_AVX2 inline void avx2Distances(const Piece& piece, const double*
         const __m256d dy = _mm256_sub_pd(py, _mm256_mul_pd(along, pieceY));
         _mm256_storeu_pd(distances + i, _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx),
                                                                      _mm256_mul_pd(dy, dy))));
+    }
+    if (i < count) {
+        sse2Distances(piece, xs + i, ys + i, count - i, distances + i);
     }
 }
 
