@@ -102,7 +102,9 @@ void ToleranceThinner::fill(Point& point, std::string_view line, std::size_t tab
         error.setLineNumber(lineNumber);
         throw error;
     }
-    point.cosine = 1;
+    // Here, on the reading thread, for every point, though only those kept need it: the next
+    // piece waits on the cosine of the point that ends the last, its series a long chain.
+    point.cosine = metres_ ? LatitudeCosine(point.at) : 1;
     point.lineNumber = lineNumber;
     point.textOffset = textOffset;
     point.tab = static_cast<std::uint8_t>(tab);
@@ -145,7 +147,6 @@ void ToleranceThinner::offset(const Point& p, const Point& a, double& x, double&
 
 void ToleranceThinner::makeAnchor(Point& point) {
     point.kept = true;
-    point.cosine = LatitudeCosine(point.at);
 }
 
 Piece ToleranceThinner::pieceBetween(const Point& a, const Point& b) const {

@@ -56,7 +56,7 @@ public:
     // A point as it waits for its piece, with its line, so that it can be written and told.
     struct Point {
         Coordinates at;
-        double cosine = 1;  // of the latitude, worked out once the point is kept
+        double cosine = 1;  // of the latitude, for metres
         std::uint64_t lineNumber = 0;
         std::uint64_t textOffset = 0;
         std::uint8_t tab = 0;
@@ -119,7 +119,7 @@ private:
     double distance(const Point& p, const Point& a, const Point& b) const;
     // Where `p` lies seen from `a` in the measure's plane there.
     void offset(const Point& p, const Point& a, double& x, double& y) const;
-    // `point` kept: the latitude's cosine, which only points kept need, as pieces start there.
+    // `point` kept: a piece starts there.
     static void makeAnchor(Point& point);
 
     TextWriter* output_;
