@@ -224,10 +224,17 @@ void ToleranceThinner::keepPieceTo(std::size_t end) {
     window_.erase(window_.begin(), window_.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
-void ToleranceThinner::settle(Point point) {
-    held_.push_back(point);
-    if (interiorKept_ >= kRingInteriorPoints) {
+void ToleranceThinner::settle(const Point& point) {
+    if (interiorKept_ < kRingInteriorPoints) {
+        held_.push_back(point);
+        return;
+    }
+    if (!held_.empty()) {
         emitHeld();
+    }
+    emit(point);  // at once, as nothing is held back any more: no copy through held_
+    if (next_ != nullptr) {
+        next_->runEnds();  // the line told lies in the window, which is used again
     }
 }
 

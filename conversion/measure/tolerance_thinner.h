@@ -111,7 +111,7 @@ private:
     bool pieceHolds(std::size_t end) const;
     void keepPieceTo(std::size_t end);
     void restartWedge();
-    void settle(Point point);
+    void settle(const Point& point);
     void emitHeld();
     void emit(const Point& point);
     void keepRingShape();
