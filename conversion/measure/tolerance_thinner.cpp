@@ -64,10 +64,28 @@ bool ToleranceThinner::Wedge::narrow(double x, double y, double tolerance) {
     return leftOf(lowX, lowY, highX, highY);
 }
 
+void ToleranceThinner::Window::dropFront(std::size_t count) {
+    first_ += count;
+    if (first_ >= kWindow) {
+        points_.erase(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(first_));
+        first_ = 0;
+    }
+}
+
+void ToleranceThinner::Window::clear() {
+    points_.clear();
+    first_ = 0;
+}
+
+void ToleranceThinner::Window::assign(std::vector<Point>::const_iterator from,
+                                      std::vector<Point>::const_iterator to) {
+    points_.assign(from, to);
+    first_ = 0;
+}
+
 ToleranceThinner::ToleranceThinner(TextWriter* output, double tolerance, bool metres,
                                    char separator, PointSink* next)
     : output_(output), tolerance_(tolerance), metres_(metres), separator_(separator), next_(next) {
-    window_.reserve(kWindow + 1);
     if (next_ == nullptr) {
         handoff_ =
             std::make_unique<BatchHandoff<Batch>>([this](Batch& batch) { thinBatch(batch); });
@@ -221,7 +239,7 @@ void ToleranceThinner::keepPieceTo(std::size_t end) {
     makeAnchor(window_[end]);
     ++interiorKept_;  // until the segment ends, where its last point is taken off again
     settle(window_[end]);
-    window_.erase(window_.begin(), window_.begin() + static_cast<std::ptrdiff_t>(end));
+    window_.dropFront(end);
 }
 
 void ToleranceThinner::settle(const Point& point) {

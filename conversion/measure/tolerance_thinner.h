@@ -81,6 +81,26 @@ private:
         }
     };
 
+    // The points waiting for their piece, [0] the last kept. A piece ended drops its points
+    // from the front, which moves none of the rest until the dropped ones fill a window.
+    class Window {
+    public:
+        Window() { points_.reserve(2 * kWindow + 2); }
+        Point& operator[](std::size_t j) { return points_[first_ + j]; }
+        const Point& operator[](std::size_t j) const { return points_[first_ + j]; }
+        Point& front() { return points_[first_]; }
+        Point& back() { return points_.back(); }
+        std::size_t size() const { return points_.size() - first_; }
+        void push_back(const Point& point) { points_.push_back(point); }
+        void dropFront(std::size_t count);
+        void clear();
+        void assign(std::vector<Point>::const_iterator from, std::vector<Point>::const_iterator to);
+
+    private:
+        std::vector<Point> points_;
+        std::size_t first_ = 0;
+    };
+
     // The directions from the last point kept that pass within the tolerance of each point so
     // far: an arc, from `low` counterclockwise to `high`, narrower than half a turn, its ends as
     // vectors of any length, so that no angle need be worked out.
@@ -130,7 +150,7 @@ private:
 
     // What follows is the thinning thread's alone while a run lasts: on cache lines of its own,
     // apart from what the reading thread reads.
-    alignas(64) std::vector<Point> window_;  // [0] is the last point kept; the rest wait
+    alignas(64) Window window_;
     Wedge wedge_;
     std::size_t lastInWedge_ = 0;  // the farthest point whose direction lay in the wedge
     // The decided points of the segment, held back while it may still be a closed ring that
