@@ -67,8 +67,22 @@ TEST(PieceDistances, EveryKernelMeasuresAsOnePointAtATime) {
 }
 
 // The gaps of a block, each measured against its own piece, as the survey measures them: one
-// point alone, several, and a gap with no point kept before it (a = b).
+// point alone, several, a gap with no point kept before it (a = b), and fours of one length,
+// which a kernel may measure side by side, across the antimeridian too, where it may not.
 TEST(PieceDistances, EveryGapKernelMeasuresEachGapAgainstItsOwnPiece) {
+    struct GapsCase {
+        const char* name;
+        std::vector<Gap> gaps;
+    };
+    const GapsCase cases[] = {
+        {"lengths mixed", {{0, 2, 1}, {2, 7, 3}, {9, 9, 8}, {9, 11, 10}, {11, 16, 12}}},
+        {"four of one point and one more",
+         {{0, 2, 1}, {11, 13, 12}, {12, 14, 13}, {13, 15, 14}, {14, 16, 15}}},
+        {"four of two points", {{0, 3, 1}, {11, 14, 12}, {12, 15, 13}, {13, 16, 14}}},
+        {"four across the antimeridian", {{2, 4, 3}, {3, 5, 4}, {4, 6, 5}, {5, 7, 6}}},
+        {"four beyond a longitude's half turn", {{8, 10, 9}, {9, 11, 10}, {0, 2, 1}, {1, 3, 2}}},
+        {"four with no point kept before them", {{1, 1, 0}, {3, 3, 2}, {12, 12, 11}, {14, 14, 13}}},
+    };
     std::vector<double> xs;
     std::vector<double> ys;
     std::vector<double> cosines;
@@ -80,21 +94,22 @@ TEST(PieceDistances, EveryGapKernelMeasuresEachGapAgainstItsOwnPiece) {
     xs.resize(kPoints.size() + kPieceLanes);
     ys.resize(kPoints.size() + kPieceLanes);
     cosines.resize(kPoints.size() + kPieceLanes);
-    const std::vector<Gap> gaps = {{0, 2, 1}, {2, 7, 3}, {9, 9, 8}, {9, 11, 10}, {11, 16, 12}};
-    for (const bool metres : {true, false}) {
-        for (const scan::InstructionSet set : scan::UsableInstructionSets()) {
-            std::vector<double> distances(kPoints.size() + kPieceLanes);
-            GapDistancesFor(set)({xs.data(), ys.data(), cosines.data()}, gaps.data(), gaps.size(),
-                                 metres, distances.data());
-            std::size_t at = 0;
-            for (const Gap& gap : gaps) {
-                const Coordinates& a = kPoints[gap.a];
-                const Piece piece = metres ? GeographicPiece(a, kPoints[gap.b], cosines[gap.a])
-                                           : PlanarPiece(a, kPoints[gap.b]);
-                for (std::size_t i = gap.from; i < gap.b; ++i, ++at) {
-                    EXPECT_TRUE(sameBits(distances[at], piece.distanceTo(kPoints[i])))
-                        << scan::NameOf(set) << (metres ? ", metres" : ", units") << ", point "
-                        << i;
+    for (const GapsCase& c : cases) {
+        for (const bool metres : {true, false}) {
+            for (const scan::InstructionSet set : scan::UsableInstructionSets()) {
+                std::vector<double> distances(4 * kPoints.size() + kPieceLanes);
+                GapDistancesFor(set)({xs.data(), ys.data(), cosines.data()}, c.gaps.data(),
+                                     c.gaps.size(), metres, distances.data());
+                std::size_t at = 0;
+                for (const Gap& gap : c.gaps) {
+                    const Coordinates& a = kPoints[gap.a];
+                    const Piece piece = metres ? GeographicPiece(a, kPoints[gap.b], cosines[gap.a])
+                                               : PlanarPiece(a, kPoints[gap.b]);
+                    for (std::size_t i = gap.from; i < gap.b; ++i, ++at) {
+                        EXPECT_TRUE(sameBits(distances[at], piece.distanceTo(kPoints[i])))
+                            << c.name << ", " << scan::NameOf(set)
+                            << (metres ? ", metres" : ", units") << ", point " << i;
+                    }
                 }
             }
         }

@@ -136,10 +136,99 @@ void sse2Gaps(const BlockPoints& points, const Gap* gaps, std::size_t count, boo
 #endif
 
 #if defined(OSTRIVEL_SCAN_AVX2)
+
+// The value at each of four gaps' slots, a lane each.
+template <class Slot>
+OSTRIVEL_TARGET_AVX2 inline __m256d avx2Lanes(const double* values, const Gap* gaps, Slot slot) {
+    return _mm256_setr_pd(values[slot(gaps[0])], values[slot(gaps[1])], values[slot(gaps[2])],
+                          values[slot(gaps[3])]);
+}
+
+// Whether a longitude's shift in some lane lies outside [-180, 180).
+OSTRIVEL_TARGET_AVX2 inline bool avx2NeedsWrapping(__m256d shift) {
+    const __m256d inRange = _mm256_and_pd(_mm256_cmp_pd(shift, _mm256_set1_pd(-180), _CMP_GE_OQ),
+                                          _mm256_cmp_pd(shift, _mm256_set1_pd(180), _CMP_LT_OQ));
+    return _mm256_movemask_pd(inRange) != 15;
+}
+
+// Four gaps of one length side by side, a lane each: their pieces made at once as Piece's
+// constructor makes them, then their points measured a place at a time as distanceTo measures
+// them, in the steps of avx2Distances. A gap alone paid more for its piece and its kernel's
+// set-up than for its points. False where a longitude needs wrapping; the gap-by-gap way then
+// writes the four gaps' distances again.
+OSTRIVEL_TARGET_AVX2 inline bool avx2FourGaps(const BlockPoints& points, const Gap* gaps,
+                                              std::size_t leftOut, bool metres, double* distances) {
+    const auto start = [](const Gap& gap) { return std::size_t{gap.a}; };
+    const auto end = [](const Gap& gap) { return std::size_t{gap.b}; };
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d one = _mm256_set1_pd(1);
+    const __m256d originX = avx2Lanes(points.x, gaps, start);
+    const __m256d originY = avx2Lanes(points.y, gaps, start);
+    const __m256d scaleX = metres ? _mm256_mul_pd(avx2Lanes(points.cosine, gaps, start),
+                                                  _mm256_set1_pd(kMetresPerDegree))
+                                  : one;
+    const __m256d scaleY = metres ? _mm256_set1_pd(kMetresPerDegree) : one;
+    const __m256d endShift = _mm256_sub_pd(avx2Lanes(points.x, gaps, end), originX);
+    if (metres && avx2NeedsWrapping(endShift)) {
+        return false;
+    }
+    const __m256d pieceX = _mm256_mul_pd(endShift, scaleX);
+    const __m256d pieceY =
+        _mm256_mul_pd(_mm256_sub_pd(avx2Lanes(points.y, gaps, end), originY), scaleY);
+    const __m256d length =
+        _mm256_add_pd(_mm256_mul_pd(pieceX, pieceX), _mm256_mul_pd(pieceY, pieceY));
+    const __m256d inverse =
+        _mm256_and_pd(_mm256_cmp_pd(length, zero, _CMP_GT_OQ), _mm256_div_pd(one, length));
+    for (std::size_t place = 0; place < leftOut; ++place) {
+        // Four loads, not a gather, which the processor's mitigations make slow.
+        const auto point = [place](const Gap& gap) { return std::size_t{gap.from} + place; };
+        const __m256d shift = _mm256_sub_pd(avx2Lanes(points.x, gaps, point), originX);
+        if (metres && avx2NeedsWrapping(shift)) {
+            return false;
+        }
+        const __m256d px = _mm256_mul_pd(shift, scaleX);
+        const __m256d py =
+            _mm256_mul_pd(_mm256_sub_pd(avx2Lanes(points.y, gaps, point), originY), scaleY);
+        __m256d along = _mm256_mul_pd(
+            _mm256_add_pd(_mm256_mul_pd(px, pieceX), _mm256_mul_pd(py, pieceY)), inverse);
+        along = _mm256_blendv_pd(along, one, _mm256_cmp_pd(one, along, _CMP_LT_OQ));
+        along = _mm256_blendv_pd(along, zero, _mm256_cmp_pd(along, zero, _CMP_LT_OQ));
+        const __m256d dx = _mm256_sub_pd(px, _mm256_mul_pd(along, pieceX));
+        const __m256d dy = _mm256_sub_pd(py, _mm256_mul_pd(along, pieceY));
+        const __m256d distance =
+            _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)));
+        const __m128d first = _mm256_castpd256_pd128(distance);
+        const __m128d second = _mm256_extractf128_pd(distance, 1);
+        _mm_storel_pd(distances + place, first);
+        _mm_storeh_pd(distances + leftOut + place, first);
+        _mm_storel_pd(distances + 2 * leftOut + place, second);
+        _mm_storeh_pd(distances + 3 * leftOut + place, second);
+    }
+    return true;
+}
+
+// Four gaps of one length at a time where they come so, as a ratio's nearly all do; the rest,
+// and any four that need wrapping, gap by gap.
 OSTRIVEL_TARGET_AVX2 void avx2Gaps(const BlockPoints& points, const Gap* gaps, std::size_t count,
                                    bool metres, double* distances) {
-    gapsWith(avx2Distances, points, gaps, count, metres, distances);
+    std::size_t i = 0;
+    while (i < count) {
+        const std::size_t leftOut = gaps[i].b - gaps[i].from;
+        const auto sameLength = [&](std::size_t j) {
+            return static_cast<std::size_t>(gaps[j].b - gaps[j].from) == leftOut;
+        };
+        const bool four = i + 4 <= count && sameLength(i + 1) && sameLength(i + 2) &&
+                          sameLength(i + 3) &&
+                          avx2FourGaps(points, gaps + i, leftOut, metres, distances);
+        const std::size_t done = four ? 4 : 1;
+        if (!four) {
+            gapsWith(avx2Distances, points, gaps + i, 1, metres, distances);
+        }
+        distances += done * leftOut;
+        i += done;
+    }
 }
+
 #endif
 
 }  // namespace
