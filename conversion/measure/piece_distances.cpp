@@ -58,6 +58,28 @@ inline void sse2Distances(const Piece& piece, const double* xs, const double* ys
 
 #if defined(OSTRIVEL_SCAN_AVX2)
 
+// Whether a longitude's shift in some lane lies outside [-180, 180).
+OSTRIVEL_TARGET_AVX2 inline bool avx2NeedsWrapping(__m256d shift) {
+    const __m256d inRange = _mm256_and_pd(_mm256_cmp_pd(shift, _mm256_set1_pd(-180), _CMP_GE_OQ),
+                                          _mm256_cmp_pd(shift, _mm256_set1_pd(180), _CMP_LT_OQ));
+    return _mm256_movemask_pd(inRange) != 15;
+}
+
+// Piece::distanceInPlane's steps, in its order, on four points (px, py) of pieces (x, y) with
+// `inverse` their lengths' inverses; std::clamp's comparisons as it makes them.
+OSTRIVEL_TARGET_AVX2 inline __m256d avx2DistancesInPlane(__m256d px, __m256d py, __m256d x,
+                                                         __m256d y, __m256d inverse) {
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d one = _mm256_set1_pd(1);
+    __m256d along =
+        _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(px, x), _mm256_mul_pd(py, y)), inverse);
+    along = _mm256_blendv_pd(along, one, _mm256_cmp_pd(one, along, _CMP_LT_OQ));
+    along = _mm256_blendv_pd(along, zero, _mm256_cmp_pd(along, zero, _CMP_LT_OQ));
+    const __m256d dx = _mm256_sub_pd(px, _mm256_mul_pd(along, x));
+    const __m256d dy = _mm256_sub_pd(py, _mm256_mul_pd(along, y));
+    return _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)));
+}
+
 // sse2Distances on four points at a time, the last three as four; a last one or two go to
 // sse2Distances, as two, whose root costs half of four's.
 OSTRIVEL_TARGET_AVX2 inline void avx2Distances(const Piece& piece, const double* xs,
@@ -71,29 +93,16 @@ OSTRIVEL_TARGET_AVX2 inline void avx2Distances(const Piece& piece, const double*
     const __m256d pieceX = _mm256_set1_pd(piece.x());
     const __m256d pieceY = _mm256_set1_pd(piece.y());
     const __m256d inverse = _mm256_set1_pd(piece.inverseLength());
-    const __m256d low = _mm256_set1_pd(-180);
-    const __m256d high = _mm256_set1_pd(180);
-    const __m256d zero = _mm256_setzero_pd();
-    const __m256d one = _mm256_set1_pd(1);
     std::size_t i = 0;
     for (; i + 3 <= count; i += 4) {
         const __m256d shift = _mm256_sub_pd(_mm256_loadu_pd(xs + i), originX);
-        const __m256d inRange = _mm256_and_pd(_mm256_cmp_pd(shift, low, _CMP_GE_OQ),
-                                              _mm256_cmp_pd(shift, high, _CMP_LT_OQ));
-        if (plane.wraps && _mm256_movemask_pd(inRange) != 15) {
+        if (plane.wraps && avx2NeedsWrapping(shift)) {
             scalarDistances(piece, xs + i, ys + i, 4, distances + i);
             continue;
         }
         const __m256d px = _mm256_mul_pd(shift, scaleX);
         const __m256d py = _mm256_mul_pd(_mm256_sub_pd(_mm256_loadu_pd(ys + i), originY), scaleY);
-        __m256d along = _mm256_mul_pd(
-            _mm256_add_pd(_mm256_mul_pd(px, pieceX), _mm256_mul_pd(py, pieceY)), inverse);
-        along = _mm256_blendv_pd(along, one, _mm256_cmp_pd(one, along, _CMP_LT_OQ));
-        along = _mm256_blendv_pd(along, zero, _mm256_cmp_pd(along, zero, _CMP_LT_OQ));
-        const __m256d dx = _mm256_sub_pd(px, _mm256_mul_pd(along, pieceX));
-        const __m256d dy = _mm256_sub_pd(py, _mm256_mul_pd(along, pieceY));
-        _mm256_storeu_pd(distances + i, _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx),
-                                                                     _mm256_mul_pd(dy, dy))));
+        _mm256_storeu_pd(distances + i, avx2DistancesInPlane(px, py, pieceX, pieceY, inverse));
     }
     if (i < count) {
         sse2Distances(piece, xs + i, ys + i, count - i, distances + i);
@@ -144,16 +153,9 @@ OSTRIVEL_TARGET_AVX2 inline __m256d avx2Lanes(const double* values, const Gap* g
                           values[slot(gaps[3])]);
 }
 
-// Whether a longitude's shift in some lane lies outside [-180, 180).
-OSTRIVEL_TARGET_AVX2 inline bool avx2NeedsWrapping(__m256d shift) {
-    const __m256d inRange = _mm256_and_pd(_mm256_cmp_pd(shift, _mm256_set1_pd(-180), _CMP_GE_OQ),
-                                          _mm256_cmp_pd(shift, _mm256_set1_pd(180), _CMP_LT_OQ));
-    return _mm256_movemask_pd(inRange) != 15;
-}
-
 // Four gaps of one length side by side, a lane each: their pieces made at once as Piece's
 // constructor makes them, then their points measured a place at a time as distanceTo measures
-// them, in the steps of avx2Distances. A gap alone paid more for its piece and its kernel's
+// them, in avx2Distances' steps. A gap alone paid more for its piece and its kernel's
 // set-up than for its points. False where a longitude needs wrapping; the gap-by-gap way then
 // writes the four gaps' distances again.
 OSTRIVEL_TARGET_AVX2 inline bool avx2FourGaps(const BlockPoints& points, const Gap* gaps,
@@ -189,14 +191,7 @@ OSTRIVEL_TARGET_AVX2 inline bool avx2FourGaps(const BlockPoints& points, const G
         const __m256d px = _mm256_mul_pd(shift, scaleX);
         const __m256d py =
             _mm256_mul_pd(_mm256_sub_pd(avx2Lanes(points.y, gaps, point), originY), scaleY);
-        __m256d along = _mm256_mul_pd(
-            _mm256_add_pd(_mm256_mul_pd(px, pieceX), _mm256_mul_pd(py, pieceY)), inverse);
-        along = _mm256_blendv_pd(along, one, _mm256_cmp_pd(one, along, _CMP_LT_OQ));
-        along = _mm256_blendv_pd(along, zero, _mm256_cmp_pd(along, zero, _CMP_LT_OQ));
-        const __m256d dx = _mm256_sub_pd(px, _mm256_mul_pd(along, pieceX));
-        const __m256d dy = _mm256_sub_pd(py, _mm256_mul_pd(along, pieceY));
-        const __m256d distance =
-            _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)));
+        const __m256d distance = avx2DistancesInPlane(px, py, pieceX, pieceY, inverse);
         const __m128d first = _mm256_castpd256_pd128(distance);
         const __m128d second = _mm256_extractf128_pd(distance, 1);
         _mm_storel_pd(distances + place, first);
@@ -217,11 +212,12 @@ OSTRIVEL_TARGET_AVX2 void avx2Gaps(const BlockPoints& points, const Gap* gaps, s
         const auto sameLength = [&](std::size_t j) {
             return static_cast<std::size_t>(gaps[j].b - gaps[j].from) == leftOut;
         };
-        const bool four = i + 4 <= count && sameLength(i + 1) && sameLength(i + 2) &&
-                          sameLength(i + 3) &&
-                          avx2FourGaps(points, gaps + i, leftOut, metres, distances);
-        const std::size_t done = four ? 4 : 1;
-        if (!four) {
+        const std::size_t done = i + 4 <= count && sameLength(i + 1) && sameLength(i + 2) &&
+                                         sameLength(i + 3) &&
+                                         avx2FourGaps(points, gaps + i, leftOut, metres, distances)
+                                     ? 4
+                                     : 1;
+        if (done == 1) {
             gapsWith(avx2Distances, points, gaps + i, 1, metres, distances);
         }
         distances += done * leftOut;

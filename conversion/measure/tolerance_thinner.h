@@ -130,7 +130,6 @@ private:
     std::size_t pieceEnd(std::size_t last) const;
     bool pieceHolds(std::size_t end) const;
     void keepPieceTo(std::size_t end);
-    void restartWedge();
     void settle(const Point& point);
     void emitHeld();
     void emit(const Point& point);
@@ -158,7 +157,6 @@ private:
     std::vector<Point> held_;
     std::size_t interiorKept_ = 0;
     std::uint64_t segmentPoints_ = 0;
-    bool afterHeader_ = false;
     std::string firstLine_;
     std::uint64_t pointsWritten_ = 0;
     // The thinning thread's hand-off, when there is no `next`.
