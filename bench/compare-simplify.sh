@@ -20,6 +20,20 @@ sed 's/^# -b$/>/' "$world" > "$gmt_input"
 
 seconds() { awk -v ns="$1" 'BEGIN { printf "%.2f", ns / 1e9 }'; }
 now() { date +%s%N; }
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# Ostrivel's time at one tolerance ($1): the median of 5 runs, so that one slow run of a noisy
+# machine, or the first one after GMT's long run, does not stand for it; its peak memory is that
+# of the last run.
+our_time() {
+  : > "$work/our-times.txt"
+  for _ in 1 2 3 4 5; do
+    a=$(now)
+    /usr/bin/time -f "%M" -o "$work/our-time.txt" "$cli" -q --tolerance "$1" -o "$work/our-out.dat" "$world"
+    echo $(($(now) - a)) >> "$work/our-times.txt"
+  done
+  median < "$work/our-times.txt"
+}
 
 # Points and segments with points in Mapgen text ($1) or GMT text ($2 = gmt).
 count_points() {
@@ -30,6 +44,8 @@ count_points() {
   fi
 }
 
+# The figures differ much from one kind of processor to another: say which one made them.
+echo "processor: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(nproc) cores"
 echo "input: $world ($(($(stat -c %s "$world") / 1000000)) MB), $(count_points "$world" | cut -d' ' -f2) segments with points"
 cat "$world" "$gmt_input" >/dev/null
 for tolerance in 100m 1km; do
@@ -38,18 +54,16 @@ for tolerance in 100m 1km; do
   a=$(now)
   /usr/bin/time -f "%M" -o "$work/gmt-time.txt" gmt simplify "$gmt_input" -T"$gmt_tolerance" -fg > "$work/gmt-out.txt"
   b=$(now)
-  /usr/bin/time -f "%M" -o "$work/our-time.txt" "$cli" -q --tolerance "$tolerance" -o "$work/our-out.dat" "$world"
-  c=$(now)
+  ours=$(our_time "$tolerance")
   read -r gmt_points gmt_segments < <(count_points "$work/gmt-out.txt" gmt)
   read -r our_points our_segments < <(count_points "$work/our-out.dat")
   allowed=$((gmt_points + 4 * (our_segments - gmt_segments)))
   echo "$tolerance: gmt simplify $gmt_points points in $gmt_segments segments, $(seconds $((b - a))) s, $(($(cat "$work/gmt-time.txt") / 1024)) MB;" \
-       "ostrivel-cli $our_points points in $our_segments segments, $(seconds $((c - b))) s, $(($(cat "$work/our-time.txt") / 1024)) MB;" \
-       "allowed $allowed points; $(awk -v g=$((b - a)) -v o=$((c - b)) 'BEGIN { printf "%.0f", g / o }') x faster"
+       "ostrivel-cli $our_points points in $our_segments segments, $(seconds "$ours") s (median of 5), $(($(cat "$work/our-time.txt") / 1024)) MB;" \
+       "allowed $allowed points; $(awk -v g=$((b - a)) -v o="$ours" 'BEGIN { printf "%.0f", g / o }') x faster"
 done
 
 # Against -r 3, medians of alternating runs.
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 : > "$work/tolerance-times.txt"
 for _ in 1 2 3 4 5; do
   a=$(now); "$cli" -q -r 3 -o "$work/our-out.dat" "$world"; b=$(now)
