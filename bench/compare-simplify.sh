@@ -5,13 +5,15 @@
 # 10 m, 100 m, 1 km and 10 km and prints the largest deviation beside each distance.
 # Targets: no more points than gmt simplify plus 4 for each segment it leaves out, at least 20 x
 # faster, at most 8 MB; and --tolerance at most 2 x the time of -r 3.
-# usage: bench/compare-simplify.sh [INPUT]   (build first: scripts/build.sh)
+# usage: [OSTRIVEL_BENCH_CPUS=0,6] bench/compare-simplify.sh [INPUT]   (build first: scripts/build.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cli=${OSTRIVEL_CLI:-$PWD/build/cli/ostrivel-cli}
 work=/tmp/ostrivel-bench
 world=${1:-$work/world-full.dat}
 [ -x "$cli" ] || { echo "build first: scripts/build.sh" >&2; exit 1; }
+# shellcheck source=bench/pinned.sh
+. bench/pinned.sh
 scripts/install-deps.sh time gmt
 [ -s "$world" ] || bench/make-world.sh "$world" >/dev/null
 gmt_input=$work/compare-gmt-input.txt
@@ -29,7 +31,7 @@ our_time() {
   : > "$work/our-times.txt"
   for _ in 1 2 3 4 5; do
     a=$(now)
-    /usr/bin/time -f "%M" -o "$work/our-time.txt" "$cli" -q --tolerance "$1" -o "$work/our-out.dat" "$world"
+    pinned /usr/bin/time -f "%M" -o "$work/our-time.txt" "$cli" -q --tolerance "$1" -o "$work/our-out.dat" "$world"
     echo $(($(now) - a)) >> "$work/our-times.txt"
   done
   median < "$work/our-times.txt"
@@ -45,14 +47,14 @@ count_points() {
 }
 
 # The figures differ much from one kind of processor to another: say which one made them.
-echo "processor: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(nproc) cores"
+echo "processor: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(nproc) cores${OSTRIVEL_BENCH_CPUS:+, pinned to $OSTRIVEL_BENCH_CPUS}"
 echo "input: $world ($(($(stat -c %s "$world") / 1000000)) MB), $(count_points "$world" | cut -d' ' -f2) segments with points"
 cat "$world" "$gmt_input" >/dev/null
 for tolerance in 100m 1km; do
   gmt_tolerance=${tolerance/km/k}
   gmt_tolerance=${gmt_tolerance/m/e}
   a=$(now)
-  /usr/bin/time -f "%M" -o "$work/gmt-time.txt" gmt simplify "$gmt_input" -T"$gmt_tolerance" -fg > "$work/gmt-out.txt"
+  pinned /usr/bin/time -f "%M" -o "$work/gmt-time.txt" gmt simplify "$gmt_input" -T"$gmt_tolerance" -fg > "$work/gmt-out.txt"
   b=$(now)
   ours=$(our_time "$tolerance")
   read -r gmt_points gmt_segments < <(count_points "$work/gmt-out.txt" gmt)
@@ -66,8 +68,8 @@ done
 # Against -r 3, medians of alternating runs.
 : > "$work/tolerance-times.txt"
 for _ in 1 2 3 4 5; do
-  a=$(now); "$cli" -q -r 3 -o "$work/our-out.dat" "$world"; b=$(now)
-  "$cli" -q --tolerance 100m -o "$work/our-out.dat" "$world"; c=$(now)
+  a=$(now); pinned "$cli" -q -r 3 -o "$work/our-out.dat" "$world"; b=$(now)
+  pinned "$cli" -q --tolerance 100m -o "$work/our-out.dat" "$world"; c=$(now)
   echo "$((b - a)) $((c - b))" >> "$work/tolerance-times.txt"
 done
 r3=$(cut -d' ' -f1 "$work/tolerance-times.txt" | median)

@@ -1,0 +1,11 @@
+# shellcheck shell=sh
+# Sourced by the timing scripts. With OSTRIVEL_BENCH_CPUS set (such as 0,6), every timed command
+# runs on those processors only. On a shared machine, processors differ in speed from minute to
+# minute, so commands compared side by side should run on the same ones.
+pinned() {
+  if [ -n "${OSTRIVEL_BENCH_CPUS:-}" ]; then
+    taskset -c "$OSTRIVEL_BENCH_CPUS" "$@"
+  else
+    "$@"
+  fi
+}
