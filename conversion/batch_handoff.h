@@ -9,17 +9,21 @@
 #include <mutex>
 #include <thread>
 #include <utility>
-#include <vector>
 
 namespace ostrivel {
 
 // Hands batches that the caller's thread fills to a thread of its own, which works through them
 // in order, so that the work runs on the second core while the caller reads on the first. A
 // few batches are in flight at most, reused once done: memory stays flat. `Batch` has clear().
+//
+// The batches go round in a ring, the one done longest ago filled next. The batch the worker
+// has just read is still in its core's caches, and writing to it makes the caller's core take
+// each line back from there. On processors that lie far apart (another die) that cost the
+// survey a tenth of its time.
 template <class Batch>
 class BatchHandoff {
 public:
-    static constexpr std::size_t kInFlight = 4;
+    static constexpr std::size_t kInFlight = 8;
 
     explicit BatchHandoff(std::function<void(Batch&)> work) : work_(std::move(work)) {
         filling_ = std::make_unique<Batch>();
@@ -48,15 +52,18 @@ public:
         std::unique_lock lock(mutex_);
         full_.push_back(std::move(filling_));
         changed_.notify_all();
-        changed_.wait(lock, [this] { return !empty_.empty() || made_ < kInFlight || failure_; });
         rethrowFailure();
-        if (empty_.empty()) {
+        if (made_ < kInFlight) {
+            // The ring fills up first, so that a batch is reused only after all the others.
             ++made_;
+            lock.unlock();
             filling_ = std::make_unique<Batch>();
-        } else {
-            filling_ = std::move(empty_.back());
-            empty_.pop_back();
+            return;
         }
+        changed_.wait(lock, [this] { return !empty_.empty() || failure_; });
+        rethrowFailure();
+        filling_ = std::move(empty_.front());
+        empty_.pop_front();
         filling_->clear();
     }
 
@@ -111,8 +118,8 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::unique_ptr<Batch>> full_;
-    std::vector<std::unique_ptr<Batch>> empty_;
-    std::size_t made_ = 1;  // batches made, filling_ among them
+    std::deque<std::unique_ptr<Batch>> empty_;  // done, the one done longest ago first
+    std::size_t made_ = 1;                      // batches made, filling_ among them
     bool ended_ = false;
     bool abandoned_ = false;
     std::exception_ptr failure_;  // what the work threw; under the lock
