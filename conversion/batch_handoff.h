@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -19,11 +20,14 @@ namespace ostrivel {
 // The batches go round in a ring, the one done longest ago filled next. The batch the worker
 // has just read is still in its core's caches, and writing to it makes the caller's core take
 // each line back from there. On processors that lie far apart (another die) that cost the
-// survey a tenth of its time.
+// survey a sixth of its time. The ring holds more than a core's second-level cache (1 MiB on
+// the processors measured), so that the batch reused has left it.
 template <class Batch>
 class BatchHandoff {
 public:
-    static constexpr std::size_t kInFlight = 8;
+    static constexpr std::size_t kRingBytes = std::size_t{3} << 19;  // 1.5 MiB
+    static constexpr std::size_t kInFlight =
+        std::clamp<std::size_t>(kRingBytes / sizeof(Batch), 4, 16);
 
     explicit BatchHandoff(std::function<void(Batch&)> work) : work_(std::move(work)) {
         filling_ = std::make_unique<Batch>();
