@@ -132,6 +132,19 @@ TEST(ToleranceThinner, ThinsOnItsOwnThreadAsOnTheRunsThread) {
         x += 0.001 * (1 + (i * 31) % 7);
         input += lineOf(x, 0.001 * ((i * 104729) % 11));
     }
+    // Lines of 71 bytes (a field holds at most 37): a batch's room for their text fills before
+    // its room for points does.
+    input += "# -b\n";
+    for (int i = 0; i < 3000; ++i) {
+        x += 0.001;
+        const std::string padding(37 - 10, '0');
+        input += std::to_string(x).substr(0, 10);
+        input += padding;
+        input += '\t';
+        input += std::to_string(0.001 * (i % 5)).substr(0, 10);
+        input += padding;
+        input += '\n';
+    }
     IgnoredPoints ignored;
     for (const double tolerance : {10.0, 300.0}) {
         EXPECT_EQ(thinTo(input, tolerance, true), thinTo(input, tolerance, true, &ignored))

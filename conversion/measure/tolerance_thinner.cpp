@@ -100,18 +100,20 @@ void ToleranceThinner::readPoint(std::string_view line, std::size_t tab, bool pl
         take(point);
         return;
     }
+    if (!handoff_->filling().holds(line.size())) {
+        handoff_->send();
+    }
     Batch& batch = handoff_->filling();
-    fill(batch.points[batch.size], line, tab, plain, textOffset, lineNumber);
-    if (++batch.size == Batch::kCapacity) {
+    add(batch, line, tab, plain, lineNumber);
+    if (batch.size == Batch::kCapacity) {
         handoff_->send();
     }
 }
 
-// The point as it waits, its coordinates read and checked.
-void ToleranceThinner::fill(Point& point, std::string_view line, std::size_t tab, bool plain,
-                            std::uint64_t textOffset, std::uint64_t lineNumber) const {
-    point.at = MeasurableCoordinates(line, tab, separator_, plain, lineNumber);
-    if (metres_ && !IsGeographic(point.at)) {
+Coordinates ToleranceThinner::measured(std::string_view line, std::size_t tab, bool plain,
+                                       std::uint64_t lineNumber) const {
+    const Coordinates at = MeasurableCoordinates(line, tab, separator_, plain, lineNumber);
+    if (metres_ && !IsGeographic(at)) {
         // Built step by step: a chain of + trips a false warning of GCC 12.
         std::string message = "'";
         message += line;
@@ -120,9 +122,30 @@ void ToleranceThinner::fill(Point& point, std::string_view line, std::size_t tab
         error.setLineNumber(lineNumber);
         throw error;
     }
-    // Here, on the reading thread, for every point, though only those kept need it: the next
-    // piece waits on the cosine of the point that ends the last, its series a long chain.
-    point.cosine = metres_ ? LatitudeCosine(point.at) : 1;
+    return at;
+}
+
+// The point read, on the reading thread. Its cosine is worked out here for every point, though
+// only those kept need it: the next piece waits on the cosine of the point that ends the last,
+// its series a long chain.
+void ToleranceThinner::add(Batch& batch, std::string_view line, std::size_t tab, bool plain,
+                           std::uint64_t lineNumber) const {
+    Batch::Entry& entry = batch.entries[batch.size];
+    entry.at = measured(line, tab, plain, lineNumber);
+    entry.cosine = cosineOf(entry.at);
+    entry.textAt = static_cast<std::uint32_t>(batch.textSize);
+    entry.tab = static_cast<std::uint8_t>(tab);
+    entry.size = static_cast<std::uint8_t>(line.size());
+    std::memcpy(batch.text.data() + batch.textSize, line.data(), line.size());
+    batch.textSize += line.size();
+    ++batch.size;  // only once it is whole: a point that throws is not handed on
+}
+
+// The point as it waits, its coordinates read and checked.
+void ToleranceThinner::fill(Point& point, std::string_view line, std::size_t tab, bool plain,
+                            std::uint64_t textOffset, std::uint64_t lineNumber) const {
+    point.at = measured(line, tab, plain, lineNumber);
+    point.cosine = cosineOf(point.at);
     point.lineNumber = lineNumber;
     point.textOffset = textOffset;
     point.tab = static_cast<std::uint8_t>(tab);
@@ -134,15 +157,24 @@ void ToleranceThinner::fill(Point& point, std::string_view line, std::size_t tab
 
 // On the thinning thread.
 void ToleranceThinner::thinBatch(const Batch& batch) {
+    const auto takeEntry = [this, &batch](std::size_t i) {
+        const Batch::Entry& entry = batch.entries[i];
+        arriving_.at = entry.at;
+        arriving_.cosine = entry.cosine;
+        arriving_.tab = entry.tab;
+        arriving_.size = entry.size;
+        std::memcpy(arriving_.text, batch.text.data() + entry.textAt, entry.size);
+        take(arriving_);
+    };
     std::size_t next = 0;
     for (const std::size_t before : batch.headersBefore) {
         for (; next < before; ++next) {
-            take(batch.points[next]);
+            takeEntry(next);
         }
         startSegment();
     }
     for (; next < batch.size; ++next) {
-        take(batch.points[next]);
+        takeEntry(next);
     }
 }
 

@@ -68,15 +68,30 @@ public:
     };
 
 private:
-    // Points read and where headers stand, in order, as the reading thread hands them on.
+    // Points read and where headers stand, in order, as the reading thread hands them on: of
+    // each point only what the thinning thread needs, its line among the others in `text`, so
+    // that few bytes cross from one core to the other (a Point is 128 bytes, most lines 28).
     struct Batch {
-        static constexpr std::size_t kCapacity = 1024;
-        std::array<Point, kCapacity> points;
+        static constexpr std::size_t kCapacity = 2048;
+        struct Entry {
+            Coordinates at;
+            double cosine = 1;
+            std::uint32_t textAt = 0;
+            std::uint8_t tab = 0;
+            std::uint8_t size = 0;
+        };
+        std::array<Entry, kCapacity> entries;
+        std::array<char, kCapacity * PointSink::kPlainLineReadable> text{};
         std::size_t size = 0;
+        std::size_t textSize = 0;
         std::vector<std::size_t> headersBefore;  // a header before this many of the points
 
+        bool holds(std::size_t lineSize) const {
+            return size < kCapacity && textSize + lineSize <= text.size();
+        }
         void clear() {
             size = 0;
+            textSize = 0;
             headersBefore.clear();
         }
     };
@@ -118,6 +133,12 @@ private:
 
     void fill(Point& point, std::string_view line, std::size_t tab, bool plain,
               std::uint64_t textOffset, std::uint64_t lineNumber) const;
+    void add(Batch& batch, std::string_view line, std::size_t tab, bool plain,
+             std::uint64_t lineNumber) const;
+    // The coordinates of a point read, checked for a run in metres.
+    Coordinates measured(std::string_view line, std::size_t tab, bool plain,
+                         std::uint64_t lineNumber) const;
+    double cosineOf(const Coordinates& at) const { return metres_ ? LatitudeCosine(at) : 1; }
     void take(const Point& point);
     void startSegment();
     void thinBatch(const Batch& batch);
@@ -159,6 +180,7 @@ private:
     std::uint64_t segmentPoints_ = 0;
     std::string firstLine_;
     std::uint64_t pointsWritten_ = 0;
+    Point arriving_;  // a batch's entry made a point again, on the thinning thread
     // The thinning thread's hand-off, when there is no `next`.
     alignas(64) std::unique_ptr<BatchHandoff<Batch>> handoff_;
 };
