@@ -20,8 +20,8 @@ namespace ostrivel {
 // The batches go round in a ring, the one done longest ago filled next. The batch the worker
 // has just read is still in its core's caches, and writing to it makes the caller's core take
 // each line back from there. On processors that lie far apart (another die) that cost the
-// survey a sixth of its time. The ring holds more than a core's second-level cache (1 MiB on
-// the processors measured), so that the batch reused has left it.
+// survey about an eighth of its time. The ring holds more than a core's second-level cache (1 MiB
+// on the processors measured), so that the batch reused has left it.
 template <class Batch>
 class BatchHandoff {
 public:

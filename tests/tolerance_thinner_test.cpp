@@ -135,9 +135,9 @@ TEST(ToleranceThinner, ThinsOnItsOwnThreadAsOnTheRunsThread) {
     // Lines of 71 bytes (a field holds at most 37): a batch's room for their text fills before
     // its room for points does.
     input += "# -b\n";
+    const std::string padding(37 - 10, '0');
     for (int i = 0; i < 3000; ++i) {
         x += 0.001;
-        const std::string padding(37 - 10, '0');
         input += std::to_string(x).substr(0, 10);
         input += padding;
         input += '\t';
