@@ -46,8 +46,7 @@ count_points() {
   fi
 }
 
-# The figures differ much from one kind of processor to another: say which one made them.
-echo "processor: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(nproc) cores${OSTRIVEL_BENCH_CPUS:+, pinned to $OSTRIVEL_BENCH_CPUS}"
+processors_line
 echo "input: $world ($(($(stat -c %s "$world") / 1000000)) MB), $(count_points "$world" | cut -d' ' -f2) segments with points"
 cat "$world" "$gmt_input" >/dev/null
 for tolerance in 100m 1km; do

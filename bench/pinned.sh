@@ -9,3 +9,9 @@ pinned() {
     "$@"
   fi
 }
+
+# The line that says which processors made the figures, which differ much from one kind of
+# processor to another and, on a shared machine, from one processor to another.
+processors_line() {
+  echo "processor: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(nproc) cores${OSTRIVEL_BENCH_CPUS:+, pinned to $OSTRIVEL_BENCH_CPUS}"
+}

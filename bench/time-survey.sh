@@ -36,7 +36,7 @@ done
 convert_ns=$(cut -d' ' -f1 "$work/survey-times.txt" | median)
 survey_ns=$(cut -d' ' -f2 "$work/survey-times.txt" | median)
 choose_ns=$(cut -d' ' -f3 "$work/survey-times.txt" | median)
-echo "processor: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(nproc) cores${OSTRIVEL_BENCH_CPUS:+, pinned to $OSTRIVEL_BENCH_CPUS}"
+processors_line
 echo "input: $world ($(($(stat -c %s "$world") / 1000000)) MB), medians of $runs alternating runs"
 awk -v r3="$convert_ns" -v s="$survey_ns" -v m="$choose_ns" 'BEGIN {
   printf "-r 3                   %6.3f s\n", r3 / 1e9
