@@ -183,7 +183,8 @@ TEST(Formats, ALongSegmentPassesThroughBnasScratchFile) {
 }
 
 // Points before the first header are segment 0; a segment of one point is a Point (BNA 1);
-// two open points are -2; a closed ring is closed; an empty input is an empty collection.
+// two open points are -2; a closed ring is closed, and what comes before the first header never
+// is; an empty input is an empty collection.
 TEST(Formats, WriteTheSmallCasesAsTheFormatsWantThem) {
     TempDir dir;
     WriteFile(dir.file("small.dat"),
@@ -207,6 +208,16 @@ TEST(Formats, WriteTheSmallCasesAsTheFormatsWantThem) {
                         0),
               0u)
         << bna;
+    // Before the first header the points are sampled, not bounded by their ends: what is
+    // written there ends where it began (1 1 at 1/2) and still is no ring.
+    WriteFile(dir.file("prelude.dat"), "0\t0\n1\t1\n0\t0\n2\t0\n0\t0\n3\t3\n0\t0\n1\t1\n# -b\n");
+    ASSERT_EQ(run(dir, "--to geojson prelude.dat"), 0);
+    EXPECT_NE(ReadFile(dir.file("coastline.geojson"))
+                  .find(R"("properties":{"segment":0,"closed":false})"),
+              std::string::npos);
+    ASSERT_EQ(run(dir, "--to bna prelude.dat"), 0);
+    EXPECT_EQ(ReadFile(dir.file("coastline.bna")).rfind("\"0\",\"1\",-5\r\n1,1\r\n", 0), 0u)
+        << ReadFile(dir.file("coastline.bna"));
     ASSERT_EQ(run(dir, "--to geojson -o - empty.dat"), 0);
     EXPECT_EQ(ReadFile(dir.file("stdout.txt")),
               "{\"type\":\"FeatureCollection\",\"features\":[]}\n");

@@ -101,6 +101,41 @@ TEST(ToleranceThinner, KeepsWhatTheBoundNeedsAndHoldsIt) {
               2u);
 }
 
+// A closed ring stays one of at least four points, whether the thinning kept none, one or two
+// of the points between its ends; a segment that only ends where it began before any header is
+// no ring.
+TEST(ToleranceThinner, KeepsEveryRingAtLeastFourPoints) {
+    struct RingCase {
+        std::string name;
+        std::string input;
+        double tolerance;
+        std::size_t pointsKept;
+    };
+    const std::string lens = "# -b\n0\t0\n1\t0.001\n2\t0\n1\t-0.001\n0\t0\n";
+    const std::string square = "# -b\n0\t0\n1\t0\n1\t1\n0\t1\n0\t0\n";
+    std::string sliver = "# -b\n0\t0\n";
+    for (int i = 1; i <= 20; ++i) {
+        sliver += lineOf(i * 0.01, 0.0001 * (i % 2));
+    }
+    sliver += "0.2\t0.002\n0.1\t0.0001\n0\t0\n";
+    const std::vector<RingCase> cases = {
+        {"a lens that keeps no point between its ends", lens, 1000000, 4},
+        {"a lens that keeps one", lens, 100000, 4},
+        {"a square that keeps its corners", square, 1000, 5},
+        {"a sliver that keeps one of many", sliver, 5000, 4},
+    };
+    for (const RingCase& c : cases) {
+        const std::string output = thinTo(c.input, c.tolerance, true);
+        const testing::DeviationCheck check = testing::checkDeviations(c.input, output);
+        EXPECT_TRUE(check.subsequence) << c.name << "\n" << output;
+        EXPECT_LE(check.largest, c.tolerance) << c.name;
+        EXPECT_EQ(check.pointsKept, c.pointsKept) << c.name << "\n" << output;
+    }
+    const std::string beforeHeader = "0\t0\n1\t0.001\n2\t0\n1\t-0.001\n0\t0\n";
+    EXPECT_LT(testing::checkDeviations(beforeHeader, thinTo(beforeHeader, 100000, true)).pointsKept,
+              4u);
+}
+
 // A long segment of wandering points: the window ends pieces, and the bound still holds.
 TEST(ToleranceThinner, HoldsTheBoundOnALongSegment) {
     std::string input = "# -b\n";

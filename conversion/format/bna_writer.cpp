@@ -3,12 +3,12 @@
 #include <cerrno>
 #include <vector>
 
+#include "conversion/closed_ring.h"
 #include "number_text.h"
 
 namespace ostrivel {
 namespace {
 
-constexpr std::uint64_t kClosedPoints = 4;
 // Past this, a segment's points go on to the scratch file: memory stays flat.
 constexpr std::size_t kPointsInMemory = std::size_t{1} << 20;
 
@@ -62,7 +62,7 @@ void BnaWriter::endSegment() {
     if (count_ == 0) {
         return;
     }
-    const bool closed = count_ >= kClosedPoints && firstLine_ == lastLine_;
+    const bool closed = IsClosedRing(segment_ != 0, count_, firstLine_, lastLine_);
     // Appended piece by piece: a chain of + trips a false warning of GCC 12.
     std::string& text = out_.text();
     text += '"';

@@ -1,11 +1,11 @@
 #include "geojson_writer.h"
 
+#include "conversion/closed_ring.h"
 #include "number_text.h"
 
 namespace ostrivel {
 namespace {
 
-constexpr std::uint64_t kClosedPoints = 4;
 constexpr const char* kCollectionStart = "{\"type\":\"FeatureCollection\",\"features\":[\n";
 
 }  // namespace
@@ -66,7 +66,7 @@ void GeoJsonWriter::endSegment() {
     } else {
         text += "]}";
     }
-    const bool closed = points_ >= kClosedPoints && firstLine_ == lastLine_;
+    const bool closed = IsClosedRing(segment_ != 0, points_, firstLine_, lastLine_);
     text += R"(,"properties":{"segment":)";
     text += std::to_string(segment_);
     text += closed ? ",\"closed\":true}}" : ",\"closed\":false}}";

@@ -4,13 +4,12 @@
 #include <cstddef>
 #include <limits>
 
+#include "conversion/closed_ring.h"
 #include "coordinate_value.h"
 
 namespace ostrivel::measure {
 namespace {
 
-// A closed ring keeps at least this many points, or it collapses into a line.
-constexpr int kRingPoints = 4;
 constexpr std::uint64_t kHeaderBytes = 6;  // "# -b" CR LF
 constexpr std::uint64_t kLineEndBytes = 2;
 
@@ -183,7 +182,7 @@ void SurveyTracks::endSegment(bool ring, SurveyUnits units) {
     }
     measureGaps(units);
     for (Track& track : tracks_) {
-        if (ring && track.keptInSegment < kRingPoints) {
+        if (ring && track.keptInSegment < static_cast<int>(kRingPoints)) {
             ++track.ringsCollapsed;
         }
         track.keptAt = -1;
@@ -259,7 +258,7 @@ void RatioSurvey::startedSegment() {
 }
 
 void RatioSurvey::endSegment(bool header) {
-    const bool ring = afterHeader_ && segmentPoints_ >= kRingPoints && firstLine_ == lastLine_;
+    const bool ring = IsClosedRing(afterHeader_, segmentPoints_, firstLine_, lastLine_);
     SurveyBatch& batch = handoff_.filling();
     batch.boundaries.push_back({batch.size, ring, header});
     segmentPoints_ = 0;

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "conversion/closed_ring.h"
 #include "coordinate_value.h"
 
 namespace ostrivel::measure {
 namespace {
 
-constexpr std::size_t kRingPoints = 4;
 constexpr std::size_t kRingInteriorPoints = 2;
 constexpr std::string_view kHeader = "# -b";
 
@@ -264,12 +264,16 @@ std::size_t ToleranceThinner::pieceEnd(std::size_t last) const {
     return end;
 }
 
-void ToleranceThinner::keepPieceTo(std::size_t end) {
+void ToleranceThinner::keepPieceTo(std::size_t end, bool endsSegment) {
     for (std::size_t i = 1; i < end; ++i) {
         settle(window_[i]);
     }
     makeAnchor(window_[end]);
-    ++interiorKept_;  // until the segment ends, where its last point is taken off again
+    // Counted before it settles: a point between the ring's ends that fills its quota lets
+    // what was held back go. The segment's last point is no such point.
+    if (!endsSegment) {
+        ++interiorKept_;
+    }
     settle(window_[end]);
     window_.dropFront(end);
 }
@@ -325,6 +329,7 @@ void ToleranceThinner::startedSegment() {
 
 void ToleranceThinner::startSegment() {
     endSegment();
+    afterHeader_ = true;
     if (output_ != nullptr) {
         output_->writeLine({kHeader});
     }
@@ -349,16 +354,15 @@ void ToleranceThinner::endSegment() {
     while (window_.size() > 1) {
         const std::size_t last = window_.size() - 1;
         if (pieceHolds(last)) {
-            keepPieceTo(last);
-            --interiorKept_;  // the last point is no interior one
+            keepPieceTo(last, true);
             break;
         }
         lastInWedge_ = std::min(lastInWedge_, last);
         decideWhileClosed();
     }
-    const bool ring = segmentPoints_ >= kRingPoints && !held_.empty() &&
-                      held_.back().line() == firstLine_ && interiorKept_ < kRingInteriorPoints;
-    if (ring) {
+    const bool ring = !held_.empty() &&
+                      IsClosedRing(afterHeader_, segmentPoints_, firstLine_, held_.back().line());
+    if (ring && interiorKept_ < kRingInteriorPoints) {
         keepRingShape();
     }
     emitHeld();

@@ -150,7 +150,7 @@ private:
     // checked with the measure.
     std::size_t pieceEnd(std::size_t last) const;
     bool pieceHolds(std::size_t end) const;
-    void keepPieceTo(std::size_t end);
+    void keepPieceTo(std::size_t end, bool endsSegment = false);
     void settle(const Point& point);
     void emitHeld();
     void emit(const Point& point);
@@ -178,6 +178,7 @@ private:
     std::vector<Point> held_;
     std::size_t interiorKept_ = 0;
     std::uint64_t segmentPoints_ = 0;
+    bool afterHeader_ = false;  // the points before the first header are no ring
     std::string firstLine_;
     std::uint64_t pointsWritten_ = 0;
     Point arriving_;  // a batch's entry made a point again, on the thinning thread
