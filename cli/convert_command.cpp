@@ -189,12 +189,12 @@ int convertOnce(const CliOptions& options, const RatioChoice* choice, std::FILE*
 }  // namespace
 
 int RunConversion(const CliOptions& options, const RatioChoice* choice, std::FILE* spooledInput) {
-    const bool unitless = options.tolerance && !options.tolerance->metres;
-    if (!unitless) {
+    if (!options.tolerance) {
         return convertOnce(options, choice, spooledInput, true, false);
     }
-    // Metres for a geographic file, else the file's units: tried in metres, and again in the
-    // file's units at its first point beyond geographic ranges. Standard input is kept for that.
+    // Thinning to a distance reads its input again to put points back, and a distance without
+    // a unit is tried in metres and, at the first point beyond geographic ranges, again in the
+    // file's units: standard input is kept for both.
     ScratchFile spool(nullptr, &std::fclose);
     if (spooledInput == nullptr && WithNativeSeparators(options.input) == kStandardStreamName) {
         try {
@@ -205,8 +205,9 @@ int RunConversion(const CliOptions& options, const RatioChoice* choice, std::FIL
         }
         spooledInput = spool.get();
     }
+    const bool unitless = !options.tolerance->metres;
     try {
-        return convertOnce(options, choice, spooledInput, true, true);
+        return convertOnce(options, choice, spooledInput, true, unitless);
     } catch (const MeasureInFileUnits&) {
         return convertOnce(options, choice, spooledInput, false, false);
     }

@@ -6,7 +6,6 @@
 
 #include "format/format_sink.h"
 #include "format/value_check.h"
-#include "measure/tolerance_thinner.h"
 #include "output_path.h"
 #include "platform/convert_error.h"
 #include "platform/file_dir.h"
@@ -15,6 +14,7 @@
 #include "platform/same_file.h"
 #include "run_input.h"
 #include "thinning_ratio.h"
+#include "valid_thinning.h"
 
 namespace ostrivel {
 namespace {
@@ -154,21 +154,30 @@ bool finishRun(OpenFiles& files, TextReader& reader, TextWriter& writer, Convers
     return false;
 }
 
-// The run itself: at the view's ratio, or to the request's tolerance, the engine then reading
-// and validating and the tolerance's thinner choosing and writing the points.
-ThinSummary thin(TextReader& reader, TextWriter& writer, const ConversionRequest& request,
-                 ConversionView& view, const LineHook& showProgress, PointSink* points) {
-    if (!request.tolerance) {
-        return ThinMapgen(reader, &writer, view.RatioPosition(), showProgress,
-                          request.decimalSeparator, scan::BestInstructionSet(), points);
+// The run itself: at the view's ratio, the engine reading, validating and writing; or to the
+// request's tolerance, into valid geometry, the input read again for that.
+void thin(TextReader& reader, FileStream& input, TextWriter& writer,
+          const ConversionRequest& request, ConversionView& view, const LineHook& showProgress,
+          PointSink* points, ConversionResult& result) {
+    const char separator = request.decimalSeparator;
+    if (request.tolerance) {
+        ValidThinning thinned = ThinToValidTolerance(
+            reader, input, writer, request.tolerance->value, request.tolerance->metres, separator,
+            showProgress, points, request.checkGeometry);
+        result.summary = thinned.summary;
+        result.repair = thinned.repair;
+        result.geometry = thinned.geometry;
+        return;
     }
-    measure::ToleranceThinner thinner(&writer, request.tolerance->value, request.tolerance->metres,
-                                      request.decimalSeparator, points);
-    ThinSummary summary =
-        ThinMapgen(reader, nullptr, kMinRatio, showProgress, request.decimalSeparator,
-                   scan::BestInstructionSet(), &thinner);
-    summary.pointsWritten = thinner.pointsWritten();
-    return summary;
+    std::optional<GeometryCheck> check;
+    if (request.checkGeometry) {
+        points = &check.emplace(separator, points);
+    }
+    result.summary = ThinMapgen(reader, &writer, view.RatioPosition(), showProgress, separator,
+                                scan::BestInstructionSet(), points);
+    if (check) {
+        result.geometry = check->report();
+    }
 }
 
 // Thins the open input into the open output; false when reading or writing failed. An invalid
@@ -194,7 +203,7 @@ bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest
                                request.decimalSeparator, points);
             points = &*valueCheck;
         }
-        summary = thin(reader, writer, request, view, showProgress, points);
+        thin(reader, *files.input.stream, writer, request, view, showProgress, points, result);
     } catch (EConvertError& error) {
         finishRun(files, reader, writer, view, companion, nullptr);
         error.setDestinationFate(files.output->fateOfDestination());

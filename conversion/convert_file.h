@@ -11,6 +11,8 @@
 #include "run_companion.h"
 #include "run_input.h"
 #include "thin_mapgen.h"
+#include "validity/geometry_report.h"
+#include "validity/repair.h"
 
 namespace ostrivel {
 
@@ -41,6 +43,8 @@ struct ConversionRequest {
     std::FILE* spooledInput = nullptr;
     // Made from the run's points and kept with its output; none when null.
     RunCompanion* companion = nullptr;
+    // Look at the geometry written: rings collapsed or crossing themselves, new intersections.
+    bool checkGeometry = false;
 };
 
 enum class ConversionOutcome {
@@ -54,6 +58,10 @@ struct ConversionResult {
     std::string outputPath;
     ThinSummary summary;
     InputEnd inputEnd;
+    // What was put back to keep the geometry valid, thinning to a distance.
+    validity::RepairSummary repair;
+    // When the request asked for it.
+    std::optional<validity::GeometryReport> geometry;
 };
 
 // One whole conversion, shown through `view`. The output is written aside and takes the place

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "mapgen_header.h"
 #include "platform/convert_error.h"
 #include "platform/float_text.h"
 #include "scan/delimiter_scan.h"
@@ -13,8 +14,6 @@
 
 namespace ostrivel {
 namespace {
-
-constexpr std::string_view kHeader = "# -b";
 
 EConvertError TooLongFieldError(std::string_view start) {
     std::string message = "'";
@@ -282,7 +281,7 @@ void MapgenThinner::endLine(std::string_view lastFieldText, FieldCheck check) {
     if (onLine_) {
         onLine_(lineCount);
     }
-    if (check != FieldCheck::TooLong && lastFieldText == kHeader) {
+    if (check != FieldCheck::TooLong && lastFieldText == kSegmentHeader) {
         onHeader();
     } else if (tabSeen) {
         onPoint(lastFieldText, check);
@@ -313,7 +312,7 @@ bool MapgenThinner::holdsBlankSeparatedNumbers(std::string_view text) const {
 void MapgenThinner::onHeader() {
     writePoint(pendingLine);
     if (output_ != nullptr) {
-        output_->writeLine({kHeader});
+        output_->writeLine({kSegmentHeader});
     }
     pendingLine = {};
     state = ScanState::AwaitFirst;

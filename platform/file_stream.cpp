@@ -76,6 +76,17 @@ std::size_t FileStream::read(char* buffer, std::size_t size) {
     return count;
 }
 
+bool FileStream::rewind() {
+    if (file_ == nullptr || error_) {
+        return false;
+    }
+    errno = 0;
+    if (std::fseek(file_, 0, SEEK_SET) != 0) {
+        return fail();
+    }
+    return true;
+}
+
 bool FileStream::write(const char* data, std::size_t size) {
     if (file_ == nullptr || error_) {
         return false;

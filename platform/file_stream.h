@@ -33,6 +33,10 @@ public:
     bool close() override;
     std::error_code error() const override { return error_; }
 
+    // Goes back to the start, to read the file again; false (and error() says why) for a
+    // stream that cannot, such as a pipe, or one that failed before.
+    bool rewind();
+
     // The size and last change of the regular file the stream is open on, as they are now;
     // none for pipes, devices and closed streams.
     std::optional<FileVersion> regularFileVersion() const;

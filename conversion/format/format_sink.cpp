@@ -3,13 +3,12 @@
 #include <cstring>
 
 #include "bna_writer.h"
+#include "conversion/mapgen_header.h"
 #include "geojson_writer.h"
 #include "pipelined_sink.h"
 
 namespace ostrivel {
 namespace {
-
-constexpr std::string_view kHeader = "# -b";
 
 // Reads the Mapgen text the run writes ("# -b" and "first TAB last" lines, each ending in
 // CR LF) back into a PointWriter. Lines may be split across writes.
@@ -50,7 +49,7 @@ private:
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
-        if (line == kHeader) {
+        if (line == kSegmentHeader) {
             writer_->startSegment(++segments_);
             return;
         }

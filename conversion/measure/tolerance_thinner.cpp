@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "conversion/closed_ring.h"
+#include "conversion/mapgen_header.h"
 #include "coordinate_value.h"
 
 namespace ostrivel::measure {
 namespace {
 
 constexpr std::size_t kRingInteriorPoints = 2;
-constexpr std::string_view kHeader = "# -b";
 
 // Whether (x, y) lies counterclockwise of (ax, ay) by less than half a turn, or on it.
 bool leftOf(double ax, double ay, double x, double y) {
@@ -84,8 +84,13 @@ void ToleranceThinner::Window::assign(std::vector<Point>::const_iterator from,
 }
 
 ToleranceThinner::ToleranceThinner(TextWriter* output, double tolerance, bool metres,
-                                   char separator, PointSink* next)
-    : output_(output), tolerance_(tolerance), metres_(metres), separator_(separator), next_(next) {
+                                   char separator, PointSink* next, validity::ThinnedLines* lines)
+    : output_(output),
+      tolerance_(tolerance),
+      metres_(metres),
+      separator_(separator),
+      next_(next),
+      lines_(lines) {
     if (next_ == nullptr) {
         handoff_ =
             std::make_unique<BatchHandoff<Batch>>([this](Batch& batch) { thinBatch(batch); });
@@ -104,6 +109,10 @@ void ToleranceThinner::readPoint(std::string_view line, std::size_t tab, bool pl
         handoff_->send();
     }
     Batch& batch = handoff_->filling();
+    if (awaitingFirst_) {
+        batch.firstLines.emplace_back(batch.size, lineNumber);
+        awaitingFirst_ = false;
+    }
     add(batch, line, tab, plain, lineNumber);
     if (batch.size == Batch::kCapacity) {
         handoff_->send();
@@ -157,8 +166,13 @@ void ToleranceThinner::fill(Point& point, std::string_view line, std::size_t tab
 
 // On the thinning thread.
 void ToleranceThinner::thinBatch(const Batch& batch) {
-    const auto takeEntry = [this, &batch](std::size_t i) {
+    auto firstLine = batch.firstLines.begin();
+    const auto takeEntry = [this, &batch, &firstLine](std::size_t i) {
         const Batch::Entry& entry = batch.entries[i];
+        arriving_.lineNumber = 0;
+        if (firstLine != batch.firstLines.end() && firstLine->first == i) {
+            arriving_.lineNumber = (firstLine++)->second;
+        }
         arriving_.at = entry.at;
         arriving_.cosine = entry.cosine;
         arriving_.tab = entry.tab;
@@ -303,6 +317,9 @@ void ToleranceThinner::emitHeld() {
 }
 
 void ToleranceThinner::emit(const Point& point) {
+    if (lines_ != nullptr) {
+        lines_->point({point.at.x, point.at.y}, point.lineNumber, point.kept);
+    }
     if (next_ != nullptr) {
         next_->readPoint(point.line(), point.tab, point.plain, point.textOffset, point.lineNumber);
     }
@@ -322,6 +339,7 @@ void ToleranceThinner::startedSegment() {
     if (handoff_) {
         Batch& batch = handoff_->filling();
         batch.headersBefore.push_back(batch.size);
+        awaitingFirst_ = true;
         return;
     }
     startSegment();
@@ -330,8 +348,11 @@ void ToleranceThinner::startedSegment() {
 void ToleranceThinner::startSegment() {
     endSegment();
     afterHeader_ = true;
+    if (lines_ != nullptr) {
+        lines_->startSegment();
+    }
     if (output_ != nullptr) {
-        output_->writeLine({kHeader});
+        output_->writeLine({kSegmentHeader});
     }
     if (next_ != nullptr) {
         next_->startedSegment();
@@ -344,6 +365,9 @@ void ToleranceThinner::ended() {
         handoff_.reset();
     }
     endSegment();
+    if (lines_ != nullptr) {
+        lines_->finish();
+    }
     if (next_ != nullptr) {
         next_->ended();
     }
@@ -351,6 +375,9 @@ void ToleranceThinner::ended() {
 
 // The segment's last point is kept: the pieces run to it.
 void ToleranceThinner::endSegment() {
+    // The last point read waits in the window until its piece is decided.
+    const bool ring = segmentPoints_ > 0 &&
+                      IsClosedRing(afterHeader_, segmentPoints_, firstLine_, window_.back().line());
     while (window_.size() > 1) {
         const std::size_t last = window_.size() - 1;
         if (pieceHolds(last)) {
@@ -360,12 +387,13 @@ void ToleranceThinner::endSegment() {
         lastInWedge_ = std::min(lastInWedge_, last);
         decideWhileClosed();
     }
-    const bool ring = !held_.empty() &&
-                      IsClosedRing(afterHeader_, segmentPoints_, firstLine_, held_.back().line());
     if (ring && interiorKept_ < kRingInteriorPoints) {
         keepRingShape();
     }
     emitHeld();
+    if (ring && lines_ != nullptr) {
+        lines_->markRing();
+    }
     window_.clear();
     wedge_ = {};
     lastInWedge_ = 0;

@@ -11,6 +11,7 @@
 #include "deviation.h"
 #include "platform/convert_error.h"
 #include "platform/text_stream.h"
+#include "validity/thinned_lines.h"
 
 namespace ostrivel::measure {
 
@@ -40,9 +41,11 @@ public:
     // `tolerance` in metres when `metres` (a point beyond geographic ranges then throws
     // NotGeographicError), else in the file's units. Without `next`, the points are read and
     // checked on the run's thread and thinned and written on a thread of their own; with it,
-    // all on the run's, so that what `next` throws comes in the order of the input.
+    // all on the run's, so that what `next` throws comes in the order of the input. `lines`,
+    // when not null, is told of every point and header, on the thinning thread, for the
+    // validity check.
     ToleranceThinner(TextWriter* output, double tolerance, bool metres, char separator,
-                     PointSink* next);
+                     PointSink* next, validity::ThinnedLines* lines = nullptr);
 
     void readPoint(std::string_view line, std::size_t tab, bool plain, std::uint64_t textOffset,
                    std::uint64_t lineNumber) override;
@@ -85,6 +88,9 @@ private:
         std::size_t size = 0;
         std::size_t textSize = 0;
         std::vector<std::size_t> headersBefore;  // a header before this many of the points
+        // The input line of each segment's first point, for the validity check: the points
+        // themselves carry none, to keep the batches small.
+        std::vector<std::pair<std::size_t, std::uint64_t>> firstLines;
 
         bool holds(std::size_t lineSize) const {
             return size < kCapacity && textSize + lineSize <= text.size();
@@ -93,6 +99,7 @@ private:
             size = 0;
             textSize = 0;
             headersBefore.clear();
+            firstLines.clear();
         }
     };
 
@@ -167,6 +174,8 @@ private:
     bool metres_;
     char separator_;
     PointSink* next_;
+    validity::ThinnedLines* lines_;
+    bool awaitingFirst_ = true;  // on the reading thread: the next point starts a segment
 
     // What follows is the thinning thread's alone while a run lasts: on cache lines of its own,
     // apart from what the reading thread reads.

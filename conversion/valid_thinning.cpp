@@ -1,0 +1,295 @@
+#include "valid_thinning.h"
+
+#include <string>
+
+#include "closed_ring.h"
+#include "mapgen_header.h"
+#include "measure/coordinate_value.h"
+#include "measure/tolerance_thinner.h"
+#include "thinning_ratio.h"
+
+namespace ostrivel {
+namespace {
+
+validity::Vertex vertexOf(std::string_view line, std::size_t tab, char separator, bool plain,
+                          std::uint64_t lineNumber) {
+    const measure::Coordinates at =
+        measure::MeasurableCoordinates(line, tab, separator, plain, lineNumber);
+    return {at.x, at.y};
+}
+
+// Where the points of a run stand: segment 0 before the first header, then one a header;
+// each point's ordinal within its segment.
+class PointPlaces : public PointSink {
+public:
+    void readPoint(std::string_view line, std::size_t tab, bool plain, std::uint64_t textOffset,
+                   std::uint64_t lineNumber) final {
+        atPoint(line, tab, plain, textOffset, lineNumber);
+        ++ordinal_;
+    }
+    void wrotePoint() override {}
+    void startedSegment() override {
+        ++segment_;
+        ordinal_ = 0;
+    }
+    void ended() override {}
+
+protected:
+    // The point at segment(), ordinal().
+    virtual void atPoint(std::string_view line, std::size_t tab, bool plain,
+                         std::uint64_t textOffset, std::uint64_t lineNumber) = 0;
+    std::size_t segment() const { return segment_; }
+    std::uint32_t ordinal() const { return ordinal_; }
+
+private:
+    std::size_t segment_ = 0;
+    std::uint32_t ordinal_ = 0;
+};
+
+// The input read again for the points inside the spans asked for.
+class SpanReader : public PointPlaces {
+public:
+    using Take = std::function<void(std::size_t, std::uint32_t, const validity::Vertex&)>;
+    SpanReader(const std::vector<validity::PieceSpan>& spans, char separator, const Take& take)
+        : spans_(spans), separator_(separator), take_(take) {}
+
+private:
+    void atPoint(std::string_view line, std::size_t tab, bool plain, std::uint64_t /*textOffset*/,
+                 std::uint64_t lineNumber) override {
+        while (next_ < spans_.size() &&
+               (spans_[next_].segment < segment() ||
+                (spans_[next_].segment == segment() && spans_[next_].to <= ordinal()))) {
+            ++next_;
+        }
+        if (next_ < spans_.size() && spans_[next_].segment == segment() &&
+            spans_[next_].from < ordinal()) {
+            take_(segment(), ordinal(), vertexOf(line, tab, separator_, plain, lineNumber));
+        }
+    }
+
+    const std::vector<validity::PieceSpan>& spans_;
+    char separator_;
+    const Take& take_;
+    std::size_t next_ = 0;
+};
+
+// Writes the headers and the kept point lines of the input read again, telling `points`.
+class KeptLineWriter : public PointPlaces {
+public:
+    KeptLineWriter(const validity::ThinnedLines& lines, TextWriter& writer, PointSink* points)
+        : lines_(lines), writer_(writer), points_(points) {}
+
+    void startedSegment() override {
+        PointPlaces::startedSegment();
+        writer_.writeLine({kSegmentHeader});
+        if (points_ != nullptr) {
+            points_->startedSegment();
+        }
+    }
+    void runEnds() override {
+        if (points_ != nullptr) {
+            points_->runEnds();
+        }
+    }
+    void ended() override {
+        if (points_ != nullptr) {
+            points_->ended();
+        }
+    }
+    std::uint64_t written() const { return written_; }
+
+private:
+    void atPoint(std::string_view line, std::size_t tab, bool plain, std::uint64_t textOffset,
+                 std::uint64_t lineNumber) override {
+        if (points_ != nullptr) {
+            points_->readPoint(line, tab, plain, textOffset, lineNumber);
+        }
+        const std::size_t end = lines_.segmentEnd(segment());
+        if (next_ < lines_.segment(segment()).firstKept) {
+            next_ = lines_.segment(segment()).firstKept;
+        }
+        if (next_ >= end || lines_.ordinal(next_) != ordinal()) {
+            return;
+        }
+        ++next_;
+        ++written_;
+        writer_.writeLine({line});
+        if (points_ != nullptr) {
+            points_->wrotePoint();
+        }
+    }
+
+    const validity::ThinnedLines& lines_;
+    TextWriter& writer_;
+    PointSink* points_;
+    std::size_t next_ = 0;
+    std::uint64_t written_ = 0;
+};
+
+// Reads the input again from its start, once for each call.
+class InputAgain : public validity::LeftOutPoints {
+public:
+    InputAgain(FileStream& input, char separator) : input_(input), separator_(separator) {}
+
+    void read(const std::vector<validity::PieceSpan>& spans,
+              const SpanReader::Take& take) override {
+        SpanReader reader(spans, separator_, take);
+        run(reader);
+    }
+    // The input once more through `sink`; nothing when it cannot be read again (the run's
+    // reader then reports why).
+    void run(PointSink& sink) {
+        if (!input_.rewind()) {
+            return;
+        }
+        TextReader reader(input_);
+        ThinMapgen(reader, nullptr, kMinRatio, nullptr, separator_, scan::BestInstructionSet(),
+                   &sink);
+    }
+
+private:
+    FileStream& input_;
+    char separator_;
+};
+
+// The survey's measure, in metres or in the file's units.
+class ToleranceMeasure : public validity::PieceMeasure {
+public:
+    ToleranceMeasure(double tolerance, bool metres) : tolerance_(tolerance), metres_(metres) {}
+    double distance(const validity::Vertex& p, const validity::Vertex& a,
+                    const validity::Vertex& b) const override {
+        const measure::Coordinates from{a.x, a.y};
+        const measure::Coordinates to{b.x, b.y};
+        const measure::Coordinates point{p.x, p.y};
+        return metres_
+                   ? measure::GeographicDeviation(point, from, to, measure::LatitudeCosine(from))
+                   : measure::PlanarDeviation(point, from, to);
+    }
+    double bound() const override { return tolerance_; }
+
+private:
+    double tolerance_;
+    bool metres_;
+};
+
+}  // namespace
+
+ValidThinning ThinToValidTolerance(TextReader& reader, FileStream& input, TextWriter& writer,
+                                   double tolerance, bool metres, char separator,
+                                   const LineHook& onLine, PointSink* points, bool examine) {
+    ValidThinning result;
+    validity::ThinnedLines lines;
+    {
+        measure::ToleranceThinner thinner(nullptr, tolerance, metres, separator, nullptr, &lines);
+        result.summary = ThinMapgen(reader, nullptr, kMinRatio, onLine, separator,
+                                    scan::BestInstructionSet(), &thinner);
+    }
+    InputAgain again(input, separator);
+    result.repair = validity::Repair(lines, again, ToleranceMeasure(tolerance, metres));
+    if (examine) {
+        result.geometry = validity::Examine(lines);
+    }
+    KeptLineWriter kept(lines, writer, points);
+    again.run(kept);
+    result.summary.pointsWritten = kept.written();
+    return result;
+}
+
+// The lines of a run at a ratio, told point by point: each point is known to be kept only once
+// the next one comes.
+class GeometryCheck::Lines {
+public:
+    void read(std::string_view line, const validity::Vertex& at, std::uint64_t lineNumber) {
+        settle();
+        waiting_ = true;
+        at_ = at;
+        lineNumber_ = lineNumber;
+        if (points_++ == 0) {
+            firstLine_.assign(line);
+        }
+        lastLine_.assign(line);
+    }
+    void wrote() { kept_ = true; }
+    void startSegment() {
+        endSegment();
+        lines_.startSegment();
+        afterHeader_ = true;
+    }
+    void finish() {
+        endSegment();
+        lines_.finish();
+    }
+    const validity::ThinnedLines& lines() const { return lines_; }
+
+private:
+    void settle() {
+        if (waiting_) {
+            lines_.point(at_, lineNumber_, kept_);
+        }
+        waiting_ = false;
+        kept_ = false;
+    }
+    void endSegment() {
+        settle();
+        if (IsClosedRing(afterHeader_, points_, firstLine_, lastLine_)) {
+            lines_.markRing();
+        }
+        points_ = 0;
+    }
+
+    validity::ThinnedLines lines_;
+    bool waiting_ = false;
+    bool kept_ = false;
+    validity::Vertex at_;
+    std::uint64_t lineNumber_ = 0;
+    std::uint64_t points_ = 0;
+    bool afterHeader_ = false;
+    std::string firstLine_;
+    std::string lastLine_;
+};
+
+GeometryCheck::GeometryCheck(char separator, PointSink* next)
+    : lines_(std::make_unique<Lines>()), next_(next), separator_(separator) {}
+
+GeometryCheck::~GeometryCheck() = default;
+
+void GeometryCheck::readPoint(std::string_view line, std::size_t tab, bool plain,
+                              std::uint64_t textOffset, std::uint64_t lineNumber) {
+    lines_->read(line, vertexOf(line, tab, separator_, plain, lineNumber), lineNumber);
+    if (next_ != nullptr) {
+        next_->readPoint(line, tab, plain, textOffset, lineNumber);
+    }
+}
+
+void GeometryCheck::wrotePoint() {
+    lines_->wrote();
+    if (next_ != nullptr) {
+        next_->wrotePoint();
+    }
+}
+
+void GeometryCheck::startedSegment() {
+    lines_->startSegment();
+    if (next_ != nullptr) {
+        next_->startedSegment();
+    }
+}
+
+void GeometryCheck::runEnds() {
+    if (next_ != nullptr) {
+        next_->runEnds();
+    }
+}
+
+void GeometryCheck::ended() {
+    lines_->finish();
+    if (next_ != nullptr) {
+        next_->ended();
+    }
+}
+
+validity::GeometryReport GeometryCheck::report() const {
+    return validity::Examine(lines_->lines());
+}
+
+}  // namespace ostrivel

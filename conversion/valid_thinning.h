@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "platform/file_stream.h"
+#include "platform/text_stream.h"
+#include "point_sink.h"
+#include "thin_mapgen.h"
+#include "validity/geometry_report.h"
+#include "validity/repair.h"
+
+namespace ostrivel {
+
+// What thinning to a distance did besides thinning.
+struct ValidThinning {
+    ThinSummary summary;
+    validity::RepairSummary repair;
+    std::optional<validity::GeometryReport> geometry;  // when asked for
+};
+
+// Thins `reader`'s text to within `tolerance` (metres, or the file's units) into valid geometry
+// and writes it to `writer`: first as ToleranceThinner does, then putting input points back
+// (validity::Repair) until no simplified piece meets another where it may not and every ring
+// keeps its turn. The points left out are read again from `input`, from its start, which must
+// be a file, and so is the text that is written: only the input's own point lines go out.
+// `points`, when not null, is told of the points of the written text; `examine` looks at the
+// result once more for a report. Throws EConvertError at the first bad field, before anything
+// is written.
+ValidThinning ThinToValidTolerance(TextReader& reader, FileStream& input, TextWriter& writer,
+                                   double tolerance, bool metres, char separator,
+                                   const LineHook& onLine, PointSink* points, bool examine);
+
+// The geometry that a ratio leaves, by the same rule: `points` of a run at that ratio are told
+// here, and passed on to `next` when not null.
+class GeometryCheck : public PointSink {
+public:
+    GeometryCheck(char separator, PointSink* next);
+    ~GeometryCheck() override;
+    GeometryCheck(const GeometryCheck&) = delete;
+    GeometryCheck& operator=(const GeometryCheck&) = delete;
+
+    void readPoint(std::string_view line, std::size_t tab, bool plain, std::uint64_t textOffset,
+                   std::uint64_t lineNumber) override;
+    void wrotePoint() override;
+    void startedSegment() override;
+    void runEnds() override;
+    void ended() override;
+
+    // Once the run has ended.
+    validity::GeometryReport report() const;
+
+private:
+    class Lines;
+    std::unique_ptr<Lines> lines_;
+    PointSink* next_;
+    char separator_;
+};
+
+}  // namespace ostrivel

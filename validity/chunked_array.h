@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace ostrivel::validity {
+
+// An array that grows by blocks of its own, never moving what it holds: a vector that doubles
+// would, for a moment, hold its points twice, which on a world's coastline is the peak of the
+// run's memory.
+template <typename T>
+class ChunkedArray {
+public:
+    static constexpr std::size_t kBlockBits = 16;
+    static constexpr std::size_t kBlockSize = std::size_t{1} << kBlockBits;
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T& operator[](std::size_t i) { return blocks_[i >> kBlockBits][i & (kBlockSize - 1)]; }
+    const T& operator[](std::size_t i) const {
+        return blocks_[i >> kBlockBits][i & (kBlockSize - 1)];
+    }
+    void push_back(const T& value) {
+        if ((size_ & (kBlockSize - 1)) == 0) {
+            blocks_.push_back(std::make_unique<T[]>(kBlockSize));
+        }
+        (*this)[size_++] = value;
+    }
+    // Gives up the blocks wholly before `i`, which are read no more.
+    void releaseBefore(std::size_t i) {
+        for (std::size_t block = i >> kBlockBits; released_ < block; ++released_) {
+            blocks_[released_].reset();
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<T[]>> blocks_;
+    std::size_t size_ = 0;
+    std::size_t released_ = 0;
+};
+
+}  // namespace ostrivel::validity

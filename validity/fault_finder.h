@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "piece_tree.h"
+#include "thinned_lines.h"
+
+namespace ostrivel::validity {
+
+// Called with each fault: pieces i < j that meet where they may not.
+using FaultVisitor = std::function<void(std::size_t i, std::size_t j)>;
+
+// Whether pieces i and j meet where they may not: one of them simplified, and they cross,
+// touch or overlap anywhere but at a point that is an end of both. Such a point was a point of
+// both lines in the input (every kept point is an input point): consecutive pieces, a ring's
+// ends, tiles cut at their edges. Two pieces that both kept every input point meet, if at all,
+// as the input did, which stays as it is.
+bool IsFault(const ThinnedLines& lines, std::size_t i, std::size_t j);
+
+// Every fault of the lines, once.
+void FindFaults(const ThinnedLines& lines, const PieceTree& tree, const FaultVisitor& visit);
+
+// The faults that `pieces` (in order, each a piece) take part in, each once.
+void FindFaultsOf(const ThinnedLines& lines, const PieceTree& tree,
+                  const std::vector<std::size_t>& pieces, const FaultVisitor& visit);
+
+}  // namespace ostrivel::validity

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+#include "thinned_lines.h"
+
+namespace ostrivel::validity {
+
+// What a thinning did to the geometry, each kind with the input line of the first segment
+// where it happens (0 when none).
+struct GeometryReport {
+    // Closed rings left with fewer than four points: collapsed into a line or a point.
+    std::uint64_t ringsCollapsed = 0;
+    std::uint64_t firstCollapsedLine = 0;
+    // Closed rings of four points or more whose own pieces meet where they may not.
+    std::uint64_t ringsCrossingThemselves = 0;
+    std::uint64_t firstCrossingLine = 0;
+    // Pairs of segments whose pieces meet where they may not: new intersections.
+    std::uint64_t segmentPairsMeeting = 0;
+    std::uint64_t firstMeetingLine = 0;
+};
+
+// Looks at every piece of the lines, by the rule of IsFault.
+GeometryReport Examine(const ThinnedLines& lines);
+
+}  // namespace ostrivel::validity

@@ -1,0 +1,151 @@
+#include "piece_tree.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+namespace ostrivel::validity {
+namespace {
+
+float below(double value) {
+    const auto rounded = static_cast<float>(value);
+    return static_cast<double>(rounded) <= value
+               ? rounded
+               : std::nextafter(rounded, -std::numeric_limits<float>::infinity());
+}
+
+float above(double value) {
+    const auto rounded = static_cast<float>(value);
+    return static_cast<double>(rounded) >= value
+               ? rounded
+               : std::nextafter(rounded, std::numeric_limits<float>::infinity());
+}
+
+Box joined(const Box& a, const Box& b) {
+    return {std::min(a.minX, b.minX), std::min(a.minY, b.minY), std::max(a.maxX, b.maxX),
+            std::max(a.maxY, b.maxY)};
+}
+
+// The place of (x, y) along a Hilbert curve over a 65536 × 65536 grid (Warren's method, as
+// flatbush has it).
+std::uint32_t hilbertIndex(std::uint32_t x, std::uint32_t y) {
+    std::uint32_t a = x ^ y;
+    std::uint32_t b = 0xFFFF ^ a;
+    std::uint32_t c = 0xFFFF ^ (x | y);
+    std::uint32_t d = x & (y ^ 0xFFFF);
+    std::uint32_t A = a | (b >> 1);
+    std::uint32_t B = (a >> 1) ^ a;
+    std::uint32_t C = ((c >> 1) ^ (b & (d >> 1))) ^ c;
+    std::uint32_t D = ((a & (c >> 1)) ^ (d >> 1)) ^ d;
+    a = A;
+    b = B;
+    c = C;
+    d = D;
+    A = ((a & (a >> 2)) ^ (b & (b >> 2)));
+    B = ((a & (b >> 2)) ^ (b & ((a ^ b) >> 2)));
+    C ^= ((a & (c >> 2)) ^ (b & (d >> 2)));
+    D ^= ((b & (c >> 2)) ^ ((a ^ b) & (d >> 2)));
+    a = A;
+    b = B;
+    c = C;
+    d = D;
+    A = ((a & (a >> 4)) ^ (b & (b >> 4)));
+    B = ((a & (b >> 4)) ^ (b & ((a ^ b) >> 4)));
+    C ^= ((a & (c >> 4)) ^ (b & (d >> 4)));
+    D ^= ((b & (c >> 4)) ^ ((a ^ b) & (d >> 4)));
+    a = A;
+    b = B;
+    c = C;
+    d = D;
+    C ^= ((a & (c >> 8)) ^ (b & (d >> 8)));
+    D ^= ((b & (c >> 8)) ^ ((a ^ b) & (d >> 8)));
+    a = C ^ (C >> 1);
+    b = D ^ (D >> 1);
+    std::uint32_t i0 = x ^ y;
+    std::uint32_t i1 = b | (0xFFFF ^ (i0 | a));
+    i0 = (i0 | (i0 << 8)) & 0x00FF00FF;
+    i0 = (i0 | (i0 << 4)) & 0x0F0F0F0F;
+    i0 = (i0 | (i0 << 2)) & 0x33333333;
+    i0 = (i0 | (i0 << 1)) & 0x55555555;
+    i1 = (i1 | (i1 << 8)) & 0x00FF00FF;
+    i1 = (i1 | (i1 << 4)) & 0x0F0F0F0F;
+    i1 = (i1 | (i1 << 2)) & 0x33333333;
+    i1 = (i1 | (i1 << 1)) & 0x55555555;
+    return (i1 << 1) | i0;
+}
+
+// The box of the pieces [first, end), all of one segment.
+Box boxOfRun(const ThinnedLines& lines, std::size_t first, std::size_t end) {
+    Vertex low = lines.at(first);
+    Vertex high = low;
+    for (std::size_t i = first + 1; i <= end; ++i) {
+        const Vertex& at = lines.at(i);
+        low = {std::min(low.x, at.x), std::min(low.y, at.y)};
+        high = {std::max(high.x, at.x), std::max(high.y, at.y)};
+    }
+    return BoxAround(low, high);
+}
+
+}  // namespace
+
+Box BoxAround(const Vertex& a, const Vertex& b) {
+    return {below(std::min(a.x, b.x)), below(std::min(a.y, b.y)), above(std::max(a.x, b.x)),
+            above(std::max(a.y, b.y))};
+}
+
+PieceTree::PieceTree(const ThinnedLines& lines) {
+    // A leaf never reaches across two segments, which may lie far apart.
+    for (std::size_t s = 0; s < lines.segmentCount(); ++s) {
+        const std::size_t last = lines.segmentEnd(s);
+        for (std::size_t first = lines.segment(s).firstKept; first + 1 < last;
+             first += kLeafPieces) {
+            const std::size_t end = std::min(first + kLeafPieces, last - 1);
+            leafFirst_.push_back(first);
+            leafSize_.push_back(static_cast<std::uint8_t>(end - first));
+            leafBoxes_.push_back(boxOfRun(lines, first, end));
+        }
+    }
+    const std::size_t leaves = leafBoxes_.size();
+    if (leaves == 0) {
+        return;
+    }
+    Box all = leafBoxes_.front();
+    for (const Box& box : leafBoxes_) {
+        all = joined(all, box);
+    }
+    const double width = std::max(static_cast<double>(all.maxX) - all.minX, 1e-300);
+    const double height = std::max(static_cast<double>(all.maxY) - all.minY, 1e-300);
+    std::vector<std::uint32_t> keys(leaves);
+    for (std::size_t leaf = 0; leaf < leaves; ++leaf) {
+        const Box& box = leafBoxes_[leaf];
+        const double x = ((static_cast<double>(box.minX) + box.maxX) / 2 - all.minX) / width;
+        const double y = ((static_cast<double>(box.minY) + box.maxY) / 2 - all.minY) / height;
+        keys[leaf] = hilbertIndex(static_cast<std::uint32_t>(x * 65535),
+                                  static_cast<std::uint32_t>(y * 65535));
+    }
+    order_.resize(leaves);
+    std::iota(order_.begin(), order_.end(), 0u);
+    std::sort(order_.begin(), order_.end(),
+              [&keys](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+    nodes_.reserve(leaves + leaves / (kNodeChildren - 1) + 2);
+    for (const std::uint32_t leaf : order_) {
+        nodes_.push_back(leafBoxes_[leaf]);
+    }
+    levelStarts_.push_back(0);
+    for (std::size_t start = 0, count = leaves; count > 1;) {
+        const std::size_t next = nodes_.size();
+        for (std::size_t i = 0; i < count; i += kNodeChildren) {
+            Box box = nodes_[start + i];
+            for (std::size_t j = i + 1; j < std::min(i + kNodeChildren, count); ++j) {
+                box = joined(box, nodes_[start + j]);
+            }
+            nodes_.push_back(box);
+        }
+        levelStarts_.push_back(next);
+        start = next;
+        count = nodes_.size() - next;
+    }
+}
+
+}  // namespace ostrivel::validity

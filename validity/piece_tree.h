@@ -1,0 +1,88 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "thinned_lines.h"
+
+namespace ostrivel::validity {
+
+// A box in single precision, rounded outwards, so that it holds whatever the doubles inside
+// it hold and takes half the room.
+struct Box {
+    float minX = 0;
+    float minY = 0;
+    float maxX = 0;
+    float maxY = 0;
+    bool overlaps(const Box& other) const {
+        return minX <= other.maxX && other.minX <= maxX && minY <= other.maxY && other.minY <= maxY;
+    }
+};
+
+// The box around the piece a–b.
+Box BoxAround(const Vertex& a, const Vertex& b);
+
+// An index over the pieces of thinned lines: a packed R-tree (Hilbert-sorted, 16 children a
+// node) whose leaves are runs of up to kLeafPieces pieces of one segment, in the lines' order.
+// A coastline's consecutive pieces lie close together, so a run's box is tight, and only the
+// runs are stored, not the pieces: about 4 bytes a piece.
+class PieceTree {
+public:
+    static constexpr std::size_t kLeafPieces = 8;
+    static constexpr std::size_t kNodeChildren = 16;
+
+    explicit PieceTree(const ThinnedLines& lines);
+
+    std::size_t leafCount() const { return leafBoxes_.size(); }
+    const Box& leafBox(std::size_t leaf) const { return leafBoxes_[leaf]; }
+    // The pieces a leaf holds, by their first kept points: [firstPiece, endPiece).
+    std::size_t firstPiece(std::size_t leaf) const { return leafFirst_[leaf]; }
+    std::size_t endPiece(std::size_t leaf) const { return leafFirst_[leaf] + leafSize_[leaf]; }
+    // Calls `visit` with every leaf whose box overlaps `box`.
+    template <typename Visit>
+    void forEachLeafOver(const Box& box, const Visit& visit) const;
+
+private:
+    std::vector<Box> leafBoxes_;  // in the lines' order
+    std::vector<std::uint64_t> leafFirst_;
+    std::vector<std::uint8_t> leafSize_;
+    std::vector<Box> nodes_;            // the levels, the leaves' (Hilbert order) first
+    std::vector<std::uint32_t> order_;  // the leaf at each place of the first level
+    std::vector<std::size_t> levelStarts_;
+};
+
+template <typename Visit>
+void PieceTree::forEachLeafOver(const Box& box, const Visit& visit) const {
+    if (nodes_.empty()) {
+        return;
+    }
+    struct Place {
+        std::size_t level;
+        std::size_t index;  // within the level
+    };
+    // At most 15 siblings wait on each level of a tree of 2^64 leaves.
+    std::array<Place, 16 * 17> stack;
+    std::size_t waiting = 0;
+    stack[waiting++] = {levelStarts_.size() - 1, 0};
+    while (waiting > 0) {
+        const Place place = stack[--waiting];
+        if (!nodes_[levelStarts_[place.level] + place.index].overlaps(box)) {
+            continue;
+        }
+        if (place.level == 0) {
+            visit(std::size_t{order_[place.index]});
+            continue;
+        }
+        const std::size_t below = place.level - 1;
+        const std::size_t levelSize = levelStarts_[place.level] - levelStarts_[below];
+        const std::size_t first = place.index * kNodeChildren;
+        for (std::size_t child = first; child < std::min(first + kNodeChildren, levelSize);
+             ++child) {
+            stack[waiting++] = {below, child};
+        }
+    }
+}
+
+}  // namespace ostrivel::validity

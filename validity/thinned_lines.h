@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "chunked_array.h"
+#include "vertex.h"
+
+namespace ostrivel::validity {
+
+// A segment of the thinned output.
+struct Segment {
+    std::uint64_t firstKept = 0;  // where its kept points start among all
+    std::uint64_t firstLine = 0;  // the input line of its first point, for reports
+    std::uint32_t inputPoints = 0;
+    bool ring = false;
+    // The input ring's turn: 1 counterclockwise, -1 clockwise, 0 none (no area, or no ring).
+    std::int8_t orientation = 0;
+};
+
+// The points a thinning kept, segment by segment, each with its place among the segment's
+// input points (its ordinal): what the validity check looks at and the repair puts points back
+// into. A piece runs from a kept point to the next of its segment; it is simplified when it
+// leaves out input points between them. About 20 bytes a kept point.
+class ThinnedLines {
+public:
+    ThinnedLines();
+
+    // Building, in the input's order: the points before the first header are segment 0.
+    // A header: the next segment starts.
+    void startSegment();
+    // A point read, its input line, and whether the thinning kept it.
+    void point(const Vertex& at, std::uint64_t lineNumber, bool kept);
+    // The segment under way is a closed ring.
+    void markRing();
+    // The input has ended.
+    void finish();
+
+    std::size_t segmentCount() const { return segments_.size(); }
+    const Segment& segment(std::size_t s) const { return segments_[s]; }
+    std::size_t pointCount() const { return points_.size(); }
+    // One past the last kept point of segment s.
+    std::size_t segmentEnd(std::size_t s) const;
+    // The segment that kept point i belongs to.
+    std::size_t segmentOf(std::size_t i) const;
+    const Vertex& at(std::size_t i) const { return points_[i]; }
+    std::uint32_t ordinal(std::size_t i) const { return ordinals_[i]; }
+    // Whether points i and i + 1 make a piece: both of one segment.
+    bool isPiece(std::size_t i) const { return i + 1 < points_.size() && !endsSegment_[i]; }
+    // How many input points piece i leaves out.
+    std::uint32_t leftOut(std::size_t i) const { return ordinals_[i + 1] - ordinals_[i] - 1; }
+    bool simplified(std::size_t i) const { return leftOut(i) > 0; }
+    // The turn of segment s's kept points as a ring, as Segment::orientation.
+    int keptOrientation(std::size_t s) const;
+
+    // Puts input point `ordinal` of segment s back, at `at`; it joins at the next merge.
+    void putBack(std::size_t s, std::uint32_t ordinal, const Vertex& at);
+    // Merges the points put back in; returns the pieces that changed (each beside a point put
+    // back), in order.
+    std::vector<std::size_t> mergePutBack();
+
+private:
+    struct PutBack {
+        std::size_t segment;
+        std::uint32_t ordinal;
+        Vertex at;
+    };
+    void endSegment();
+
+    ChunkedArray<Vertex> points_;
+    ChunkedArray<std::uint32_t> ordinals_;
+    std::vector<bool> endsSegment_;  // the last kept point of its segment
+    std::vector<Segment> segments_;
+    std::vector<PutBack> putBack_;
+    // The segment under way.
+    std::uint32_t ordinal_ = 0;
+    Vertex first_;
+    Vertex previous_;
+    double doubleArea_ = 0;  // of the input points, seen from the first
+};
+
+}  // namespace ostrivel::validity
