@@ -27,17 +27,10 @@ public:
         }
         (*this)[size_++] = value;
     }
-    // Gives up the blocks wholly before `i`, which are read no more.
-    void releaseBefore(std::size_t i) {
-        for (std::size_t block = i >> kBlockBits; released_ < block; ++released_) {
-            blocks_[released_].reset();
-        }
-    }
 
 private:
     std::vector<std::unique_ptr<T[]>> blocks_;
     std::size_t size_ = 0;
-    std::size_t released_ = 0;
 };
 
 }  // namespace ostrivel::validity

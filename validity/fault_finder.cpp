@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <thread>
+#include <utility>
 
 #include "piece_contact.h"
 
@@ -49,55 +52,65 @@ private:
     bool simplified_ = false;
 };
 
+// The faults between the pieces of `leaf` and those of the leaves after it, and among its own.
+void faultsFrom(const ThinnedLines& lines, const PieceTree& tree, std::size_t leaf,
+                std::vector<std::pair<std::size_t, std::size_t>>& faults) {
+    const LeafPieces mine(lines, tree, leaf);
+    tree.forEachLeafOver(tree.leafBox(leaf), [&](std::size_t other) {
+        if (other < leaf) {
+            return;
+        }
+        const LeafPieces theirs(lines, tree, other);
+        if (!mine.simplified() && !theirs.simplified()) {
+            return;
+        }
+        for (std::size_t i = mine.first(); i < mine.end(); ++i) {
+            const std::size_t from = other == leaf ? i + 1 : theirs.first();
+            for (std::size_t j = from; j < theirs.end(); ++j) {
+                if (mine.box(i).overlaps(theirs.box(j)) && IsFault(lines, i, j)) {
+                    faults.emplace_back(i, j);
+                }
+            }
+        }
+    });
+}
+
 }  // namespace
 
+bool MeetWrongly(const Vertex& a0, const Vertex& a1, bool aSimplified, const Vertex& b0,
+                 const Vertex& b1, bool bSimplified) {
+    return (aSimplified || bSimplified) && ContactOf(a0, a1, b0, b1) == Contact::Elsewhere;
+}
+
 bool IsFault(const ThinnedLines& lines, std::size_t i, std::size_t j) {
-    if (!lines.simplified(i) && !lines.simplified(j)) {
-        return false;
-    }
-    return ContactOf(lines.at(i), lines.at(i + 1), lines.at(j), lines.at(j + 1)) ==
-           Contact::Elsewhere;
+    return MeetWrongly(lines.at(i), lines.at(i + 1), lines.simplified(i), lines.at(j),
+                       lines.at(j + 1), lines.simplified(j));
 }
 
 void FindFaults(const ThinnedLines& lines, const PieceTree& tree, const FaultVisitor& visit) {
-    for (std::size_t leaf = 0; leaf < tree.leafCount(); ++leaf) {
-        const LeafPieces mine(lines, tree, leaf);
-        tree.forEachLeafOver(tree.leafBox(leaf), [&](std::size_t other) {
-            if (other < leaf) {
-                return;
+    // Two threads, each on every other stretch of leaves: stretches of the input's order, so
+    // that each thread's leaves lie together and the work of a crowded coast is shared.
+    constexpr std::size_t kStretch = 1024;
+    constexpr std::size_t kThreads = 2;
+    std::array<std::vector<std::pair<std::size_t, std::size_t>>, kThreads> found;
+    const auto search = [&lines, &tree](std::size_t part,
+                                        std::vector<std::pair<std::size_t, std::size_t>>& faults) {
+        for (std::size_t start = part * kStretch; start < tree.leafCount();
+             start += kThreads * kStretch) {
+            for (std::size_t leaf = start; leaf < std::min(start + kStretch, tree.leafCount());
+                 ++leaf) {
+                faultsFrom(lines, tree, leaf, faults);
             }
-            const LeafPieces theirs(lines, tree, other);
-            if (!mine.simplified() && !theirs.simplified()) {
-                return;
-            }
-            for (std::size_t i = mine.first(); i < mine.end(); ++i) {
-                const std::size_t from = other == leaf ? i + 1 : theirs.first();
-                for (std::size_t j = from; j < theirs.end(); ++j) {
-                    if (mine.box(i).overlaps(theirs.box(j)) && IsFault(lines, i, j)) {
-                        visit(i, j);
-                    }
-                }
-            }
-        });
-    }
-}
-
-void FindFaultsOf(const ThinnedLines& lines, const PieceTree& tree,
-                  const std::vector<std::size_t>& pieces, const FaultVisitor& visit) {
-    for (const std::size_t i : pieces) {
-        const PieceBox box = pieceBox(lines, i);
-        tree.forEachLeafOver(BoxAround(lines.at(i), lines.at(i + 1)), [&](std::size_t leaf) {
-            const LeafPieces theirs(lines, tree, leaf);
-            for (std::size_t j = theirs.first(); j < theirs.end(); ++j) {
-                // A pair of two pieces asked about is found from the first of them.
-                if (j == i || (j < i && std::binary_search(pieces.begin(), pieces.end(), j)) ||
-                    !box.overlaps(theirs.box(j)) ||
-                    !IsFault(lines, std::min(i, j), std::max(i, j))) {
-                    continue;
-                }
-                visit(std::min(i, j), std::max(i, j));
-            }
-        });
+        }
+    };
+    std::thread helper([&search, &found] { search(1, found[1]); });
+    search(0, found[0]);
+    helper.join();
+    std::vector<std::pair<std::size_t, std::size_t>> faults = std::move(found[0]);
+    faults.insert(faults.end(), found[1].begin(), found[1].end());
+    std::sort(faults.begin(), faults.end());
+    for (const auto& [i, j] : faults) {
+        visit(i, j);
     }
 }
 

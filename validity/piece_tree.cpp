@@ -96,6 +96,10 @@ Box BoxAround(const Vertex& a, const Vertex& b) {
 
 PieceTree::PieceTree(const ThinnedLines& lines) {
     // A leaf never reaches across two segments, which may lie far apart.
+    const std::size_t most = lines.pointCount() / kLeafPieces + lines.segmentCount();
+    leafFirst_.reserve(most);
+    leafSize_.reserve(most);
+    leafBoxes_.reserve(most);
     for (std::size_t s = 0; s < lines.segmentCount(); ++s) {
         const std::size_t last = lines.segmentEnd(s);
         for (std::size_t first = lines.segment(s).firstKept; first + 1 < last;

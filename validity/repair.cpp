@@ -1,6 +1,8 @@
 #include "repair.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -15,10 +17,12 @@ struct ReadPoint {
     Vertex at;
 };
 
-// The points read again, segment by segment in order of their ordinals.
-class ReadPoints {
+using ReadRange = std::pair<const ReadPoint*, const ReadPoint*>;
+
+// Points of segments in order of their ordinals: what was read again, or what was put back.
+class SegmentPoints {
 public:
-    // Whether every point inside the span has been read.
+    // Whether every point inside the span is here.
     bool hold(const PieceSpan& span) const {
         const auto found = points_.find(span.segment);
         if (found == points_.end()) {
@@ -30,7 +34,7 @@ public:
     void add(std::size_t segment, std::uint32_t ordinal, const Vertex& at) {
         points_[segment].push_back({ordinal, at});
     }
-    // Puts what was added in order; a point read twice is kept once.
+    // Puts what was added in order; a point added twice is kept once.
     void settle() {
         for (auto& [segment, points] : points_) {
             std::sort(points.begin(), points.end(),
@@ -42,10 +46,26 @@ public:
                          points.end());
         }
     }
-    std::pair<const ReadPoint*, const ReadPoint*> between(const PieceSpan& span) const {
+    ReadRange between(const PieceSpan& span) const {
         const Points& points = points_.at(span.segment);
         const auto [begin, end] = inside(points, span);
         return {points.data() + (begin - points.begin()), points.data() + (end - points.begin())};
+    }
+    // All of a segment's; empty when it has none.
+    ReadRange of(std::size_t segment) const {
+        const auto found = points_.find(segment);
+        if (found == points_.end()) {
+            return {nullptr, nullptr};
+        }
+        return {found->second.data(), found->second.data() + found->second.size()};
+    }
+    template <typename Visit>
+    void forEach(const Visit& visit) const {
+        for (const auto& [segment, points] : points_) {
+            for (const ReadPoint& point : points) {
+                visit(segment, point);
+            }
+        }
     }
 
 private:
@@ -64,108 +84,302 @@ private:
     std::unordered_map<std::size_t, Points> points_;
 };
 
+// A piece as the repair sees it: one of the lines' (its first kept point), or one that a split
+// made (kMade and its place among those).
+using PieceRef = std::size_t;
+constexpr PieceRef kMade = PieceRef{1} << (std::numeric_limits<PieceRef>::digits - 1);
+
+struct MadePiece {
+    Vertex from;
+    Vertex to;
+    PieceSpan span;
+    bool split = false;
+};
+
+// The pieces made by splits, in a list sorted by their left edges, for the pieces made since
+// to be checked against: few beside the lines' own, and short.
+class MadeIndex {
+public:
+    void rebuild(const std::vector<MadePiece>& made) {
+        order_.clear();
+        widest_ = 0;
+        for (std::size_t k = 0; k < made.size(); ++k) {
+            if (!made[k].split) {
+                order_.push_back({std::min(made[k].from.x, made[k].to.x), k});
+                widest_ = std::max(widest_, std::fabs(made[k].from.x - made[k].to.x));
+            }
+        }
+        std::sort(order_.begin(), order_.end());
+    }
+    // Calls `visit` with every piece whose left edge lies within reach of [minX, maxX].
+    template <typename Visit>
+    void forEachNear(double minX, double maxX, const Visit& visit) const {
+        auto it = std::lower_bound(order_.begin(), order_.end(),
+                                   std::pair<double, std::size_t>{minX - widest_, 0});
+        for (; it != order_.end() && it->first <= maxX; ++it) {
+            visit(it->second);
+        }
+    }
+
+private:
+    std::vector<std::pair<double, std::size_t>> order_;
+    double widest_ = 0;
+};
+
 class Repairer {
 public:
+    // How many pieces either side of a fault's pieces are read with them.
+    static constexpr std::size_t kReach = 2;
+
     Repairer(ThinnedLines& lines, LeftOutPoints& input, const PieceMeasure& measure)
-        : lines_(lines), input_(input), measure_(measure) {}
+        : lines_(lines), input_(input), measure_(measure), split_(lines.pointCount()) {}
 
     RepairSummary run() {
-        std::vector<std::size_t> changed;
-        for (bool first = true;; first = false) {
+        {
             const PieceTree tree(lines_);
-            std::vector<std::size_t> toSplit;
-            const FaultVisitor choose = [this, &toSplit](std::size_t i, std::size_t j) {
-                chooseOf(i, j, toSplit);
-            };
-            if (first) {
-                FindFaults(lines_, tree, choose);
-            } else {
-                FindFaultsOf(lines_, tree, changed, choose);
+            std::vector<std::pair<PieceRef, PieceRef>> faults;
+            FindFaults(lines_, tree,
+                       [&faults](std::size_t i, std::size_t j) { faults.emplace_back(i, j); });
+            std::vector<PieceRef> fresh;
+            for (;;) {
+                std::vector<PieceRef> toSplit = choose(faults);
+                for (const PieceRef piece : piecesTurningRings()) {
+                    if (std::find(toSplit.begin(), toSplit.end(), piece) == toSplit.end()) {
+                        toSplit.push_back(piece);
+                    }
+                }
+                if (toSplit.empty()) {
+                    break;
+                }
+                ++summary_.rounds;
+                read(toSplit, faults);
+                fresh.clear();
+                for (const PieceRef piece : toSplit) {
+                    split(piece, fresh);
+                }
+                putBack_.settle();
+                faults = faultsOf(fresh, tree);
             }
-            if (toSplit.empty()) {
-                toSplit = piecesTurningRings();
-            }
-            if (toSplit.empty()) {
-                break;
-            }
-            ++summary_.rounds;
-            split(toSplit);
-            chosen_.clear();
-            changed = lines_.mergePutBack();
         }
+        putBack_.forEach([this](std::size_t segment, const ReadPoint& point) {
+            lines_.putBack(segment, point.ordinal, point.at);
+        });
+        lines_.mergePutBack();
         return summary_;
     }
 
 private:
-    PieceSpan spanOf(std::size_t piece) const {
+    static bool made(PieceRef piece) { return (piece & kMade) != 0; }
+    const MadePiece& madePiece(PieceRef piece) const { return made_[piece & ~kMade]; }
+    const Vertex& from(PieceRef piece) const {
+        return made(piece) ? madePiece(piece).from : lines_.at(piece);
+    }
+    const Vertex& to(PieceRef piece) const {
+        return made(piece) ? madePiece(piece).to : lines_.at(piece + 1);
+    }
+    PieceSpan spanOf(PieceRef piece) const {
+        if (made(piece)) {
+            return madePiece(piece).span;
+        }
         return {lines_.segmentOf(piece), lines_.ordinal(piece), lines_.ordinal(piece + 1)};
     }
+    std::uint32_t leftOut(PieceRef piece) const {
+        return made(piece) ? madePiece(piece).span.to - madePiece(piece).span.from - 1
+                           : lines_.leftOut(piece);
+    }
+    bool meetWrongly(PieceRef a, PieceRef b) const {
+        return MeetWrongly(from(a), to(a), leftOut(a) > 0, from(b), to(b), leftOut(b) > 0);
+    }
 
-    // Of a fault's two pieces, the one to split, unless one of them already is.
-    void chooseOf(std::size_t i, std::size_t j, std::vector<std::size_t>& toSplit) {
-        if (chosen_.count(i) != 0 || chosen_.count(j) != 0) {
-            return;
+    // Of each fault's two pieces, the one to split, unless one of them already is: the one
+    // whose points have been read again, if only one of them can be split without reading,
+    // else the one that left out more.
+    std::vector<PieceRef> choose(const std::vector<std::pair<PieceRef, PieceRef>>& faults) {
+        std::unordered_set<PieceRef> chosen;
+        std::vector<PieceRef> toSplit;
+        const auto ready = [this](PieceRef piece) {
+            return leftOut(piece) > 0 && read_.hold(spanOf(piece));
+        };
+        for (const auto& [a, b] : faults) {
+            if (chosen.count(a) != 0 || chosen.count(b) != 0) {
+                continue;
+            }
+            PieceRef piece = leftOut(b) > leftOut(a) ? b : a;
+            if (ready(a) != ready(b)) {
+                piece = ready(a) ? a : b;
+            }
+            chosen.insert(piece);
+            toSplit.push_back(piece);
         }
-        const std::size_t piece = lines_.leftOut(j) > lines_.leftOut(i) ? j : i;
-        chosen_.insert(piece);
-        toSplit.push_back(piece);
+        return toSplit;
+    }
+
+    // The faults that the pieces just made take part in: with the lines' pieces left as they
+    // were, and with every piece made, each pair once.
+    std::vector<std::pair<PieceRef, PieceRef>> faultsOf(const std::vector<PieceRef>& fresh,
+                                                        const PieceTree& tree) {
+        madeIndex_.rebuild(made_);
+        std::vector<std::pair<PieceRef, PieceRef>> faults;
+        for (const PieceRef piece : fresh) {
+            const Vertex& a = from(piece);
+            const Vertex& b = to(piece);
+            tree.forEachLeafOver(BoxAround(a, b), [&](std::size_t leaf) {
+                for (std::size_t j = tree.firstPiece(leaf); j < tree.endPiece(leaf); ++j) {
+                    if (!split_[j] && meetWrongly(piece, j)) {
+                        faults.emplace_back(piece, j);
+                    }
+                }
+            });
+            madeIndex_.forEachNear(std::min(a.x, b.x), std::max(a.x, b.x), [&](std::size_t k) {
+                const PieceRef other = k | kMade;
+                // Two fresh pieces: found from the later one.
+                if (other < piece && meetWrongly(piece, other)) {
+                    faults.emplace_back(piece, other);
+                }
+            });
+        }
+        return faults;
+    }
+
+    // The ring's points as they stand: those kept and those put back, in order.
+    std::vector<ReadPoint> ringPoints(std::size_t s) const {
+        std::vector<ReadPoint> points;
+        for (std::size_t i = lines_.segment(s).firstKept; i < lines_.segmentEnd(s); ++i) {
+            points.push_back({lines_.ordinal(i), lines_.at(i)});
+        }
+        const auto [begin, end] = putBack_.of(s);
+        points.insert(points.end(), begin, end);
+        std::sort(points.begin(), points.end(),
+                  [](const ReadPoint& a, const ReadPoint& b) { return a.ordinal < b.ordinal; });
+        return points;
     }
 
     // A simplified piece of each closed ring that lost its area or turns the other way now:
-    // the one that left out most.
-    std::vector<std::size_t> piecesTurningRings() const {
-        std::vector<std::size_t> pieces;
-        for (std::size_t s = 0; s < lines_.segmentCount(); ++s) {
+    // the one that left out most. Rings left as they were are looked at once.
+    std::vector<PieceRef> piecesTurningRings() {
+        std::vector<PieceRef> pieces;
+        if (!ringsLookedAt_) {
+            ringsLookedAt_ = true;
+            for (std::size_t s = 0; s < lines_.segmentCount(); ++s) {
+                const Segment& segment = lines_.segment(s);
+                if (segment.ring && segment.orientation != 0 && putBack_.of(s).first == nullptr &&
+                    lines_.keptOrientation(s) != segment.orientation) {
+                    turned_.insert(s);
+                }
+            }
+        }
+        std::unordered_set<std::size_t> rings = turned_;
+        rings.insert(touched_.begin(), touched_.end());
+        touched_.clear();
+        for (const std::size_t s : rings) {
             const Segment& segment = lines_.segment(s);
-            if (!segment.ring || segment.orientation == 0 ||
-                lines_.keptOrientation(s) == segment.orientation) {
+            if (!segment.ring || segment.orientation == 0) {
                 continue;
             }
-            std::size_t widest = segment.firstKept;
-            for (std::size_t i = segment.firstKept; i + 1 < lines_.segmentEnd(s); ++i) {
-                widest = lines_.leftOut(i) > lines_.leftOut(widest) ? i : widest;
+            const std::vector<ReadPoint> points = ringPoints(s);
+            double doubleArea = 0;
+            for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+                const Vertex& o = points[0].at;
+                const Vertex& a = points[i].at;
+                const Vertex& b = points[i + 1].at;
+                doubleArea += (a.x - o.x) * (b.y - o.y) - (b.x - o.x) * (a.y - o.y);
             }
-            if (lines_.simplified(widest)) {
-                pieces.push_back(widest);
+            if ((doubleArea > 0 ? 1 : doubleArea < 0 ? -1 : 0) == segment.orientation) {
+                turned_.erase(s);
+                continue;
+            }
+            std::size_t widest = 0;
+            for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+                if (points[i + 1].ordinal - points[i].ordinal >
+                    points[widest + 1].ordinal - points[widest].ordinal) {
+                    widest = i;
+                }
+            }
+            if (points[widest + 1].ordinal - points[widest].ordinal > 1) {
+                pieces.push_back(pieceAt(s, points[widest].ordinal));
             }
         }
         return pieces;
     }
 
-    // Reads what the pieces left out, where not read yet, then splits each.
-    void split(std::vector<std::size_t> pieces) {
-        std::sort(pieces.begin(), pieces.end());
-        std::vector<PieceSpan> unread;
-        for (const std::size_t piece : pieces) {
-            const PieceSpan span = spanOf(piece);
-            if (!read_.hold(span)) {
-                unread.push_back(span);
-            }
+    // The piece of segment s that starts at `ordinal` now.
+    PieceRef pieceAt(std::size_t s, std::uint32_t ordinal) const {
+        const auto found = madeAt_.find({s, ordinal});
+        if (found != madeAt_.end()) {
+            return found->second | kMade;
         }
-        if (!unread.empty()) {
-            ++summary_.reads;
-            input_.read(unread, [this](std::size_t segment, std::uint32_t ordinal,
-                                       const Vertex& at) { read_.add(segment, ordinal, at); });
-            read_.settle();
+        std::size_t i = lines_.segment(s).firstKept;
+        while (lines_.ordinal(i) != ordinal) {
+            ++i;
         }
-        for (const std::size_t piece : pieces) {
-            splitWithinBound(spanOf(piece), lines_.at(piece), lines_.at(piece + 1));
-        }
+        return i;
     }
 
-    // Puts back the point farthest from the piece a–b, then splits its halves while a point
-    // they leave out lies beyond the bound: the point farthest from the piece need not be the
-    // farthest from each half.
-    void splitWithinBound(const PieceSpan& whole, const Vertex& a, const Vertex& b) {
-        struct Part {
-            PieceSpan span;
-            Vertex from;
-            Vertex to;
+    // Reads what the pieces to split left out, where not read yet, and with them what the
+    // other pieces of the faults left out: the rounds to come may split those, and each
+    // reading is a pass over the whole input.
+    void read(const std::vector<PieceRef>& toSplit,
+              const std::vector<std::pair<PieceRef, PieceRef>>& faults) {
+        std::vector<PieceSpan> unread;
+        const auto want = [this, &unread](PieceRef piece) {
+            if (leftOut(piece) > 0 && !read_.hold(spanOf(piece))) {
+                unread.push_back(spanOf(piece));
+            }
         };
-        std::vector<Part> parts{{whole, a, b}};
+        for (const PieceRef piece : toSplit) {
+            want(piece);
+        }
+        if (unread.empty()) {
+            return;
+        }
+        // A shore's next pieces are what its split halves meet next.
+        const auto wantAround = [this, &want](PieceRef piece) {
+            want(piece);
+            if (made(piece)) {
+                return;
+            }
+            const std::size_t s = lines_.segmentOf(piece);
+            const std::size_t begin = lines_.segment(s).firstKept;
+            const std::size_t end = lines_.segmentEnd(s);
+            for (std::size_t j = piece > begin + kReach ? piece - kReach : begin;
+                 j < std::min(piece + kReach + 1, end - 1); ++j) {
+                if (!split_[j]) {
+                    want(j);
+                }
+            }
+        };
+        for (const auto& [a, b] : faults) {
+            wantAround(a);
+            wantAround(b);
+        }
+        std::sort(unread.begin(), unread.end(), [](const PieceSpan& a, const PieceSpan& b) {
+            return a.segment != b.segment ? a.segment < b.segment : a.from < b.from;
+        });
+        unread.erase(std::unique(unread.begin(), unread.end(),
+                                 [](const PieceSpan& a, const PieceSpan& b) {
+                                     return a.segment == b.segment && a.from == b.from;
+                                 }),
+                     unread.end());
+        ++summary_.reads;
+        input_.read(unread, [this](std::size_t segment, std::uint32_t ordinal, const Vertex& at) {
+            read_.add(segment, ordinal, at);
+        });
+        read_.settle();
+    }
+
+    // Splits the piece: puts back the point farthest from it, then splits the halves while a
+    // point they leave out lies beyond the bound, for the point farthest from the piece need
+    // not be the farthest from each half. The pieces that stay are made and told to `fresh`.
+    void split(PieceRef piece, std::vector<PieceRef>& fresh) {
+        if (made(piece)) {
+            made_[piece & ~kMade].split = true;
+        } else {
+            split_[piece] = true;
+        }
+        std::vector<MadePiece> parts{{from(piece), to(piece), spanOf(piece)}};
         for (bool mustSplit = true; !parts.empty(); mustSplit = false) {
-            std::vector<Part> next;
-            for (const Part& part : parts) {
+            std::vector<MadePiece> next;
+            for (const MadePiece& part : parts) {
                 const auto [begin, end] = read_.between(part.span);
                 const ReadPoint* farthest = nullptr;
                 double distance = -1;
@@ -177,25 +391,44 @@ private:
                     }
                 }
                 if (farthest == nullptr || (!mustSplit && distance <= measure_.bound())) {
+                    keep(part, fresh);
                     continue;
                 }
-                lines_.putBack(part.span.segment, farthest->ordinal, farthest->at);
+                putBack_.add(part.span.segment, farthest->ordinal, farthest->at);
+                touched_.insert(part.span.segment);
                 ++summary_.pointsPutBack;
-                next.push_back({{part.span.segment, part.span.from, farthest->ordinal},
-                                part.from,
-                                farthest->at});
-                next.push_back(
-                    {{part.span.segment, farthest->ordinal, part.span.to}, farthest->at, part.to});
+                const std::size_t s = part.span.segment;
+                next.push_back({part.from, farthest->at, {s, part.span.from, farthest->ordinal}});
+                next.push_back({farthest->at, part.to, {s, farthest->ordinal, part.span.to}});
             }
             parts = std::move(next);
         }
     }
 
+    void keep(const MadePiece& part, std::vector<PieceRef>& fresh) {
+        madeAt_[{part.span.segment, part.span.from}] = made_.size();
+        fresh.push_back(made_.size() | kMade);
+        made_.push_back(part);
+    }
+
+    struct PlaceHash {
+        std::size_t operator()(const std::pair<std::size_t, std::uint32_t>& place) const {
+            return std::hash<std::size_t>()(place.first * 0x9E3779B97F4A7C15ULL ^ place.second);
+        }
+    };
+
     ThinnedLines& lines_;
     LeftOutPoints& input_;
     const PieceMeasure& measure_;
-    ReadPoints read_;
-    std::unordered_set<std::size_t> chosen_;
+    std::vector<bool> split_;  // of the lines' own pieces
+    std::vector<MadePiece> made_;
+    std::unordered_map<std::pair<std::size_t, std::uint32_t>, std::size_t, PlaceHash> madeAt_;
+    MadeIndex madeIndex_;
+    SegmentPoints read_;
+    SegmentPoints putBack_;
+    bool ringsLookedAt_ = false;
+    std::unordered_set<std::size_t> turned_;
+    std::unordered_set<std::size_t> touched_;  // segments that had points put back since
     RepairSummary summary_;
 };
 

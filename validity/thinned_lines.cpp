@@ -90,7 +90,7 @@ void ThinnedLines::putBack(std::size_t s, std::uint32_t ordinal, const Vertex& a
     putBack_.push_back({s, ordinal, at});
 }
 
-std::vector<std::size_t> ThinnedLines::mergePutBack() {
+void ThinnedLines::mergePutBack() {
     std::sort(putBack_.begin(), putBack_.end(), [](const PutBack& a, const PutBack& b) {
         return a.segment != b.segment ? a.segment < b.segment : a.ordinal < b.ordinal;
     });
@@ -99,42 +99,39 @@ std::vector<std::size_t> ThinnedLines::mergePutBack() {
                                    return a.segment == b.segment && a.ordinal == b.ordinal;
                                }),
                    putBack_.end());
-    std::vector<std::size_t> changed;
     if (putBack_.empty()) {
-        return changed;
+        return;
     }
-    ChunkedArray<Vertex> points;
-    ChunkedArray<std::uint32_t> ordinals;
-    std::vector<bool> endsSegment;
-    endsSegment.reserve(points_.size() + putBack_.size());
-    auto next = putBack_.begin();
-    for (std::size_t s = 0; s < segments_.size(); ++s) {
+    // In place, from the back: a second copy of the points would double the run's memory.
+    const std::size_t oldSize = points_.size();
+    for (std::size_t k = 0; k < putBack_.size(); ++k) {
+        points_.push_back({});
+        ordinals_.push_back(0);
+        endsSegment_.push_back(false);
+    }
+    std::size_t write = points_.size();
+    auto next = putBack_.rbegin();
+    std::size_t end = oldSize;
+    for (std::size_t s = segments_.size(); s-- > 0;) {
         const std::size_t begin = segments_[s].firstKept;
-        const std::size_t end = segmentEnd(s);
-        segments_[s].firstKept = points.size();
-        for (std::size_t i = begin; i < end; ++i) {
+        for (std::size_t i = end; i-- > begin;) {
             // Points put back stand between kept ones: never before a segment's first.
-            for (; next != putBack_.end() && next->segment == s && next->ordinal < ordinals_[i];
+            for (; next != putBack_.rend() && next->segment == s && next->ordinal > ordinals_[i];
                  ++next) {
-                changed.push_back(points.size() - 1);
-                changed.push_back(points.size());
-                points.push_back(next->at);
-                ordinals.push_back(next->ordinal);
-                endsSegment.push_back(false);
+                --write;
+                points_[write] = next->at;
+                ordinals_[write] = next->ordinal;
+                endsSegment_[write] = false;
             }
-            points.push_back(points_[i]);
-            ordinals.push_back(ordinals_[i]);
-            endsSegment.push_back(endsSegment_[i]);
-            points_.releaseBefore(i);
-            ordinals_.releaseBefore(i);
+            --write;
+            points_[write] = points_[i];
+            ordinals_[write] = ordinals_[i];
+            endsSegment_[write] = endsSegment_[i];
         }
+        segments_[s].firstKept = write;
+        end = begin;
     }
     putBack_.clear();
-    points_ = std::move(points);
-    ordinals_ = std::move(ordinals);
-    endsSegment_ = std::move(endsSegment);
-    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
-    return changed;
 }
 
 }  // namespace ostrivel::validity

@@ -55,9 +55,8 @@ public:
 
     // Puts input point `ordinal` of segment s back, at `at`; it joins at the next merge.
     void putBack(std::size_t s, std::uint32_t ordinal, const Vertex& at);
-    // Merges the points put back in; returns the pieces that changed (each beside a point put
-    // back), in order.
-    std::vector<std::size_t> mergePutBack();
+    // Merges the points put back in.
+    void mergePutBack();
 
 private:
     struct PutBack {
