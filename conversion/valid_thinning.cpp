@@ -129,7 +129,7 @@ private:
 // Reads the input again from its start, once for each call.
 class InputAgain : public validity::LeftOutPoints {
 public:
-    InputAgain(FileStream& input, char separator) : input_(input), separator_(separator) {}
+    InputAgain(RewindableSource& input, char separator) : input_(input), separator_(separator) {}
 
     void read(const std::vector<validity::PieceSpan>& spans,
               const SpanReader::Take& take) override {
@@ -148,7 +148,7 @@ public:
     }
 
 private:
-    FileStream& input_;
+    RewindableSource& input_;
     char separator_;
 };
 
@@ -174,7 +174,7 @@ private:
 
 }  // namespace
 
-ValidThinning ThinToValidTolerance(TextReader& reader, FileStream& input, TextWriter& writer,
+ValidThinning ThinToValidTolerance(TextReader& reader, RewindableSource& input, TextWriter& writer,
                                    double tolerance, bool metres, char separator,
                                    const LineHook& onLine, PointSink* points, bool examine) {
     ValidThinning result;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/file_stream.h"
+#include "platform/byte_stream.h"
 #include "platform/text_stream.h"
 #include "point_sink.h"
 #include "thin_mapgen.h"
@@ -22,12 +22,12 @@ struct ValidThinning {
 // Thins `reader`'s text to within `tolerance` (metres, or the file's units) into valid geometry
 // and writes it to `writer`: first as ToleranceThinner does, then putting input points back
 // (validity::Repair) until no simplified piece meets another where it may not and every ring
-// keeps its turn. The points left out are read again from `input`, from its start, which must
-// be a file, and so is the text that is written: only the input's own point lines go out.
+// keeps its turn. The points left out are read again from `input`, `reader`'s source, from its
+// start, and so is the text that is written: only the input's own point lines go out.
 // `points`, when not null, is told of the points of the written text; `examine` looks at the
 // result once more for a report. Throws EConvertError at the first bad field, before anything
 // is written.
-ValidThinning ThinToValidTolerance(TextReader& reader, FileStream& input, TextWriter& writer,
+ValidThinning ThinToValidTolerance(TextReader& reader, RewindableSource& input, TextWriter& writer,
                                    double tolerance, bool metres, char separator,
                                    const LineHook& onLine, PointSink* points, bool examine);
 

@@ -15,6 +15,14 @@ public:
     virtual std::error_code error() const = 0;
 };
 
+// A source that can go back to its start, to be read again: a file, or memory.
+class RewindableSource : public ByteSource {
+public:
+    // False (and error() says why) for a stream that cannot, such as a pipe, or one that failed
+    // before.
+    virtual bool rewind() = 0;
+};
+
 // Where raw bytes go.
 class ByteSink {
 public:

@@ -19,7 +19,7 @@ struct FileVersion {
 
 // A file opened in binary mode: the text-mode rules are TextReader's and TextWriter's.
 // Standard input and output are wrapped as well; they are flushed but not closed.
-class FileStream : public ByteSource, public ByteSink {
+class FileStream : public RewindableSource, public ByteSink {
 public:
     enum class Direction { Read, Write };
 
@@ -33,9 +33,7 @@ public:
     bool close() override;
     std::error_code error() const override { return error_; }
 
-    // Goes back to the start, to read the file again; false (and error() says why) for a
-    // stream that cannot, such as a pipe, or one that failed before.
-    bool rewind();
+    bool rewind() override;
 
     // The size and last change of the regular file the stream is open on, as they are now;
     // none for pipes, devices and closed streams.

@@ -1,6 +1,7 @@
 # Debian packages the project uses, by purpose. Sourced by the scripts.
 # shellcheck disable=SC2034
-BUILD_PACKAGES="g++ binutils make cmake pkg-config libgtest-dev libbenchmark-dev locales"
+# GEOS judges the geometry in the tests.
+BUILD_PACKAGES="g++ binutils make cmake pkg-config libgtest-dev libbenchmark-dev libgeos-dev locales"
 # The window's error texts are Japanese: a CJK font draws them (3.5 MB).
 GUI_PACKAGES="qt6-base-dev libgl-dev fonts-dejavu-core fonts-ipafont-gothic"
 # The Windows build (mingw-w64, GoogleTest's sources) and Wine to run it; zip packs the download.

@@ -12,7 +12,7 @@ namespace ostrivel {
 
 // Bytes in memory, handed out in pieces of at most `pieceSize` (to mimic short reads). The
 // bytes are not copied: they must outlive the source.
-class MemorySource : public ByteSource {
+class MemorySource : public RewindableSource {
 public:
     explicit MemorySource(std::string_view bytes,
                           std::size_t pieceSize = static_cast<std::size_t>(-1))
@@ -20,6 +20,10 @@ public:
     MemorySource(std::string&& bytes, std::size_t pieceSize = 0) = delete;
     std::size_t read(char* buffer, std::size_t size) override;
     std::error_code error() const override { return {}; }
+    bool rewind() override {
+        pos_ = 0;
+        return true;
+    }
 
 private:
     std::string_view bytes_;
