@@ -94,6 +94,8 @@ bool applyOption(CliOptions& options, ArgumentList& list, const std::string& nam
         options.action = CliOptions::Action::Survey;
     } else if (name == "--json") {
         options.json = true;
+    } else if (name == "--check") {
+        options.check = true;
     } else if (name == "-o" || name == "--output") {
         options.output = list.valueOf(name, glued);
         if (options.output.empty()) {
@@ -129,6 +131,9 @@ void checkCombinations(const CliOptions& options) {
     if (options.tolerance && (options.ratioGiven || options.maxDeviation)) {
         throw UsageError(std::string(options.ratioGiven ? "-r" : "--max-deviation") +
                          " and --tolerance cannot be used together");
+    }
+    if (options.check && options.action == CliOptions::Action::Survey) {
+        throw UsageError("--check looks at what a conversion writes: it takes no --survey");
     }
     if (options.json && options.action != CliOptions::Action::Survey) {
         throw UsageError("--json goes with --survey only");
@@ -168,7 +173,7 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments) {
 std::string UsageText() {
     return std::string("Usage: ") + kProgramName +
            " [-r N | --max-deviation D | --tolerance D] [--to FORMAT]\n"
-           "                    [-o FILE] [--preview FILE.svg] [-q] INPUT\n" +
+           "                    [-o FILE] [--preview FILE.svg] [--check] [-q] INPUT\n" +
            "       " + kProgramName + " --survey [--json] INPUT\n" +
            "Thin a coastline in Mapgen text format: of every segment keep the first and the\n"
            "last point and every N-th point between, the numbers copied unchanged.\n"
@@ -193,6 +198,9 @@ std::string UsageText() {
            "                   '-' writes to standard output\n"
            "      --preview P  also draw P, an SVG picture of the input in grey and the\n"
            "                   thinned coastline over it in red\n"
+           "      --check      after the summary, warn of closed rings left with fewer than 4\n"
+           "                   points or crossing themselves, and of segments that meet where\n"
+           "                   the input's do not (--tolerance leaves none of them)\n"
            "  -q, --quiet      no summary at the end\n"
            "  -h, --help       show this text and exit\n"
            "      --version    show the version and exit\n"

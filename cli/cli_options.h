@@ -37,6 +37,7 @@ struct CliOptions {
     std::string output;   // empty: coastline.dat beside the input
     std::string preview;  // the SVG picture to draw as well; empty for none
     bool quiet = false;
+    bool check = false;  // report what the thinning did to the geometry
 };
 
 // Parses the arguments after the program name; throws UsageError.

@@ -8,6 +8,7 @@
 #include "conversion/grouped_number.h"
 #include "conversion/measure/tolerance_thinner.h"
 #include "conversion/output_path.h"
+#include "geometry_lines.h"
 #include "input_warnings.h"
 #include "messages.h"
 #include "platform/convert_error.h"
@@ -30,6 +31,7 @@ ConversionRequest RequestFor(const CliOptions& options) {
     request.decimalSeparator = LocaleDecimalSeparator();
     // Windows takes '/' as well as '\'; the folder rule takes the system's own.
     request.inputPath = WithNativeSeparators(options.input);
+    request.checkGeometry = options.check;
     request.outputPath = WithNativeSeparators(options.output);
     // Named by --to, else by the output's extension.
     request.format = options.format.value_or(
@@ -91,6 +93,11 @@ int reportOutcome(const CliOptions& options, const ConversionResult& result,
     }
     if (!options.quiet && !printSummary(result, choice)) {
         return kExitFailed;
+    }
+    if (result.geometry) {
+        for (const std::string& line : GeometryLines(*result.geometry)) {
+            PrintError(line);
+        }
     }
     return kExitConverted;
 }

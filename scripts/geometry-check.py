@@ -7,7 +7,8 @@ usage: geometry-check.py INPUT.dat OUTPUT      print the counts for OUTPUT (Mapg
                                                the rest as LineStrings, each with its segment
 
 A closed ring is a segment after a header of at least 4 points whose first and last point lines
-are the same text. Printed: points kept; rings left with fewer than 4 points; rings made invalid
+are the same text. Printed: points kept; rings left with fewer than 4 points (a point repeated
+next to itself counted once); rings made invalid
 (valid in the input, not in the output); pairs of segments that intersect in the output but not
 in the input, as crossing / overlapping / touching.
 """
@@ -144,7 +145,9 @@ def main(arguments):
     for points, source, ring in zip(outputs, inputs, rings):
         if not ring:
             continue
-        if len(points) < 4:
+        # A point written twice in a row adds nothing to a ring (GEOS passes over it too).
+        distinct = [p for k, p in enumerate(points) if k == 0 or p != points[k - 1]]
+        if len(distinct) < 4:
             collapsed += 1
         elif Polygon(source).is_valid and not Polygon(points).is_valid:
             invalid += 1

@@ -362,7 +362,8 @@ TEST(CliEndToEnd, ThinsTheSamplesWithinTheTolerance) {
     }
 }
 
-// Everything around a conversion holds for one to a distance.
+// Everything around a conversion holds for one to a distance, and --check tells what a run did
+// to the geometry.
 TEST(CliEndToEnd, ThinsToADistanceAsItConverts) {
     struct Case {
         std::string command;
@@ -374,6 +375,8 @@ TEST(CliEndToEnd, ThinsToADistanceAsItConverts) {
         {"cli --tolerance 100m east.dat", 0,
          "kept 2 of 2 points in 1 segments within 100 m, wrote coastline.dat", false},
         {"cat east.dat | cli --tolerance 100 -o coastline.dat -", 0, "", false},
+        {"cat ring.dat | cli --tolerance 100km --check -o coastline.dat -", 0,
+         "check: no closed ring collapsed or crossing itself, no segments meeting anew", false},
         {"cli --tolerance 1 planar.dat", 0, "within 1, wrote coastline.dat", false},
         {"cat planar.dat | cli --tolerance 1 -o coastline.dat -", 0, "within 1, wrote", false},
         {"cli --tolerance 1m planar.dat", 1,
@@ -387,12 +390,19 @@ TEST(CliEndToEnd, ThinsToADistanceAsItConverts) {
         {"cli --max-deviation 1km --tolerance 100m east.dat", 2,
          "--max-deviation and --tolerance cannot be used together", true},
         {"cli --tolerance 100m --preview p.svg east.dat", 0, "", false},
+        {"cli -r 3 --check ring.dat", 0,
+         "warning: 1 closed ring is left with fewer than 4 points, the first in the segment at "
+         "line 2",
+         false},
+        {"cli -q --max-deviation 1000km --check ring.dat", 0, "warning: 1 closed ring", false},
+        {"cli --survey --check east.dat", 2, "--check looks at what a conversion writes", true},
     };
     for (const Case& c : cases) {
         TempDir dir;
         WriteFile(dir.file("east.dat"), kEast);
         WriteFile(dir.file("planar.dat"), "# -b\n0\t0\n500\t1\n1000\t0\n");
         WriteFile(dir.file("bad.dat"), "# -b\n1\t2\n3\tx\n");
+        WriteFile(dir.file("ring.dat"), "# -b\n0\t0\n1\t0.001\n2\t0\n1\t-0.001\n0\t0\n");
         WriteFile(dir.file("coastline.dat"), kOldOutput);
         const Outcome outcome = runIn(dir, withCli(c.command));
         EXPECT_EQ(outcome.status, c.status) << c.command << "\n" << outcome.err;

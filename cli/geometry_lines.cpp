@@ -1,0 +1,45 @@
+#include "geometry_lines.h"
+
+#include <cstdint>
+
+#include "conversion/grouped_number.h"
+
+namespace ostrivel::cli {
+namespace {
+
+std::string warning(std::uint64_t count, const char* one, const char* many,
+                    std::uint64_t firstLine) {
+    std::string line = "warning: ";
+    line += GroupedThousands(count);
+    line += count == 1 ? one : many;
+    line += ", the first in the segment at line ";
+    line += GroupedThousands(firstLine);
+    return line;
+}
+
+}  // namespace
+
+std::vector<std::string> GeometryLines(const validity::GeometryReport& report) {
+    std::vector<std::string> lines;
+    if (report.ringsCollapsed > 0) {
+        lines.push_back(
+            warning(report.ringsCollapsed, " closed ring is left with fewer than 4 points",
+                    " closed rings are left with fewer than 4 points", report.firstCollapsedLine));
+    }
+    if (report.ringsCrossingThemselves > 0) {
+        lines.push_back(warning(report.ringsCrossingThemselves, " closed ring crosses itself",
+                                " closed rings cross themselves", report.firstCrossingLine));
+    }
+    if (report.segmentPairsMeeting > 0) {
+        lines.push_back(
+            warning(report.segmentPairsMeeting, " pair of segments meets where the input's do not",
+                    " pairs of segments meet where the input's do not", report.firstMeetingLine));
+    }
+    if (lines.empty()) {
+        lines.emplace_back(
+            "check: no closed ring collapsed or crossing itself, no segments meeting anew");
+    }
+    return lines;
+}
+
+}  // namespace ostrivel::cli
