@@ -8,7 +8,16 @@
 namespace ostrivel::validity {
 namespace {
 
+// Beyond a float's range a coordinate still has a box: one that reaches to infinity.
+constexpr double kFloatLargest = std::numeric_limits<float>::max();
+
 float below(double value) {
+    if (!(value < kFloatLargest)) {
+        return std::numeric_limits<float>::max();
+    }
+    if (value < -kFloatLargest) {
+        return -std::numeric_limits<float>::infinity();
+    }
     const auto rounded = static_cast<float>(value);
     return static_cast<double>(rounded) <= value
                ? rounded
@@ -16,6 +25,12 @@ float below(double value) {
 }
 
 float above(double value) {
+    if (!(value > -kFloatLargest)) {
+        return std::numeric_limits<float>::lowest();
+    }
+    if (value > kFloatLargest) {
+        return std::numeric_limits<float>::infinity();
+    }
     const auto rounded = static_cast<float>(value);
     return static_cast<double>(rounded) >= value
                ? rounded
@@ -87,6 +102,12 @@ Box boxOfRun(const ThinnedLines& lines, std::size_t first, std::size_t end) {
     return BoxAround(low, high);
 }
 
+// A place from 0 to 1 on the Hilbert grid's 65,536; an infinite extent leaves none, and takes
+// the first.
+std::uint32_t gridPlace(double place) {
+    return place >= 0 && place <= 1 ? static_cast<std::uint32_t>(place * 65535) : 0;
+}
+
 }  // namespace
 
 Box BoxAround(const Vertex& a, const Vertex& b) {
@@ -125,8 +146,7 @@ PieceTree::PieceTree(const ThinnedLines& lines) {
         const Box& box = leafBoxes_[leaf];
         const double x = ((static_cast<double>(box.minX) + box.maxX) / 2 - all.minX) / width;
         const double y = ((static_cast<double>(box.minY) + box.maxY) / 2 - all.minY) / height;
-        keys[leaf] = hilbertIndex(static_cast<std::uint32_t>(x * 65535),
-                                  static_cast<std::uint32_t>(y * 65535));
+        keys[leaf] = hilbertIndex(gridPlace(x), gridPlace(y));
     }
     order_.resize(leaves);
     std::iota(order_.begin(), order_.end(), 0u);

@@ -11,11 +11,15 @@
 #include <vector>
 
 #include "conversion/measure/coordinate_value.h"
+#include "conversion/closed_ring.h"
 #include "conversion/measure/tolerance_thinner.h"
 #include "conversion/thin_mapgen.h"
+#include "conversion/valid_thinning.h"
 #include "memory_stream.h"
 #include "platform/convert_error.h"
 #include "platform/float_text.h"
+#include "validity/geometry_report.h"
+#include "validity/thinned_lines.h"
 
 namespace {
 
@@ -153,22 +157,11 @@ measure::Coordinates coordinatesOf(const PointRecord::Point& point, char separat
             *measure::CoordinateValue(point.line.substr(point.tab + 1), separator, false)};
 }
 
-// Thinning to a distance, in the file's units: every segment keeps its ends, the output is its
-// points kept in order, and every point left out lies within the distance of the piece between
-// its kept neighbours, by the measure.
-void checkTolerance(std::string_view raw, char separator, double tolerance) {
-    MemorySource source(raw);
-    TextReader reader(source);
-    MemorySink sink;
-    TextWriter writer(sink, 64);
-    PointRecord record;
-    measure::ToleranceThinner thinner(&writer, tolerance, false, separator, &record);
-    try {
-        ThinMapgen(reader, nullptr, 2, nullptr, separator, scan::BestInstructionSet(), &thinner);
-    } catch (const EConvertError&) {
-        return;  // a bad number, or a value beyond a double: no bound to hold
-    }
-    writer.close();
+// What a thinning to a distance told of its points must show: every segment keeps its ends,
+// the output is its points kept in order, and every point left out lies within the distance of
+// the piece between its kept neighbours, by the measure.
+void checkBound(const PointRecord& record, const MemorySink& sink, char separator,
+                double tolerance) {
     std::string expected;
     for (std::size_t s = 0; s < record.segments.size(); ++s) {
         const auto& points = record.segments[s];
@@ -194,6 +187,67 @@ void checkTolerance(std::string_view raw, char separator, double tolerance) {
         }
     }
     check(sink.bytes() == expected, "the output is the points kept, in order");
+}
+
+// Thinning to a distance, in the file's units, as the thinner alone does it.
+void checkTolerance(std::string_view raw, char separator, double tolerance) {
+    MemorySource source(raw);
+    TextReader reader(source);
+    MemorySink sink;
+    TextWriter writer(sink, 64);
+    PointRecord record;
+    measure::ToleranceThinner thinner(&writer, tolerance, false, separator, &record);
+    try {
+        ThinMapgen(reader, nullptr, 2, nullptr, separator, scan::BestInstructionSet(), &thinner);
+    } catch (const EConvertError&) {
+        return;  // a bad number, or a value beyond a double: no bound to hold
+    }
+    writer.close();
+    checkBound(record, sink, separator, tolerance);
+}
+
+// And as a run does it, into valid geometry: the bound holds all the same, no simplified piece
+// meets another where it may not, and no closed ring collapses or turns.
+void checkValidTolerance(std::string_view raw, char separator, double tolerance) {
+    MemorySource source(raw);
+    TextReader reader(source);
+    MemorySink sink;
+    TextWriter writer(sink, 64);
+    PointRecord record;
+    try {
+        ThinToValidTolerance(reader, source, writer, tolerance, false, separator, nullptr,
+                             &record, false);
+    } catch (const EConvertError&) {
+        return;
+    }
+    writer.close();
+    checkBound(record, sink, separator, tolerance);
+    validity::ThinnedLines lines;
+    for (std::size_t s = 0; s < record.segments.size(); ++s) {
+        const auto& points = record.segments[s];
+        if (s > 0) {
+            lines.startSegment();
+        }
+        for (const PointRecord::Point& point : points) {
+            const measure::Coordinates at = coordinatesOf(point, separator);
+            lines.point({at.x, at.y}, 0, point.kept);
+        }
+        if (!points.empty() &&
+            IsClosedRing(s > 0, points.size(), points.front().line, points.back().line)) {
+            lines.markRing();
+        }
+    }
+    lines.finish();
+    const validity::GeometryReport report = validity::Examine(lines);
+    check(report.segmentPairsMeeting == 0 && report.ringsCrossingThemselves == 0,
+          "no new intersection");
+    check(report.ringsCollapsed == 0, "no ring collapsed");
+    for (std::size_t s = 0; s < lines.segmentCount(); ++s) {
+        const validity::Segment& segment = lines.segment(s);
+        check(!segment.ring || segment.orientation == 0 ||
+                  lines.keptOrientation(s) == segment.orientation,
+              "every ring turns as it did");
+    }
 }
 
 }  // namespace
@@ -228,6 +282,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     checkTolerance(raw, separator, static_cast<double>(data[1] % 8) * 0.5);
+    checkValidTolerance(raw, separator, static_cast<double>(data[1] % 8) * 0.5);
 
     const std::string text = textMode(raw);
     checkOutputLines(first, text, separator);
