@@ -59,12 +59,23 @@ void setInput(CliOptions& options, const std::string& input) {
     options.input = input;
 }
 
+const CliOption* optionNamed(const std::string& name) {
+    for (const CliOption& option : CliOptionTable()) {
+        if (name == option.name || (!option.shortName.empty() && name == option.shortName)) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
 // Applies one option; false when `name` is none of ours.
 bool applyOption(CliOptions& options, ArgumentList& list, const std::string& name,
                  const std::optional<std::string>& glued) {
-    const bool takesValue = name == "-r" || name == "--ratio" || name == "-o" ||
-                            name == "--output" || name == "--preview" || name == "--max-deviation";
-    if (!takesValue && glued) {
+    const CliOption* option = optionNamed(name);
+    if (option == nullptr) {
+        return false;
+    }
+    if (!option->takesValue && glued) {
         throw UsageError("option " + name + " takes no value");
     }
     if (name == "-r" || name == "--ratio") {
@@ -148,6 +159,16 @@ void checkCombinations(const CliOptions& options) {
 }
 
 }  // namespace
+
+const std::vector<CliOption>& CliOptionTable() {
+    static const std::vector<CliOption> table = {
+        {"--ratio", "-r", true},  {"--max-deviation", "", true}, {"--tolerance", "", true},
+        {"--survey", "", false},  {"--json", "", false},         {"--to", "", true},
+        {"--output", "-o", true}, {"--preview", "", true},       {"--check", "", false},
+        {"--quiet", "-q", false}, {"--help", "-h", false},       {"--version", "", false},
+    };
+    return table;
+}
 
 CliOptions ParseCliOptions(const std::vector<std::string>& arguments) {
     CliOptions options;

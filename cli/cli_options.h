@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "conversion/format/output_format.h"
@@ -39,6 +40,16 @@ struct CliOptions {
     bool quiet = false;
     bool check = false;  // report what the thinning did to the geometry
 };
+
+// An option of the command line: its long name, its short one (empty for none), and whether it
+// takes a value. One table for the parser, and for the tests that hold the usage text and the
+// manual page to it.
+struct CliOption {
+    std::string_view name;
+    std::string_view shortName;
+    bool takesValue;
+};
+const std::vector<CliOption>& CliOptionTable();
 
 // Parses the arguments after the program name; throws UsageError.
 CliOptions ParseCliOptions(const std::vector<std::string>& arguments);

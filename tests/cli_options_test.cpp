@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ostrivel::cli {
@@ -36,6 +40,68 @@ TEST(ParseCliOptions, AcceptsEveryFormOfTheOptions) {
         EXPECT_EQ(options.input, c.input);
         EXPECT_EQ(options.output, c.output);
         EXPECT_EQ(options.quiet, c.quiet);
+    }
+}
+
+// What a parse gave, as text to compare.
+std::string summaryOf(const CliOptions& o) {
+    std::string text = std::to_string(static_cast<int>(o.action)) + " " + std::to_string(o.ratio);
+    text += o.maxDeviation ? " d" + std::to_string(o.maxDeviation->value) : "";
+    text += o.tolerance ? " t" + std::to_string(o.tolerance->value) : "";
+    text += o.format ? " f" + std::to_string(static_cast<int>(*o.format)) : "";
+    text += " " + o.input + " " + o.output + " " + o.preview;
+    text += std::string(" ") + (o.json ? "j" : "") + (o.quiet ? "q" : "") + (o.check ? "c" : "");
+    return text;
+}
+
+// Every option of the table, in every spelling it has: a value given as the next argument or
+// after '=' (a short one glued on) gives the same, and the usage text and the manual page name
+// each option.
+TEST(ParseCliOptions, TakesEveryOptionOfTheTableInEverySpelling) {
+    const std::map<std::string_view, std::string> sampleValues = {
+        {"--ratio", "3"},    {"--max-deviation", "1km"}, {"--tolerance", "100m"},
+        {"--to", "geojson"}, {"--output", "out.dat"},    {"--preview", "p.svg"},
+    };
+    std::ifstream manual(OSTRIVEL_MANUAL_PAGE);
+    const std::string manualText((std::istreambuf_iterator<char>(manual)),
+                                 std::istreambuf_iterator<char>());
+    const auto roff = [](std::string_view name) {
+        std::string escaped;
+        for (const char c : name) {
+            escaped += c == '-' ? "\\-" : std::string(1, c);
+        }
+        return escaped;
+    };
+    for (const CliOption& option : CliOptionTable()) {
+        SCOPED_TRACE(std::string(option.name));
+        EXPECT_NE(UsageText().find(option.name), std::string::npos);
+        EXPECT_NE(manualText.find(roff(option.name)), std::string::npos);
+        // What each needs beside it: --json goes with --survey; help and version take no input.
+        Args input{"e.dat"};
+        if (option.name == "--help" || option.name == "--version") {
+            input.clear();
+        } else if (option.name == "--json") {
+            input.emplace_back("--survey");
+        }
+        const auto parse = [&input](Args args) {
+            args.insert(args.end(), input.begin(), input.end());
+            return summaryOf(ParseCliOptions(args));
+        };
+        if (!option.takesValue) {
+            const std::string plain = parse({std::string(option.name)});
+            if (!option.shortName.empty()) {
+                EXPECT_EQ(parse({std::string(option.shortName)}), plain);
+            }
+            continue;
+        }
+        ASSERT_EQ(sampleValues.count(option.name), 1u) << "no sample value";
+        const std::string value = sampleValues.at(option.name);
+        const std::string apart = parse({std::string(option.name), value});
+        EXPECT_EQ(parse({std::string(option.name) + "=" + value}), apart);
+        if (!option.shortName.empty()) {
+            EXPECT_EQ(parse({std::string(option.shortName), value}), apart);
+            EXPECT_EQ(parse({std::string(option.shortName) + value}), apart);
+        }
     }
 }
 
