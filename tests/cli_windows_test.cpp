@@ -360,7 +360,7 @@ TEST(CliOnWindows, ThinsToADistance) {
     writeAnsi(inDir(dir, "east.dat"), ReadFile(kExamples + "/cape-cod-full.dat"));
     const Outcome file = runCli(dir, {"--tolerance", "100m", "east.dat"});
     EXPECT_EQ(file.status, 0u) << file.err;
-    EXPECT_NE(file.err.find("kept 3,311 of 15,298 points in 160 segments within 100 m"),
+    EXPECT_NE(file.err.find("kept 3,316 of 15,298 points in 160 segments within 100 m"),
               std::string::npos)
         << file.err;
     const Outcome piped =

@@ -12,7 +12,7 @@ namespace ostrivel::validity {
 template <typename T>
 class ChunkedArray {
 public:
-    static constexpr std::size_t kBlockBits = 16;
+    static constexpr std::size_t kBlockBits = 12;
     static constexpr std::size_t kBlockSize = std::size_t{1} << kBlockBits;
 
     std::size_t size() const { return size_; }

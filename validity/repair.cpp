@@ -34,6 +34,11 @@ public:
     void add(std::size_t segment, std::uint32_t ordinal, const Vertex& at) {
         points_[segment].push_back({ordinal, at});
     }
+    // Room for as many more of segment s's points, so that no growth doubles what they take.
+    void expect(std::size_t segment, std::size_t more) {
+        Points& points = points_[segment];
+        points.reserve(points.size() + more);
+    }
     // Puts what was added in order; a point added twice is kept once.
     void settle() {
         for (auto& [segment, points] : points_) {
@@ -130,6 +135,9 @@ class Repairer {
 public:
     // How many pieces either side of a fault's pieces are read with them.
     static constexpr std::size_t kReach = 2;
+    // And only those that left out no more than this many points: a long one is read when it
+    // is to be split, not on the chance.
+    static constexpr std::uint32_t kReachPoints = 64;
 
     Repairer(ThinnedLines& lines, LeftOutPoints& input, const PieceMeasure& measure)
         : lines_(lines), input_(input), measure_(measure), split_(lines.pointCount()) {}
@@ -268,8 +276,11 @@ private:
                 }
             }
         }
-        std::unordered_set<std::size_t> rings = turned_;
-        rings.insert(touched_.begin(), touched_.end());
+        // In the input's order, so that every platform puts back the same points.
+        std::vector<std::size_t> rings(turned_.begin(), turned_.end());
+        rings.insert(rings.end(), touched_.begin(), touched_.end());
+        std::sort(rings.begin(), rings.end());
+        rings.erase(std::unique(rings.begin(), rings.end()), rings.end());
         touched_.clear();
         for (const std::size_t s : rings) {
             const Segment& segment = lines_.segment(s);
@@ -343,7 +354,7 @@ private:
             const std::size_t end = lines_.segmentEnd(s);
             for (std::size_t j = piece > begin + kReach ? piece - kReach : begin;
                  j < std::min(piece + kReach + 1, end - 1); ++j) {
-                if (!split_[j]) {
+                if (!split_[j] && lines_.leftOut(j) <= kReachPoints) {
                     want(j);
                 }
             }
@@ -361,6 +372,14 @@ private:
                                  }),
                      unread.end());
         ++summary_.reads;
+        for (std::size_t i = 0; i < unread.size();) {
+            std::size_t more = 0;
+            const std::size_t segment = unread[i].segment;
+            for (; i < unread.size() && unread[i].segment == segment; ++i) {
+                more += unread[i].to - unread[i].from - 1;
+            }
+            read_.expect(segment, more);
+        }
         input_.read(unread, [this](std::size_t segment, std::uint32_t ordinal, const Vertex& at) {
             read_.add(segment, ordinal, at);
         });
