@@ -1,11 +1,16 @@
 #!/bin/bash
-# Compares ostrivel-cli --tolerance with GMT's Douglas-Peucker simplifier (gmt simplify -T, -fg
-# for geographic data) on the world's shoreline (made on demand) at 100 m and 1 km: points kept,
-# time and peak memory side by side; then checks Ostrivel's bound by the survey's measure at
-# 10 m, 100 m, 1 km and 10 km and prints the largest deviation beside each distance.
-# Targets: no more points than gmt simplify plus 4 for each segment it leaves out, at least 20 x
-# faster, at most 8 MB; and --tolerance at most 2 x the time of -r 3.
-# usage: [OSTRIVEL_BENCH_CPUS=0,6] bench/compare-simplify.sh [INPUT]   (build first: scripts/build.sh)
+# Thinning to a distance beside GMT's and mapshaper's Douglas-Peucker on the world's shoreline
+# (made on demand), at 100 m, 1 km and 10 km: for each, side by side, the points kept, what GEOS
+# finds of the geometry (rings left with fewer than 4 points, rings made invalid, new
+# intersecting pairs of segments; scripts/geometry-check.py), time and peak memory, and
+# Ostrivel's largest deviation beside the distance. Then --tolerance 100m against -r 3 and, when
+# OSTRIVEL_BASELINE_CLI names another build, against that one, in alternating runs.
+# mapshaper (npm's, installed on demand into the work folder) thins a GeoJSON of the unthinned
+# input with -simplify dp interval=D keep-shapes, closed rings as Polygons.
+# Targets: Ostrivel's row 0 / 0 / 0 at every distance, no more points than mapshaper, at most a
+# tenth of its time and an eighth of its memory.
+# usage: [OSTRIVEL_BENCH_CPUS=0,6] [OSTRIVEL_BASELINE_CLI=...] bench/compare-simplify.sh [INPUT]
+#        (build first: scripts/build.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cli=${OSTRIVEL_CLI:-$PWD/build/cli/ostrivel-cli}
@@ -14,75 +19,90 @@ world=${1:-$work/world-full.dat}
 [ -x "$cli" ] || { echo "build first: scripts/build.sh" >&2; exit 1; }
 # shellcheck source=bench/pinned.sh
 . bench/pinned.sh
-scripts/install-deps.sh time gmt
+scripts/install-deps.sh time gmt python3-shapely
+# Debian's npm, where no Node.js is installed already (one of its own conflicts with Debian's).
+command -v npm >/dev/null 2>&1 || scripts/install-deps.sh npm
 [ -s "$world" ] || bench/make-world.sh "$world" >/dev/null
+mapshaper=$work/mapshaper/node_modules/.bin/mapshaper
+if [ ! -x "$mapshaper" ]; then
+  mkdir -p "$work/mapshaper"
+  (cd "$work/mapshaper" && npm install --no-audit --no-fund --silent mapshaper@0.7 >/dev/null)
+fi
+judge=scripts/geometry-check.py
 gmt_input=$work/compare-gmt-input.txt
 # GMT takes '>' for a segment header; "# -b" is a comment to it.
 sed 's/^# -b$/>/' "$world" > "$gmt_input"
+geojson_input=$work/compare-input.geojson
+"$judge" --geojson "$world" "$geojson_input"
 
 seconds() { awk -v ns="$1" 'BEGIN { printf "%.2f", ns / 1e9 }'; }
 now() { date +%s%N; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+megabytes() { echo $(($(cat "$1") / 1024)); }
 
-# Ostrivel's time at one tolerance ($1): the median of 5 runs, so that one slow run of a noisy
-# machine, or the first one after GMT's long run, does not stand for it; its peak memory is that
-# of the last run.
+# One timed run of a command, its peak memory to $work/peak.txt; prints nanoseconds.
+timed() {
+  local a
+  a=$(now)
+  pinned /usr/bin/time -f "%M" -o "$work/peak.txt" "$@" > /dev/null 2> "$work/stderr.txt"
+  echo $(($(now) - a))
+}
+
+# Ostrivel's time at one tolerance ($1): the median of 3 runs.
 our_time() {
   : > "$work/our-times.txt"
-  for _ in 1 2 3 4 5; do
-    a=$(now)
-    pinned /usr/bin/time -f "%M" -o "$work/our-time.txt" "$cli" -q --tolerance "$1" -o "$work/our-out.dat" "$world"
-    echo $(($(now) - a)) >> "$work/our-times.txt"
+  for _ in 1 2 3; do
+    timed "$cli" -q --tolerance "$1" -o "$work/our-out.dat" "$world" >> "$work/our-times.txt"
   done
   median < "$work/our-times.txt"
 }
 
-# Points and segments with points in Mapgen text ($1) or GMT text ($2 = gmt).
-count_points() {
-  if [ "${2:-}" = gmt ]; then
-    awk '/^>/ { open = 1; next } /^#/ { next } { points++; if (open) segments++; open = 0 } END { print points + 0, segments + 0 }' "$1"
-  else
-    tr -d '\r' < "$1" | awk '/^# -b$/ { open = 1; next } { points++; if (open) segments++; open = 0 } END { print points + 0, segments + 0 }'
-  fi
-}
+# Points in GMT text.
+gmt_points() { awk '/^>/ || /^#/ { next } { points++ } END { print points + 0 }' "$1"; }
 
 processors_line
-echo "input: $world ($(($(stat -c %s "$world") / 1000000)) MB), $(count_points "$world" | cut -d' ' -f2) segments with points"
-cat "$world" "$gmt_input" >/dev/null
-for tolerance in 100m 1km; do
+echo "input: $world ($(($(stat -c %s "$world") / 1000000)) MB)"
+cat "$world" "$gmt_input" "$geojson_input" >/dev/null
+checker=$PWD/build/tests/measure_thinned
+for tolerance in 100m 1km 10km; do
+  metres=${tolerance/km/000}
+  metres=${metres/m/}
   gmt_tolerance=${tolerance/km/k}
   gmt_tolerance=${gmt_tolerance/m/e}
-  a=$(now)
-  pinned /usr/bin/time -f "%M" -o "$work/gmt-time.txt" gmt simplify "$gmt_input" -T"$gmt_tolerance" -fg > "$work/gmt-out.txt"
-  b=$(now)
-  ours=$(our_time "$tolerance")
-  read -r gmt_points gmt_segments < <(count_points "$work/gmt-out.txt" gmt)
-  read -r our_points our_segments < <(count_points "$work/our-out.dat")
-  allowed=$((gmt_points + 4 * (our_segments - gmt_segments)))
-  echo "$tolerance: gmt simplify $gmt_points points in $gmt_segments segments, $(seconds $((b - a))) s, $(($(cat "$work/gmt-time.txt") / 1024)) MB;" \
-       "ostrivel-cli $our_points points in $our_segments segments, $(seconds "$ours") s (median of 5), $(($(cat "$work/our-time.txt") / 1024)) MB;" \
-       "allowed $allowed points; $(awk -v g=$((b - a)) -v o="$ours" 'BEGIN { printf "%.0f", g / o }') x faster"
+  gmt_ns=$(timed gmt simplify "$gmt_input" -T"$gmt_tolerance" -fg)
+  gmt_mb=$(megabytes "$work/peak.txt")
+  pinned gmt simplify "$gmt_input" -T"$gmt_tolerance" -fg > "$work/gmt-out.txt"
+  map_ns=$(timed "$mapshaper" "$geojson_input" -simplify dp interval="$metres" keep-shapes \
+    -o combine-layers "$work/mapshaper-out.geojson")
+  map_mb=$(megabytes "$work/peak.txt")
+  our_ns=$(our_time "$tolerance")
+  our_mb=$(megabytes "$work/peak.txt")
+  echo "$tolerance:"
+  echo "  gmt simplify   $(gmt_points "$work/gmt-out.txt") points (geometry not judged: its segments are not matched to the input's), $(seconds "$gmt_ns") s, $gmt_mb MB"
+  echo "  mapshaper      $("$judge" "$world" "$work/mapshaper-out.geojson"), $(seconds "$map_ns") s, $map_mb MB"
+  echo "  ostrivel-cli   $("$judge" "$world" "$work/our-out.dat"), $(seconds "$our_ns") s (median of 3), $our_mb MB"
+  if [ -x "$checker" ]; then
+    echo "  ostrivel-cli largest deviation $("$checker" "$world" "$work/our-out.dat") (bound $tolerance)"
+  fi
+  echo "  ostrivel-cli against mapshaper: $(awk -v m="$map_ns" -v o="$our_ns" 'BEGIN { printf "%.1f", m / o }') x faster, $(awk -v m="$map_mb" -v o="$our_mb" 'BEGIN { printf "%.1f", m / o }') x less memory"
 done
 
-# Against -r 3, medians of alternating runs.
+# Against -r 3, and the baseline build, medians of alternating runs.
 : > "$work/tolerance-times.txt"
 for _ in 1 2 3 4 5; do
-  a=$(now); pinned "$cli" -q -r 3 -o "$work/our-out.dat" "$world"; b=$(now)
-  pinned "$cli" -q --tolerance 100m -o "$work/our-out.dat" "$world"; c=$(now)
-  echo "$((b - a)) $((c - b))" >> "$work/tolerance-times.txt"
+  r3=$(timed "$cli" -q -r 3 -o "$work/our-out.dat" "$world")
+  tol=$(timed "$cli" -q --tolerance 100m -o "$work/our-out.dat" "$world")
+  base=0
+  if [ -n "${OSTRIVEL_BASELINE_CLI:-}" ]; then
+    base=$(timed "$OSTRIVEL_BASELINE_CLI" -q --tolerance 100m -o "$work/our-out.dat" "$world")
+  fi
+  echo "$r3 $tol $base" >> "$work/tolerance-times.txt"
 done
 r3=$(cut -d' ' -f1 "$work/tolerance-times.txt" | median)
 tol=$(cut -d' ' -f2 "$work/tolerance-times.txt" | median)
-echo "--tolerance 100m $(seconds "$tol") s against -r 3 $(seconds "$r3") s: $(awk -v t="$tol" -v r="$r3" 'BEGIN { printf "%.2f", t / r }') x (target: 2 x at most), medians of 5 alternating runs"
-
-# The bound, by the survey's measure: a survey cannot check it, so the test's measure is used
-# through the CLI's own tests on the samples; here the largest deviation of the output is
-# measured by tools/measure-thinned, built with the tests.
-checker=$PWD/build/tests/measure_thinned
-if [ -x "$checker" ]; then
-  for tolerance in 10m 100m 1km 10km; do
-    "$cli" -q --tolerance "$tolerance" -o "$work/our-out.dat" "$world"
-    echo "$tolerance: largest deviation $("$checker" "$world" "$work/our-out.dat")"
-  done
+echo "--tolerance 100m $(seconds "$tol") s against -r 3 $(seconds "$r3") s: $(awk -v t="$tol" -v r="$r3" 'BEGIN { printf "%.2f", t / r }') x, medians of 5 alternating runs"
+if [ -n "${OSTRIVEL_BASELINE_CLI:-}" ]; then
+  base=$(cut -d' ' -f3 "$work/tolerance-times.txt" | median)
+  echo "--tolerance 100m against $OSTRIVEL_BASELINE_CLI $(seconds "$base") s: $(awk -v t="$tol" -v b="$base" 'BEGIN { printf "%.2f", t / b }') x (target: 3 x at most)"
 fi
-rm -f "$gmt_input" "$work/gmt-out.txt" "$work/our-out.dat"
+rm -f "$gmt_input" "$geojson_input" "$work/gmt-out.txt" "$work/our-out.dat" "$work/mapshaper-out.geojson"

@@ -58,12 +58,18 @@ def read_geojson(path, count):
         if geometry is None:
             continue
         index = feature["properties"]["segment"]
-        if geometry["type"] == "Polygon":
-            points = geometry["coordinates"][0]
-        elif geometry["type"] == "LineString":
-            points = geometry["coordinates"]
+        kind = geometry["type"]
+        coordinates = geometry["coordinates"]
+        # A simplifier may write a shape as a Multi one: its first part stands for it.
+        if kind.startswith("Multi") and coordinates:
+            kind = kind[len("Multi"):]
+            coordinates = coordinates[0]
+        if kind == "Polygon":
+            points = coordinates[0]
+        elif kind == "LineString":
+            points = coordinates
         else:
-            points = [geometry["coordinates"]] if geometry["type"] == "Point" else []
+            points = [coordinates] if kind == "Point" else []
         segments[index] = [(p[0], p[1]) for p in points]
     return segments
 
