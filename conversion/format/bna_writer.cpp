@@ -73,6 +73,18 @@ void BnaWriter::endSegment() {
     }
     text += std::to_string(count_);
     text += "\r\n";
+    if (spooledBytes_ > 0) {
+        copySpilled();
+    }
+    out_.text() += pointText_;
+    out_.flushIfFull();
+    pointText_.clear();
+    count_ = 0;
+}
+
+// The points of a segment too long for memory, back from the scratch file; the file is touched
+// only for such a segment, which few are.
+void BnaWriter::copySpilled() {
     std::fflush(points_.get());
     std::rewind(points_.get());
     for (std::uint64_t left = spooledBytes_; left > 0;) {
@@ -87,11 +99,7 @@ void BnaWriter::endSegment() {
         out_.flushIfFull();
         left -= got;
     }
-    out_.text() += pointText_;
-    out_.flushIfFull();
-    pointText_.clear();
     std::rewind(points_.get());
-    count_ = 0;
     spooledBytes_ = 0;
 }
 

@@ -29,6 +29,7 @@ private:
     void endSegment();
     void fail(std::errc reason);
     void spill();
+    void copySpilled();
 
     BlockOutput out_;
     char separator_;
