@@ -95,7 +95,7 @@ TEST(ParseCliOptions, TakesEveryOptionOfTheTableInEverySpelling) {
             continue;
         }
         ASSERT_EQ(sampleValues.count(option.name), 1u) << "no sample value";
-        const std::string value = sampleValues.at(option.name);
+        const std::string& value = sampleValues.at(option.name);
         const std::string apart = parse({std::string(option.name), value});
         EXPECT_EQ(parse({std::string(option.name) + "=" + value}), apart);
         if (!option.shortName.empty()) {

@@ -110,7 +110,7 @@ public:
         widest_ = 0;
         for (std::size_t k = 0; k < made.size(); ++k) {
             if (!made[k].split) {
-                order_.push_back({std::min(made[k].from.x, made[k].to.x), k});
+                order_.emplace_back(std::min(made[k].from.x, made[k].to.x), k);
                 widest_ = std::max(widest_, std::fabs(made[k].from.x - made[k].to.x));
             }
         }
@@ -209,7 +209,7 @@ private:
             return leftOut(piece) > 0 && read_.hold(spanOf(piece));
         };
         for (const auto& [a, b] : faults) {
-            if (chosen.count(a) != 0 || chosen.count(b) != 0) {
+            if (chosen.contains(a) || chosen.contains(b)) {
                 continue;
             }
             PieceRef piece = leftOut(b) > leftOut(a) ? b : a;

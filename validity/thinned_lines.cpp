@@ -56,7 +56,7 @@ void ThinnedLines::finish() {
 void ThinnedLines::endSegment() {
     Segment& segment = segments_.back();
     segment.inputPoints = ordinal_;
-    segment.orientation = segment.ring ? static_cast<std::int8_t>(signOf(doubleArea_)) : 0;
+    segment.orientation = static_cast<std::int8_t>(segment.ring ? signOf(doubleArea_) : 0);
     if (points_.size() > segment.firstKept) {
         endsSegment_.back() = true;
     }

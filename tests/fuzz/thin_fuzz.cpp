@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "conversion/measure/coordinate_value.h"
 #include "conversion/closed_ring.h"
+#include "conversion/measure/coordinate_value.h"
 #include "conversion/measure/tolerance_thinner.h"
 #include "conversion/thin_mapgen.h"
 #include "conversion/valid_thinning.h"
@@ -215,8 +215,8 @@ void checkValidTolerance(std::string_view raw, char separator, double tolerance)
     TextWriter writer(sink, 64);
     PointRecord record;
     try {
-        ThinToValidTolerance(reader, source, writer, tolerance, false, separator, nullptr,
-                             &record, false);
+        ThinToValidTolerance(reader, source, writer, tolerance, false, separator, nullptr, &record,
+                             false);
     } catch (const EConvertError&) {
         return;
     }
