@@ -161,9 +161,13 @@ void thin(TextReader& reader, FileStream& input, TextWriter& writer,
           PointSink* points, ConversionResult& result) {
     const char separator = request.decimalSeparator;
     if (request.tolerance) {
+        // The coordinates read are kept beside the output, which may be written there.
+        const std::string scratchBeside = isStandardStream(request, result.outputPath)
+                                              ? std::string(kOutputFileName)
+                                              : result.outputPath;
         ValidThinning thinned = ThinToValidTolerance(
             reader, input, writer, request.tolerance->value, request.tolerance->metres, separator,
-            showProgress, points, request.checkGeometry);
+            showProgress, points, request.checkGeometry, scratchBeside);
         result.summary = thinned.summary;
         result.repair = thinned.repair;
         result.geometry = thinned.geometry;

@@ -1,11 +1,15 @@
 #include "valid_thinning.h"
 
+#include <cstdio>
+#include <optional>
 #include <string>
 
 #include "closed_ring.h"
 #include "mapgen_header.h"
 #include "measure/coordinate_value.h"
 #include "measure/tolerance_thinner.h"
+#include "platform/file_error.h"
+#include "platform/output_file.h"
 #include "thinning_ratio.h"
 
 namespace ostrivel {
@@ -152,6 +156,75 @@ private:
     char separator_;
 };
 
+// The input's points as they are read, kept in a scratch file beside the output, so that what a
+// piece left out is read back from there, a read for each piece, rather than by a pass over
+// the whole input. Where the file cannot be made or written, the input is read again instead.
+class SpooledPoints : public validity::PointSpool, public validity::LeftOutPoints {
+public:
+    SpooledPoints(const validity::ThinnedLines& lines, InputAgain& input,
+                  const std::string& scratchBeside)
+        : lines_(lines), input_(input), file_(nullptr, &std::fclose) {
+        try {
+            file_ = CreateScratchFile(scratchBeside, "a scratch file for " + scratchBeside);
+        } catch (const FileError&) {
+            failed_ = true;  // the input serves instead
+        }
+        block_.reserve(kBlockPoints);
+    }
+
+    void add(const validity::Vertex& at) override {
+        block_.push_back(at);
+        if (block_.size() == kBlockPoints) {
+            flush();
+        }
+    }
+
+    void read(const std::vector<validity::PieceSpan>& spans,
+              const SpanReader::Take& take) override {
+        flush();
+        if (failed_) {
+            input_.read(spans, take);
+            return;
+        }
+        std::vector<validity::Vertex> points;
+        for (const validity::PieceSpan& span : spans) {
+            const std::uint64_t first = lines_.segment(span.segment).firstPoint + span.from + 1;
+            points.resize(span.to - span.from - 1);
+            if (!SeekScratchFile(file_.get(), first * sizeof(validity::Vertex)) ||
+                std::fread(points.data(), sizeof(validity::Vertex), points.size(), file_.get()) !=
+                    points.size()) {
+                failed_ = true;
+                input_.read(spans, take);
+                return;
+            }
+            for (std::uint32_t k = 0; k < points.size(); ++k) {
+                take(span.segment, span.from + 1 + k, points[k]);
+            }
+        }
+    }
+
+private:
+    static constexpr std::size_t kBlockPoints = 1 << 16;
+
+    void flush() {
+        if (!failed_ && !block_.empty() &&
+            (!SeekScratchFile(file_.get(), written_ * sizeof(validity::Vertex)) ||
+             std::fwrite(block_.data(), sizeof(validity::Vertex), block_.size(), file_.get()) !=
+                 block_.size())) {
+            failed_ = true;
+        }
+        written_ += block_.size();
+        block_.clear();
+    }
+
+    const validity::ThinnedLines& lines_;
+    InputAgain& input_;
+    ScratchFile file_;
+    std::vector<validity::Vertex> block_;
+    std::uint64_t written_ = 0;
+    bool failed_ = false;
+};
+
 // The survey's measure, in metres or in the file's units.
 class ToleranceMeasure : public validity::PieceMeasure {
 public:
@@ -176,16 +249,23 @@ private:
 
 ValidThinning ThinToValidTolerance(TextReader& reader, RewindableSource& input, TextWriter& writer,
                                    double tolerance, bool metres, char separator,
-                                   const LineHook& onLine, PointSink* points, bool examine) {
+                                   const LineHook& onLine, PointSink* points, bool examine,
+                                   const std::string& scratchBeside) {
     ValidThinning result;
     validity::ThinnedLines lines;
+    InputAgain again(input, separator);
+    std::optional<SpooledPoints> spooled;
+    if (!scratchBeside.empty()) {
+        lines.spoolTo(&spooled.emplace(lines, again, scratchBeside));
+    }
     {
         measure::ToleranceThinner thinner(nullptr, tolerance, metres, separator, nullptr, &lines);
         result.summary = ThinMapgen(reader, nullptr, kMinRatio, onLine, separator,
                                     scan::BestInstructionSet(), &thinner);
     }
-    InputAgain again(input, separator);
-    result.repair = validity::Repair(lines, again, ToleranceMeasure(tolerance, metres));
+    validity::LeftOutPoints& leftOut =
+        spooled ? static_cast<validity::LeftOutPoints&>(*spooled) : again;
+    result.repair = validity::Repair(lines, leftOut, ToleranceMeasure(tolerance, metres));
     if (examine) {
         result.geometry = validity::Examine(lines);
     }

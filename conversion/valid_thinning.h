@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/byte_stream.h"
 #include "platform/text_stream.h"
@@ -25,11 +26,14 @@ struct ValidThinning {
 // keeps its turn. The points left out are read again from `input`, `reader`'s source, from its
 // start, and so is the text that is written: only the input's own point lines go out.
 // `points`, when not null, is told of the points of the written text; `examine` looks at the
-// result once more for a report. Throws EConvertError at the first bad field, before anything
-// is written.
+// result once more for a report. With `scratchBeside`, the input's coordinates are kept in a
+// scratch file in that file's folder as they are read, and what was left out is read back from
+// there (the input only where that cannot be). Throws EConvertError at the first bad field,
+// before anything is written.
 ValidThinning ThinToValidTolerance(TextReader& reader, RewindableSource& input, TextWriter& writer,
                                    double tolerance, bool metres, char separator,
-                                   const LineHook& onLine, PointSink* points, bool examine);
+                                   const LineHook& onLine, PointSink* points, bool examine,
+                                   const std::string& scratchBeside = {});
 
 // The geometry that a ratio leaves, by the same rule: `points` of a run at that ratio are told
 // here, and passed on to `next` when not null.

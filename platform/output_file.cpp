@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 
@@ -208,6 +209,14 @@ std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path) {
 
 ScratchFile CreateScratchFile(const std::string& beside, const std::string& name) {
     return {detail::CreateScratchBeside(beside, name), &std::fclose};
+}
+
+bool SeekScratchFile(std::FILE* file, std::uint64_t offset) {
+#ifdef _WIN32
+    return _fseeki64(file, static_cast<__int64>(offset), SEEK_SET) == 0;
+#else
+    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+#endif
 }
 
 std::unique_ptr<OutputFile> StandardOutputFile() {

@@ -71,6 +71,10 @@ std::unique_ptr<OutputFile> CreateOutputFile(const std::string& path);
 using ScratchFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 ScratchFile CreateScratchFile(const std::string& beside, const std::string& name);
 
+// Moves a scratch file's position to `offset` bytes from its start, however large; false when
+// it cannot.
+bool SeekScratchFile(std::FILE* file, std::uint64_t offset);
+
 // Standard output, written directly.
 std::unique_ptr<OutputFile> StandardOutputFile();
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "conversion/valid_thinning.h"
 #include "deviation_check.h"
 #include "memory_stream.h"
+#include "temp_dir.h"
 #include "validity/geometry_report.h"
 #include "validity/thinned_lines.h"
 #ifdef OSTRIVEL_WITH_GEOS
@@ -153,12 +155,15 @@ std::string withCrLf(const std::string& text) {
     return out;
 }
 
-std::string thinValid(const std::string& input) {
+// Thinned to the tolerance, what was left out read again from the input, or with
+// `scratchBeside` from a copy of its coordinates in that file's folder.
+std::string thinValid(const std::string& input, const std::string& scratchBeside = {}) {
     MemorySource source(input);
     TextReader reader(source);
     MemorySink sink;
     TextWriter writer(sink);
-    ThinToValidTolerance(reader, source, writer, kTolerance, true, '.', nullptr, nullptr, false);
+    ThinToValidTolerance(reader, source, writer, kTolerance, true, '.', nullptr, nullptr, false,
+                         scratchBeside);
     writer.close();
     return sink.bytes();
 }
@@ -273,6 +278,16 @@ TEST(ValidGeometry, NoPieceMeetsAnotherWhereItMayNot) {
         EXPECT_EQ(verdict.newMeetingPairs, 0u);
 #endif
     }
+}
+
+// The coordinates read back from the scratch copy are those of the input: every fixture
+// thins to the same text either way, and the copy is gone afterwards.
+TEST(ValidGeometry, ReadsBackFromTheScratchCopyAsFromTheInput) {
+    testing::TempDir dir;
+    for (const std::string& input : {fjord(), bayWithIslands(), tiles(), withCrLf(fjord())}) {
+        EXPECT_EQ(thinValid(input, dir.file("coastline.dat")), thinValid(input));
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 // The CR LF fixture keeps the points the LF one does.

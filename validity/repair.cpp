@@ -22,15 +22,6 @@ using ReadRange = std::pair<const ReadPoint*, const ReadPoint*>;
 // Points of segments in order of their ordinals: what was read again, or what was put back.
 class SegmentPoints {
 public:
-    // Whether every point inside the span is here.
-    bool hold(const PieceSpan& span) const {
-        const auto found = points_.find(span.segment);
-        if (found == points_.end()) {
-            return false;
-        }
-        const auto [begin, end] = inside(found->second, span);
-        return static_cast<std::uint32_t>(end - begin) == span.to - span.from - 1;
-    }
     void add(std::size_t segment, std::uint32_t ordinal, const Vertex& at) {
         points_[segment].push_back({ordinal, at});
     }
@@ -133,12 +124,6 @@ private:
 
 class Repairer {
 public:
-    // How many pieces either side of a fault's pieces are read with them.
-    static constexpr std::size_t kReach = 2;
-    // And only those that left out no more than this many points: a long one is read when it
-    // is to be split, not on the chance.
-    static constexpr std::uint32_t kReachPoints = 64;
-
     Repairer(ThinnedLines& lines, LeftOutPoints& input, const PieceMeasure& measure)
         : lines_(lines), input_(input), measure_(measure), split_(lines.pointCount()) {}
 
@@ -160,12 +145,15 @@ public:
                     break;
                 }
                 ++summary_.rounds;
-                read(toSplit, faults);
+                read(toSplit);
                 fresh.clear();
                 for (const PieceRef piece : toSplit) {
                     split(piece, fresh);
                 }
                 putBack_.settle();
+                // Read again when needed rather than held: what a round reads is the most
+                // the repair holds.
+                read_ = {};
                 faults = faultsOf(fresh, tree);
             }
         }
@@ -200,22 +188,15 @@ private:
     }
 
     // Of each fault's two pieces, the one to split, unless one of them already is: the one
-    // whose points have been read again, if only one of them can be split without reading,
-    // else the one that left out more.
+    // that left out more.
     std::vector<PieceRef> choose(const std::vector<std::pair<PieceRef, PieceRef>>& faults) {
         std::unordered_set<PieceRef> chosen;
         std::vector<PieceRef> toSplit;
-        const auto ready = [this](PieceRef piece) {
-            return leftOut(piece) > 0 && read_.hold(spanOf(piece));
-        };
         for (const auto& [a, b] : faults) {
             if (chosen.contains(a) || chosen.contains(b)) {
                 continue;
             }
-            PieceRef piece = leftOut(b) > leftOut(a) ? b : a;
-            if (ready(a) != ready(b)) {
-                piece = ready(a) ? a : b;
-            }
+            const PieceRef piece = leftOut(b) > leftOut(a) ? b : a;
             chosen.insert(piece);
             toSplit.push_back(piece);
         }
@@ -326,42 +307,14 @@ private:
         return i;
     }
 
-    // Reads what the pieces to split left out, where not read yet, and with them what the
-    // other pieces of the faults left out: the rounds to come may split those, and each
-    // reading is a pass over the whole input.
-    void read(const std::vector<PieceRef>& toSplit,
-              const std::vector<std::pair<PieceRef, PieceRef>>& faults) {
+    // Reads what the pieces to split left out.
+    void read(const std::vector<PieceRef>& toSplit) {
         std::vector<PieceSpan> unread;
-        const auto want = [this, &unread](PieceRef piece) {
-            if (leftOut(piece) > 0 && !read_.hold(spanOf(piece))) {
-                unread.push_back(spanOf(piece));
-            }
-        };
         for (const PieceRef piece : toSplit) {
-            want(piece);
+            unread.push_back(spanOf(piece));
         }
         if (unread.empty()) {
             return;
-        }
-        // A shore's next pieces are what its split halves meet next.
-        const auto wantAround = [this, &want](PieceRef piece) {
-            want(piece);
-            if (made(piece)) {
-                return;
-            }
-            const std::size_t s = lines_.segmentOf(piece);
-            const std::size_t begin = lines_.segment(s).firstKept;
-            const std::size_t end = lines_.segmentEnd(s);
-            for (std::size_t j = piece > begin + kReach ? piece - kReach : begin;
-                 j < std::min(piece + kReach + 1, end - 1); ++j) {
-                if (!split_[j] && lines_.leftOut(j) <= kReachPoints) {
-                    want(j);
-                }
-            }
-        };
-        for (const auto& [a, b] : faults) {
-            wantAround(a);
-            wantAround(b);
         }
         std::sort(unread.begin(), unread.end(), [](const PieceSpan& a, const PieceSpan& b) {
             return a.segment != b.segment ? a.segment < b.segment : a.from < b.from;

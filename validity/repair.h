@@ -16,7 +16,8 @@ struct PieceSpan {
     std::uint32_t to = 0;
 };
 
-// Where the points a thinning left out can be read again: the input, read once more.
+// Where the points a thinning left out can be read again: a copy of the input's coordinates, or
+// the input, read once more.
 class LeftOutPoints {
 public:
     virtual ~LeftOutPoints() = default;

@@ -25,6 +25,7 @@ void ThinnedLines::startSegment() {
     endSegment();
     Segment next;
     next.firstKept = points_.size();
+    next.firstPoint = pointsRead_;
     segments_.push_back(next);
 }
 
@@ -37,6 +38,10 @@ void ThinnedLines::point(const Vertex& at, std::uint64_t lineNumber, bool kept) 
         doubleArea_ += shoelaceStep(first_, previous_, at);
     }
     previous_ = at;
+    if (spool_ != nullptr) {
+        spool_->add(at);
+    }
+    ++pointsRead_;
     if (kept) {
         points_.push_back(at);
         ordinals_.push_back(ordinal_);

@@ -10,8 +10,9 @@ namespace ostrivel::validity {
 
 // A segment of the thinned output.
 struct Segment {
-    std::uint64_t firstKept = 0;  // where its kept points start among all
-    std::uint64_t firstLine = 0;  // the input line of its first point, for reports
+    std::uint64_t firstKept = 0;   // where its kept points start among all
+    std::uint64_t firstPoint = 0;  // where its input points start among all the input's
+    std::uint64_t firstLine = 0;   // the input line of its first point, for reports
     std::uint32_t inputPoints = 0;
     bool ring = false;
     // The input ring's turn: 1 counterclockwise, -1 clockwise, 0 none (no area, or no ring).
@@ -22,9 +23,20 @@ struct Segment {
 // input points (its ordinal): what the validity check looks at and the repair puts points back
 // into. A piece runs from a kept point to the next of its segment; it is simplified when it
 // leaves out input points between them. About 20 bytes a kept point.
+// Where the input's points may be kept in order as they are read, to be read back instead of
+// the input (see ThinnedLines::spoolTo).
+class PointSpool {
+public:
+    virtual ~PointSpool() = default;
+    virtual void add(const Vertex& at) = 0;
+};
+
 class ThinnedLines {
 public:
     ThinnedLines();
+
+    // Every point read from now on goes to `spool` too.
+    void spoolTo(PointSpool* spool) { spool_ = spool; }
 
     // Building, in the input's order: the points before the first header are segment 0.
     // A header: the next segment starts.
@@ -71,6 +83,8 @@ private:
     std::vector<bool> endsSegment_;  // the last kept point of its segment
     std::vector<Segment> segments_;
     std::vector<PutBack> putBack_;
+    PointSpool* spool_ = nullptr;
+    std::uint64_t pointsRead_ = 0;
     // The segment under way.
     std::uint32_t ordinal_ = 0;
     Vertex first_;
