@@ -310,6 +310,7 @@ private:
     // Reads what the pieces to split left out.
     void read(const std::vector<PieceRef>& toSplit) {
         std::vector<PieceSpan> unread;
+        unread.reserve(toSplit.size());
         for (const PieceRef piece : toSplit) {
             unread.push_back(spanOf(piece));
         }
