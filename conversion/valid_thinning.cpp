@@ -108,6 +108,11 @@ private:
         if (points_ != nullptr) {
             points_->readPoint(line, tab, plain, textOffset, lineNumber);
         }
+        // An input that changed since it was first read can hold more segments; the run then
+        // fails as it ends, and what it writes is thrown away.
+        if (segment() >= lines_.segmentCount()) {
+            return;
+        }
         const std::size_t end = lines_.segmentEnd(segment());
         if (next_ < lines_.segment(segment()).firstKept) {
             next_ = lines_.segment(segment()).firstKept;

@@ -290,6 +290,40 @@ TEST(ValidGeometry, ReadsBackFromTheScratchCopyAsFromTheInput) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
+// A source whose text is another once it is read again, as a file rewritten during a run.
+class ChangingSource : public RewindableSource {
+public:
+    ChangingSource(std::string first, std::string again)
+        : first_(std::move(first)), again_(std::move(again)), source_(first_) {}
+    std::size_t read(char* buffer, std::size_t size) override { return source_.read(buffer, size); }
+    std::error_code error() const override { return {}; }
+    bool rewind() override {
+        source_ = MemorySource(again_);
+        return true;
+    }
+
+private:
+    std::string first_;
+    std::string again_;
+    MemorySource source_;
+};
+
+// An input that changes between its readings ends the thinning all the same, without a crash
+// or a repair that goes on for ever; the run then reports that it changed.
+TEST(ValidGeometry, EndsWhenTheInputChangesBetweenItsReadings) {
+    const std::string fjordText = fjord();
+    for (const std::string& again :
+         {std::string(), fjordText + tiles(), tiles(), fjordText.substr(0, fjordText.size() / 2)}) {
+        ChangingSource source(fjordText, again);
+        TextReader reader(source);
+        MemorySink sink;
+        TextWriter writer(sink);
+        ThinToValidTolerance(reader, source, writer, kTolerance, true, '.', nullptr, nullptr,
+                             false);
+        EXPECT_TRUE(writer.close());
+    }
+}
+
 // The CR LF fixture keeps the points the LF one does.
 TEST(ValidGeometry, CrLfKeepsWhatLfKeeps) {
     std::string lf = thinValid(fjord());

@@ -42,8 +42,13 @@ public:
                          points.end());
         }
     }
+    // What was read inside the span: nothing when the input read again no longer holds it.
     ReadRange between(const PieceSpan& span) const {
-        const Points& points = points_.at(span.segment);
+        const auto found = points_.find(span.segment);
+        if (found == points_.end()) {
+            return {nullptr, nullptr};
+        }
+        const Points& points = found->second;
         const auto [begin, end] = inside(points, span);
         return {points.data() + (begin - points.begin()), points.data() + (end - points.begin())};
     }
@@ -196,7 +201,13 @@ private:
             if (chosen.contains(a) || chosen.contains(b)) {
                 continue;
             }
-            const PieceRef piece = leftOut(b) > leftOut(a) ? b : a;
+            PieceRef piece = leftOut(b) > leftOut(a) ? b : a;
+            if (unsplittable_.contains(piece)) {
+                piece = piece == a ? b : a;
+            }
+            if (unsplittable_.contains(piece) || leftOut(piece) == 0) {
+                continue;
+            }
             chosen.insert(piece);
             toSplit.push_back(piece);
         }
@@ -287,8 +298,10 @@ private:
                     widest = i;
                 }
             }
-            if (points[widest + 1].ordinal - points[widest].ordinal > 1) {
-                pieces.push_back(pieceAt(s, points[widest].ordinal));
+            const PieceRef piece = pieceAt(s, points[widest].ordinal);
+            if (points[widest + 1].ordinal - points[widest].ordinal > 1 &&
+                !unsplittable_.contains(piece)) {
+                pieces.push_back(piece);
             }
         }
         return pieces;
@@ -344,6 +357,13 @@ private:
     // point they leave out lies beyond the bound, for the point farthest from the piece need
     // not be the farthest from each half. The pieces that stay are made and told to `fresh`.
     void split(PieceRef piece, std::vector<PieceRef>& fresh) {
+        const auto [readFrom, readTo] = read_.between(spanOf(piece));
+        if (readFrom == readTo) {
+            // Its points were not found again (the input changed since it was first read, which
+            // the run reports as it ends): it stays as it is, and is not chosen again.
+            unsplittable_.insert(piece);
+            return;
+        }
         if (made(piece)) {
             made_[piece & ~kMade].split = true;
         } else {
@@ -402,6 +422,7 @@ private:
     bool ringsLookedAt_ = false;
     std::unordered_set<std::size_t> turned_;
     std::unordered_set<std::size_t> touched_;  // segments that had points put back since
+    std::unordered_set<PieceRef> unsplittable_;
     RepairSummary summary_;
 };
 
