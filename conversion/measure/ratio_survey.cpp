@@ -5,12 +5,13 @@
 #include <limits>
 
 #include "conversion/closed_ring.h"
+#include "conversion/mapgen_header.h"
 #include "coordinate_value.h"
 
 namespace ostrivel::measure {
 namespace {
 
-constexpr std::uint64_t kHeaderBytes = 6;  // "# -b" CR LF
+constexpr std::uint64_t kHeaderBytes = kSegmentHeader.size() + 2;  // and CR LF
 constexpr std::uint64_t kLineEndBytes = 2;
 
 // The points a ratio keeps repeat every this many counted points (the least common multiple
