@@ -16,7 +16,6 @@ public:
     static constexpr std::size_t kBlockSize = std::size_t{1} << kBlockBits;
 
     std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
     T& operator[](std::size_t i) { return blocks_[i >> kBlockBits][i & (kBlockSize - 1)]; }
     const T& operator[](std::size_t i) const {
         return blocks_[i >> kBlockBits][i & (kBlockSize - 1)];

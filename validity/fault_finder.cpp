@@ -12,15 +12,7 @@ namespace ostrivel::validity {
 namespace {
 
 // A piece's box in full precision, for the last test before the exact one.
-struct PieceBox {
-    double minX = 0;
-    double minY = 0;
-    double maxX = 0;
-    double maxY = 0;
-    bool overlaps(const PieceBox& other) const {
-        return minX <= other.maxX && other.minX <= maxX && minY <= other.maxY && other.minY <= maxY;
-    }
-};
+using PieceBox = BasicBox<double>;
 
 PieceBox pieceBox(const ThinnedLines& lines, std::size_t i) {
     const Vertex& a = lines.at(i);

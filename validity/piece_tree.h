@@ -9,17 +9,21 @@
 
 namespace ostrivel::validity {
 
-// A box in single precision, rounded outwards, so that it holds whatever the doubles inside
-// it hold and takes half the room.
-struct Box {
-    float minX = 0;
-    float minY = 0;
-    float maxX = 0;
-    float maxY = 0;
-    bool overlaps(const Box& other) const {
+// An axis-aligned box.
+template <typename Number>
+struct BasicBox {
+    Number minX = 0;
+    Number minY = 0;
+    Number maxX = 0;
+    Number maxY = 0;
+    bool overlaps(const BasicBox& other) const {
         return minX <= other.maxX && other.minX <= maxX && minY <= other.maxY && other.minY <= maxY;
     }
 };
+
+// A box in single precision, rounded outwards, so that it holds whatever the doubles inside
+// it hold and takes half the room: the index's.
+using Box = BasicBox<float>;
 
 // The box around the piece a–b.
 Box BoxAround(const Vertex& a, const Vertex& b);

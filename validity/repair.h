@@ -39,7 +39,7 @@ public:
 struct RepairSummary {
     std::uint64_t pointsPutBack = 0;
     std::uint64_t rounds = 0;  // of looking again
-    std::uint64_t reads = 0;   // of the input
+    std::uint64_t reads = 0;   // of what was left out, from the input or its copy
 };
 
 // Puts input points back until no simplified piece meets another where it may not, and every

@@ -326,7 +326,6 @@ void ToleranceThinner::emit(const Point& point) {
     if (!point.kept) {
         return;
     }
-    ++pointsWritten_;
     if (output_ != nullptr) {
         output_->writeLine({point.line()});
     }

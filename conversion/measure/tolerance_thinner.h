@@ -53,9 +53,6 @@ public:
     void startedSegment() override;
     void ended() override;
 
-    // Point lines written, once the run has ended.
-    std::uint64_t pointsWritten() const { return pointsWritten_; }
-
     // A point as it waits for its piece, with its line, so that it can be written and told.
     struct Point {
         Coordinates at;
@@ -189,7 +186,6 @@ private:
     std::uint64_t segmentPoints_ = 0;
     bool afterHeader_ = false;  // the points before the first header are no ring
     std::string firstLine_;
-    std::uint64_t pointsWritten_ = 0;
     Point arriving_;  // a batch's entry made a point again, on the thinning thread
     // The thinning thread's hand-off, when there is no `next`.
     alignas(64) std::unique_ptr<BatchHandoff<Batch>> handoff_;
