@@ -39,6 +39,8 @@ struct CliOptions {
     std::string preview;  // the SVG picture to draw as well; empty for none
     bool quiet = false;
     bool check = false;  // report what the thinning did to the geometry
+    // The input is a GeoJSON document, by its name or first byte; told once it is looked at.
+    bool geoJsonInput = false;
 };
 
 // An option of the command line: its long name, its short one (empty for none), and whether it

@@ -32,10 +32,12 @@ ConversionRequest RequestFor(const CliOptions& options) {
     // Windows takes '/' as well as '\'; the folder rule takes the system's own.
     request.inputPath = WithNativeSeparators(options.input);
     request.checkGeometry = options.check;
+    request.inputFormat = options.geoJsonInput ? InputFormat::GeoJson : InputFormat::Mapgen;
     request.outputPath = WithNativeSeparators(options.output);
-    // Named by --to, else by the output's extension.
-    request.format = options.format.value_or(
-        options.output.empty() ? OutputFormat::Mapgen : FormatOfFileName(options.output));
+    // Named by --to, else by the output's extension, else the input's own.
+    const OutputFormat own = options.geoJsonInput ? OutputFormat::GeoJson : OutputFormat::Mapgen;
+    request.format =
+        options.format.value_or(options.output.empty() ? own : FormatOfFileName(options.output));
     if (options.output.empty() && options.input == kStandardStreamName) {
         request.outputPath = std::string(kStandardStreamName);
     }
@@ -63,6 +65,12 @@ bool printSummary(const ConversionResult& result, const RatioChoice* choice) {
     line += " points in ";
     line += count(summary.segments);
     line += " segments";
+    if (summary.ringsKeptWhole > 0) {
+        line += " (";
+        line += count(summary.ringsKeptWhole);
+        line += summary.ringsKeptWhole == 1 ? " ring" : " rings";
+        line += " kept whole)";
+    }
     if (choice != nullptr) {
         line += ' ';
         line += choice->summary;
@@ -144,8 +152,10 @@ std::unique_ptr<preview::PreviewFile> openPreview(const CliOptions& options,
     }
     preview::PreviewInput input;
     input.title = inputTitle(request);
-    // Standard input or a pipe can be read once only: the picture then takes the run's points.
-    if (request.inputPath != kStandardStreamName && RegularFileSize(request.inputPath)) {
+    // Standard input or a pipe can be read once only: the picture then takes the run's points;
+    // so does a GeoJSON document, which the picture cannot read.
+    if (request.inputPath != kStandardStreamName && RegularFileSize(request.inputPath) &&
+        request.inputFormat == InputFormat::Mapgen) {
         input.path = request.inputPath;
     }
     input.thinning = thinningOf(options, request);
@@ -187,23 +197,21 @@ int convertOnce(const CliOptions& options, const RatioChoice* choice, std::FILE*
                                error.destinationFate(), '.');
     } catch (const EConvertError& error) {
         printViewErrors(view);
-        return ReportBadNumber(InputName(request.inputPath), error.lineNumber(), error.what(),
-                               error.fieldText(), error.destinationFate(),
-                               request.decimalSeparator);
+        return ReportConvertError(InputName(request.inputPath), error, error.destinationFate(),
+                                  request.decimalSeparator);
     }
 }
 
 }  // namespace
 
 int RunConversion(const CliOptions& options, const RatioChoice* choice, std::FILE* spooledInput) {
-    if (!options.tolerance) {
-        return convertOnce(options, choice, spooledInput, true, false);
-    }
     // Thinning to a distance reads its input again to put points back, and a distance without
     // a unit is tried in metres and, at the first point beyond geographic ranges, again in the
-    // file's units: standard input is kept for both.
+    // file's units; a GeoJSON document is read twice as it is written again: standard input is
+    // kept for these.
     ScratchFile spool(nullptr, &std::fclose);
-    if (spooledInput == nullptr && WithNativeSeparators(options.input) == kStandardStreamName) {
+    if (spooledInput == nullptr && WithNativeSeparators(options.input) == kStandardStreamName &&
+        (options.tolerance || options.geoJsonInput)) {
         try {
             spool = SpoolStandardInput(options.output);
         } catch (const FileError& error) {
@@ -211,6 +219,9 @@ int RunConversion(const CliOptions& options, const RatioChoice* choice, std::FIL
             return kExitFailed;
         }
         spooledInput = spool.get();
+    }
+    if (!options.tolerance) {
+        return convertOnce(options, choice, spooledInput, true, false);
     }
     const bool unitless = !options.tolerance->metres;
     try {

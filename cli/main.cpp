@@ -4,16 +4,29 @@
 #include <vector>
 
 #include "cli_options.h"
+#include "conversion/convert_file.h"
 #include "convert_command.h"
 #include "messages.h"
 #include "platform/command_line.h"
+#include "platform/file_error.h"
 #include "platform/file_stream.h"
+#include "platform/native_path.h"
 #include "platform/output_file.h"
 #include "platform/terminal.h"
 #include "survey_command.h"
 
 namespace ostrivel::cli {
 namespace {
+
+// Whether the input reads as GeoJSON: by its name, or its first byte other than white space.
+bool lookAtInput(const CliOptions& options) {
+    const std::string path = WithNativeSeparators(options.input);
+    try {
+        return InputFormatOf(path, path == kStandardStreamName, nullptr) == InputFormat::GeoJson;
+    } catch (const FileError&) {
+        return false;  // the run opens it again, and says why it cannot
+    }
+}
 
 int run(const std::vector<std::string>& arguments) {
     CliOptions options;
@@ -30,9 +43,12 @@ int run(const std::vector<std::string>& arguments) {
         case CliOptions::Action::ShowVersion:
             return PrintToStandardOutput(std::string(kProgramName) + ' ' + kVersion + '\n');
         case CliOptions::Action::Survey:
-            return RunSurvey(options);
         case CliOptions::Action::Convert:
             break;
+    }
+    options.geoJsonInput = lookAtInput(options);
+    if (options.action == CliOptions::Action::Survey) {
+        return RunSurvey(options);
     }
     return options.maxDeviation ? RunWithinDeviation(options) : RunConversion(options);
 }

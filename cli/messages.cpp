@@ -29,6 +29,17 @@ int ReportBadNumber(const std::string& input, std::uint64_t line, const std::str
     return kExitFailed;
 }
 
+int ReportConvertError(const std::string& input, const EConvertError& error,
+                       const std::string& fate, char separator) {
+    if (error.columnNumber() == 0) {
+        return ReportBadNumber(input, error.lineNumber(), error.what(), error.fieldText(), fate,
+                               separator);
+    }
+    PrintError(input + ":" + std::to_string(error.lineNumber()) + ":" +
+               std::to_string(error.columnNumber()) + ": " + error.what() + fate);
+    return kExitFailed;
+}
+
 int PrintToStandardOutput(const std::string& text) {
     if (WriteText(stdout, text)) {
         return kExitConverted;

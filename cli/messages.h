@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/convert_error.h"
+
 namespace ostrivel::cli {
 
 inline constexpr int kExitConverted = 0;
@@ -23,5 +25,8 @@ int PrintToStandardOutput(const std::string& text);
 // destination (`fate`), with a hint when the locale's separator is why; the exit status.
 int ReportBadNumber(const std::string& input, std::uint64_t line, const std::string& what,
                     const std::string& fieldText, const std::string& fate, char separator);
+// The same for a conversion error, at its line and, where the format has them, its column.
+int ReportConvertError(const std::string& input, const EConvertError& error,
+                       const std::string& fate, char separator);
 
 }  // namespace ostrivel::cli

@@ -32,8 +32,7 @@ std::optional<SurveyResult> survey(const SurveyRequest& request, const std::stri
     } catch (const FileError& error) {
         PrintError(error.what() + fate);
     } catch (const EConvertError& error) {
-        ReportBadNumber(InputName(request.inputPath), error.lineNumber(), error.what(),
-                        error.fieldText(), fate, request.decimalSeparator);
+        ReportConvertError(InputName(request.inputPath), error, fate, request.decimalSeparator);
     }
     return std::nullopt;
 }
@@ -43,6 +42,7 @@ SurveyRequest surveyRequestFor(const CliOptions& options) {
     request.inputPath = WithNativeSeparators(options.input);
     request.decimalSeparator = LocaleDecimalSeparator();
     request.allowStandardStreams = true;
+    request.inputFormat = options.geoJsonInput ? InputFormat::GeoJson : InputFormat::Mapgen;
     return request;
 }
 
@@ -85,7 +85,19 @@ std::string fateOfOutput(const CliOptions& options) {
 }  // namespace
 
 int RunSurvey(const CliOptions& options) {
-    const std::optional<SurveyResult> result = survey(surveyRequestFor(options), "");
+    SurveyRequest request = surveyRequestFor(options);
+    // A GeoJSON document is read through a cursor, which standard input as it comes has not.
+    ScratchFile spool(nullptr, &std::fclose);
+    if (request.inputPath == kStandardStreamName && options.geoJsonInput) {
+        try {
+            spool = SpoolStandardInput(options.output);
+        } catch (const FileError& error) {
+            PrintError(error.what());
+            return kExitFailed;
+        }
+        request.spooledInput = spool.get();
+    }
+    const std::optional<SurveyResult> result = survey(request, "");
     if (!result) {
         return kExitFailed;
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "format/format_sink.h"
+#include "format/geojson_document.h"
 #include "format/value_check.h"
 #include "output_path.h"
 #include "platform/convert_error.h"
@@ -24,7 +25,16 @@ struct OpenFiles {
     std::unique_ptr<OutputFile> output;
     // What the run's Mapgen text goes through to become another format; null for Mapgen.
     std::unique_ptr<ByteSink> format;
-    ByteSink& sink() const { return format != nullptr ? *format : *output; }
+    // A GeoJSON document written again, thinned, from a second reading of it; then the run's
+    // Mapgen text goes nowhere.
+    std::unique_ptr<StreamCursor> documentAgain;
+    std::unique_ptr<GeoJsonDocumentWriter> document;
+    ByteSink& sink() const {
+        if (document != nullptr) {
+            return *document;
+        }
+        return format != nullptr ? *format : *output;
+    }
 };
 
 bool isStandardStream(const ConversionRequest& request, const std::string& path) {
@@ -156,7 +166,7 @@ bool finishRun(OpenFiles& files, TextReader& reader, TextWriter& writer, Convers
 
 // The run itself: at the view's ratio, the engine reading, validating and writing; or to the
 // request's tolerance, into valid geometry, the input read again for that.
-void thin(TextReader& reader, FileStream& input, TextWriter& writer,
+void thin(TextReader& reader, RewindableSource& input, TextWriter& writer,
           const ConversionRequest& request, ConversionView& view, const LineHook& showProgress,
           PointSink* points, ConversionResult& result) {
     const char separator = request.decimalSeparator;
@@ -189,9 +199,9 @@ void thin(TextReader& reader, FileStream& input, TextWriter& writer,
 bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest& request,
                  ConversionResult& result) {
     ThinSummary& summary = result.summary;
-    TextReader reader(*files.input.stream);
+    TextReader reader(files.input.text());
     TextWriter writer(files.sink());
-    const ReaderProgress progress(reader, files.input.size);
+    const ReaderProgress progress(reader, files.input);
     view.ShowInputOpened(progress);
     view.SetControlsEnabled(false);
     RunCompanion* const companion = request.companion;
@@ -202,12 +212,19 @@ bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest
         PointSink* points = companion != nullptr ? companion->points() : nullptr;
         // A format of doubles cannot take every value the number rule accepts.
         std::optional<FormatValueCheck> valueCheck;
-        if (request.format != OutputFormat::Mapgen) {
+        if (files.document != nullptr) {
+            files.document->passOnTo(points);
+            points = files.document.get();
+        } else if (request.format != OutputFormat::Mapgen) {
             valueCheck.emplace(request.format == OutputFormat::GeoJson ? "GeoJSON" : "BNA",
                                request.decimalSeparator, points);
             points = &*valueCheck;
         }
-        thin(reader, *files.input.stream, writer, request, view, showProgress, points, result);
+        thin(reader, files.input.text(), writer, request, view, showProgress, points, result);
+        if (files.document != nullptr) {
+            summary.pointsWritten = files.document->positionsWritten();
+            summary.ringsKeptWhole = files.document->ringsKeptWhole();
+        }
     } catch (EConvertError& error) {
         finishRun(files, reader, writer, view, companion, nullptr);
         error.setDestinationFate(files.output->fateOfDestination());
@@ -217,9 +234,21 @@ bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest
     return finishRun(files, reader, writer, view, companion, &summary);
 }
 
+// Where a GeoJSON document goes when it is written again, thinned, as the same document.
+void openDocument(OpenFiles& files, const ConversionRequest& request) {
+    files.documentAgain = std::make_unique<StreamCursor>(*files.input.stream);
+    files.document = std::make_unique<GeoJsonDocumentWriter>(*files.documentAgain, *files.output,
+                                                             !request.tolerance, nullptr);
+}
+
 }  // namespace
 
-ConversionResult ConvertFile(const ConversionRequest& request, ConversionView& view) {
+ConversionResult ConvertFile(const ConversionRequest& asked, ConversionView& view) {
+    // JSON has one decimal separator.
+    ConversionRequest request = asked;
+    if (request.inputFormat == InputFormat::GeoJson) {
+        request.decimalSeparator = '.';
+    }
     ConversionResult result;
     result.outputPath = OutputPathOf(request);
     if (outputIsInput(request, result.outputPath)) {
@@ -231,15 +260,20 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionView& v
     const bool direct = isStandardStream(request, result.outputPath);
     try {
         files.input = OpenRunInput(request.inputPath, isStandardStream(request, request.inputPath),
-                                   request.inputKind, request.spooledInput);
+                                   request.inputKind, request.spooledInput, request.inputFormat);
     } catch (const FileError& error) {
         view.ShowError(error.what() + (direct ? "" : FateOfDestinationAt(result.outputPath)));
         return result;
     }
     try {
         files.output = openOutput(request, result.outputPath);
-        files.format = FormatSinkFor(request.format, *files.output, request.decimalSeparator,
-                                     direct ? std::string(kOutputFileName) : result.outputPath);
+        if (request.inputFormat == InputFormat::GeoJson &&
+            request.format == OutputFormat::GeoJson) {
+            openDocument(files, request);
+        } else {
+            files.format = FormatSinkFor(request.format, *files.output, request.decimalSeparator,
+                                         direct ? std::string(kOutputFileName) : result.outputPath);
+        }
     } catch (const FileError& error) {
         view.ShowError(error.what());
         return result;

@@ -37,6 +37,8 @@ struct ConversionRequest {
     std::optional<ToleranceRequest> tolerance;
     char decimalSeparator = '.';
     InputKind inputKind = InputKind::AnyReadable;
+    // GeoJSON is written back as the same document, thinned, unless another format is asked.
+    InputFormat inputFormat = InputFormat::Mapgen;
     // Whether kStandardStreamName stands for standard input (as input) or output (as output).
     bool allowStandardStreams = false;
     // Read in place of standard input when not null: what was read from it before, spooled.

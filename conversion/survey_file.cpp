@@ -16,17 +16,18 @@ namespace {
 // units.
 SurveyResult surveyOnce(const SurveyRequest& request, ConversionView& view, bool first) {
     const bool standard = request.allowStandardStreams && request.inputPath == kStandardStreamName;
-    RunInput input =
-        OpenRunInput(request.inputPath, standard, InputKind::AnyReadable, request.spooledInput);
+    RunInput input = OpenRunInput(request.inputPath, standard, InputKind::AnyReadable,
+                                  request.spooledInput, request.inputFormat);
+    const char separator = input.geoJson != nullptr ? '.' : request.decimalSeparator;
     const bool readAgain = standard ? request.spooledInput != nullptr : input.size.has_value();
     const measure::SurveyUnits units = !first ? measure::SurveyUnits::FileUnits
                                        : readAgain
                                            ? measure::SurveyUnits::MetresUnlessTheFirstPointIsNot
                                            : measure::SurveyUnits::Both;
-    TextReader reader(*input.stream);
-    const ReaderProgress progress(reader, input.size);
+    TextReader reader(input.text());
+    const ReaderProgress progress(reader, input);
     view.ShowInputOpened(progress);
-    measure::RatioSurvey survey(request.decimalSeparator, units);
+    measure::RatioSurvey survey(separator, units);
     if (request.onlyWithin) {
         // A limit with a unit is no limit in the file's own units: the choice fails then.
         const double value = request.onlyWithin->value;
@@ -36,8 +37,8 @@ SurveyResult surveyOnce(const SurveyRequest& request, ConversionView& view, bool
     SurveyResult result;
     const auto showProgress = [&view](std::uint64_t lineCount) { view.ShowProgress(lineCount); };
     try {
-        result.summary = ThinMapgen(reader, nullptr, kMinRatio, showProgress,
-                                    request.decimalSeparator, scan::BestInstructionSet(), &survey);
+        result.summary = ThinMapgen(reader, nullptr, kMinRatio, showProgress, separator,
+                                    scan::BestInstructionSet(), &survey);
     } catch (...) {
         view.ShowPrompt();
         throw;

@@ -19,6 +19,7 @@ struct SurveyRequest {
     bool allowStandardStreams = false;
     // Read in place of standard input when not null: what was read from it before, spooled.
     std::FILE* spooledInput = nullptr;
+    InputFormat inputFormat = InputFormat::Mapgen;
     // Only the ratios whose largest deviation stays within this are wanted (--max-deviation):
     // the others are followed no further than where they stray beyond it, and their figures
     // are left as they stood there; 1/2's are whole still.

@@ -21,6 +21,10 @@ public:
     // 1-based number of the input line holding the field; 0 when unknown.
     std::uint64_t lineNumber() const noexcept { return lineNumber_; }
     void setLineNumber(std::uint64_t line) noexcept { lineNumber_ = line; }
+    // 1-based column, in bytes, of the place in the line where reading stopped; 0 when the
+    // format has no columns to tell.
+    std::uint64_t columnNumber() const noexcept { return columnNumber_; }
+    void setColumnNumber(std::uint64_t column) noexcept { columnNumber_ = column; }
 
     // What the run that stopped here left of its destination, after "; ", for the end of a
     // message (`; "coastline.dat" is left as it was`); empty when it wrote to a stream.
@@ -31,6 +35,7 @@ private:
     std::string fieldText_;
     std::string destinationFate_;
     std::uint64_t lineNumber_ = 0;
+    std::uint64_t columnNumber_ = 0;
 };
 
 }  // namespace ostrivel

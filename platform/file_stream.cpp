@@ -1,6 +1,8 @@
 #include "file_stream.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "file_error.h"
@@ -68,6 +70,12 @@ std::size_t FileStream::read(char* buffer, std::size_t size) {
     if (file_ == nullptr || error_) {
         return 0;
     }
+    if (!replay_.empty()) {
+        const std::size_t count = std::min(size, replay_.size());
+        std::memcpy(buffer, replay_.data(), count);
+        replay_.erase(0, count);
+        return count;
+    }
     errno = 0;
     const std::size_t count = std::fread(buffer, 1, size, file_);
     if (count == 0 && std::ferror(file_)) {
@@ -85,6 +93,23 @@ bool FileStream::rewind() {
         return fail();
     }
     return true;
+}
+
+std::size_t FileStream::readAt(std::uint64_t offset, char* buffer, std::size_t size) {
+    if (file_ == nullptr || error_) {
+        return 0;
+    }
+    errno = 0;
+#ifdef _WIN32
+    const bool placed = _fseeki64(file_, static_cast<__int64>(offset), SEEK_SET) == 0;
+#else
+    const bool placed = fseeko(file_, static_cast<off_t>(offset), SEEK_SET) == 0;
+#endif
+    if (!placed) {
+        fail();
+        return 0;
+    }
+    return read(buffer, size);
 }
 
 bool FileStream::write(const char* data, std::size_t size) {
@@ -157,9 +182,48 @@ void KeepStandardStreamsTaken() {
 #endif
 }
 
+namespace {
+
+// What PeekStandardInput read, for the stream that reads standard input next.
+std::string& peekedStandardInput() {
+    static std::string peeked;
+    return peeked;
+}
+
+bool isJsonWhiteSpace(char byte) {
+    return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r';
+}
+
+// Standard input is set up once: stdio allows a buffer change only before the first read.
+void prepareStandardInput() {
+    static const bool prepared = [] {
+        setBinaryMode(stdin);
+        std::setvbuf(stdin, nullptr, _IONBF, 0);
+        return true;
+    }();
+    static_cast<void>(prepared);
+}
+
+}  // namespace
+
+std::optional<char> PeekStandardInput() {
+    prepareStandardInput();
+    std::string& peeked = peekedStandardInput();
+    for (int byte = 0; (byte = std::getc(stdin)) != EOF;) {
+        peeked.push_back(static_cast<char>(byte));
+        if (!isJsonWhiteSpace(static_cast<char>(byte))) {
+            return static_cast<char>(byte);
+        }
+    }
+    return std::nullopt;
+}
+
 std::unique_ptr<FileStream> StandardInput() {
-    setBinaryMode(stdin);
-    return wrap(stdin, FileStream::Direction::Read, false);
+    prepareStandardInput();
+    auto stream = std::make_unique<FileStream>(stdin, FileStream::Direction::Read, false);
+    stream->replayFirst(std::move(peekedStandardInput()));
+    peekedStandardInput().clear();
+    return stream;
 }
 
 std::unique_ptr<FileStream> ReadFromStart(std::FILE* file) {

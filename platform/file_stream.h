@@ -34,15 +34,23 @@ public:
     std::error_code error() const override { return error_; }
 
     bool rewind() override;
+    // Reads up to `size` bytes from `offset` on, wherever the stream stood; 0 at the end or
+    // after a failure (see error()). Two readers can so share one file, each at its own place.
+    std::size_t readAt(std::uint64_t offset, char* buffer, std::size_t size);
 
     // The size and last change of the regular file the stream is open on, as they are now;
     // none for pipes, devices and closed streams.
     std::optional<FileVersion> regularFileVersion() const;
 
+    // Bytes to hand out before the file's own, once.
+    void replayFirst(std::string bytes) { replay_ = std::move(bytes); }
+
 private:
     bool fail();
 
     std::FILE* file_;
+    // Bytes of standard input looked at before this stream took it over, read first.
+    std::string replay_;
     Direction direction_;
     bool owned_;
     std::error_code error_;
@@ -62,6 +70,10 @@ std::unique_ptr<FileStream> OpenInputFile(const std::string& path,
 // closed standard output or error still fails. Does nothing on Windows.
 void KeepStandardStreamsTaken();
 
+// Standard input read up to and including its first byte that is no white space (all of it
+// when there is none), to tell the format: that byte, or none. What is read is handed back
+// first by the next StandardInput().
+std::optional<char> PeekStandardInput();
 std::unique_ptr<FileStream> StandardInput();
 // `file` read again from its start (a scratch file something was spooled to); not closed.
 std::unique_ptr<FileStream> ReadFromStart(std::FILE* file);

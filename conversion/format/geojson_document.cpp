@@ -1,0 +1,143 @@
+#include "geojson_document.h"
+
+namespace ostrivel {
+
+namespace {
+
+// Fewer positions leave no ring (RFC 7946).
+constexpr std::uint64_t kRingPositions = 4;
+
+}  // namespace
+
+GeoJsonDocumentWriter::GeoJsonDocumentWriter(ByteSource& document, ByteSink& output,
+                                             bool wholeSmallRings, PointSink* next)
+    : scanner_(document, this),
+      out_(output),
+      output_(output),
+      wholeSmallRings_(wholeSmallRings),
+      next_(next) {}
+
+bool GeoJsonDocumentWriter::close() {
+    const bool flushed = out_.flush();
+    return output_.close() && flushed && !diverged_;
+}
+
+std::error_code GeoJsonDocumentWriter::error() const {
+    if (output_.error()) {
+        return output_.error();
+    }
+    return diverged_ ? std::make_error_code(std::errc::invalid_seek) : std::error_code();
+}
+
+void GeoJsonDocumentWriter::readPoint(std::string_view line, std::size_t tab, bool plain,
+                                      std::uint64_t textOffset, std::uint64_t lineNumber) {
+    settle();
+    advanceTo(GeoJsonScanner::Event::Position);
+    pending_ = !diverged_;
+    if (next_ != nullptr) {
+        next_->readPoint(line, tab, plain, textOffset, lineNumber);
+    }
+}
+
+void GeoJsonDocumentWriter::wrotePoint() {
+    pendingKept_ = pending_;
+    if (next_ != nullptr) {
+        next_->wrotePoint();
+    }
+}
+
+void GeoJsonDocumentWriter::startedSegment() {
+    settle();
+    endSegment();
+    advanceTo(GeoJsonScanner::Event::SegmentStart);
+    inSegment_ = !diverged_;
+    holdingRing_ = wholeSmallRings_ && scanner_.inRing();
+    ring_.clear();
+    ringKept_ = 0;
+    segmentWritten_ = 0;
+    if (next_ != nullptr) {
+        next_->startedSegment();
+    }
+}
+
+void GeoJsonDocumentWriter::runEnds() {
+    if (next_ != nullptr) {
+        next_->runEnds();
+    }
+}
+
+void GeoJsonDocumentWriter::ended() {
+    settle();
+    endSegment();
+    advanceTo(GeoJsonScanner::Event::End);
+    if (next_ != nullptr) {
+        next_->ended();
+    }
+}
+
+void GeoJsonDocumentWriter::echo(std::string_view text) {
+    out_.text().append(text);
+    out_.flushIfFull();
+}
+
+// The scanner's position is known kept or left out: it is written, dropped, or held with its
+// ring.
+void GeoJsonDocumentWriter::settle() {
+    if (!pending_) {
+        return;
+    }
+    pending_ = false;
+    const GeoJsonPosition& position = scanner_.position();
+    if (holdingRing_) {
+        ring_.push_back({std::string(position.before), std::string(position.text), pendingKept_});
+        ringKept_ += pendingKept_ ? 1 : 0;
+        if (ringKept_ == kRingPositions) {
+            holdingRing_ = false;
+            for (const HeldPosition& held : ring_) {
+                if (held.kept) {
+                    writePosition(held.before, held.text);
+                }
+            }
+        }
+    } else if (pendingKept_) {
+        writePosition(position.before, position.text);
+    }
+    pendingKept_ = false;
+}
+
+// The segment read so far ends: a ring that kept too few is written whole.
+void GeoJsonDocumentWriter::endSegment() {
+    if (!inSegment_) {
+        return;
+    }
+    if (holdingRing_) {
+        for (const HeldPosition& held : ring_) {
+            writePosition(held.before, held.text);
+        }
+        ++ringsKeptWhole_;
+        holdingRing_ = false;
+    }
+    advanceTo(GeoJsonScanner::Event::SegmentEnd);
+    inSegment_ = false;
+}
+
+void GeoJsonDocumentWriter::advanceTo(GeoJsonScanner::Event expected) {
+    if (!diverged_ && scanner_.next() != expected) {
+        // The input changed between its readings; the run fails as it ends.
+        diverged_ = true;
+    }
+}
+
+// A position kept. The first of its array goes without the separator that stood before it.
+void GeoJsonDocumentWriter::writePosition(std::string_view before, std::string_view text) {
+    if (segmentWritten_++ == 0) {
+        before.remove_prefix(before.find(',') == std::string_view::npos ? 0 : before.find(',') + 1);
+    }
+    std::string& out = out_.text();
+    out.append(before);
+    out.append(text);
+    ++positionsWritten_;
+    out_.flushIfFull();
+}
+
+}  // namespace ostrivel

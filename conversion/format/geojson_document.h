@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "block_output.h"
+#include "conversion/point_sink.h"
+#include "geojson_scanner.h"
+
+namespace ostrivel {
+
+// Writes a GeoJSON document again, thinned: byte for byte as it stands, but for the arrays that
+// are thinned, which hold the positions the run keeps, each with its own text and the text
+// that stood before it. It follows the run's points (a point sink, passing them on to `next`)
+// and reads the document a second time as it goes, from `document`; the Mapgen text the run
+// writes to it as a byte sink is dropped. With `wholeSmallRings`, a ring that would keep fewer
+// than four positions is written whole, as RFC 7946 asks.
+class GeoJsonDocumentWriter : public ByteSink, public PointSink, private TextEcho {
+public:
+    GeoJsonDocumentWriter(ByteSource& document, ByteSink& output, bool wholeSmallRings,
+                          PointSink* next);
+
+    bool write(const char* /*data*/, std::size_t /*size*/) override { return true; }
+    bool close() override;
+    std::error_code error() const override;
+
+    void readPoint(std::string_view line, std::size_t tab, bool plain, std::uint64_t textOffset,
+                   std::uint64_t lineNumber) override;
+    void wrotePoint() override;
+    void startedSegment() override;
+    void runEnds() override;
+    void ended() override;
+
+    // Where the points go on to; set before the run starts.
+    void passOnTo(PointSink* next) { next_ = next; }
+
+    std::uint64_t positionsWritten() const { return positionsWritten_; }
+    std::uint64_t ringsKeptWhole() const { return ringsKeptWhole_; }
+
+private:
+    // A ring's position while it is not yet known to keep four.
+    struct HeldPosition {
+        std::string before;
+        std::string text;
+        bool kept;
+    };
+
+    void echo(std::string_view text) override;
+    void settle();
+    void endSegment();
+    void advanceTo(GeoJsonScanner::Event expected);
+    void writePosition(std::string_view before, std::string_view text);
+
+    GeoJsonScanner scanner_;
+    BlockOutput out_;
+    ByteSink& output_;
+    bool wholeSmallRings_;
+    PointSink* next_;
+    bool inSegment_ = false;
+    bool pending_ = false;  // the scanner's position, not yet known kept or left out
+    bool pendingKept_ = false;
+    bool holdingRing_ = false;
+    std::vector<HeldPosition> ring_;
+    std::uint64_t ringKept_ = 0;
+    std::uint64_t segmentWritten_ = 0;
+    std::uint64_t positionsWritten_ = 0;
+    std::uint64_t ringsKeptWhole_ = 0;
+    bool diverged_ = false;  // the document read again is not the one the run read
+};
+
+}  // namespace ostrivel

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "geojson_scanner.h"
+#include "platform/byte_stream.h"
+
+namespace ostrivel {
+
+// The segments of a GeoJSON document as Mapgen text, for the engine to read: a header for each
+// segment, a line "x TAB y" for each of its positions, in document order. A number longer than
+// a Mapgen field goes as the shortest text of its value, and a ring's last position as its
+// first, which it equals; what is written of the document takes its text from the document.
+class GeoJsonMapgenText : public RewindableSource {
+public:
+    explicit GeoJsonMapgenText(RewindableSource& document) : document_(document) {
+        scanner_.emplace(document_);
+    }
+
+    std::size_t read(char* buffer, std::size_t size) override;
+    std::error_code error() const override { return document_.error(); }
+    bool rewind() override;
+
+private:
+    void produce();
+    void hold(const GeoJsonPosition& position);
+
+    RewindableSource& document_;
+    std::optional<GeoJsonScanner> scanner_;
+    std::string text_;           // made and not yet read
+    std::size_t handedOut_ = 0;  // of text_
+    std::string held_;           // the segment's latest line, written once it is known not last
+    std::string ringFirst_;      // a ring's first line
+    bool ended_ = false;
+};
+
+}  // namespace ostrivel

@@ -1,0 +1,516 @@
+#include "geojson_scanner.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+#include "json_number.h"
+#include "platform/convert_error.h"
+
+namespace ostrivel {
+namespace {
+
+using Shape = GeoJsonScanner::Shape;
+
+constexpr std::size_t kBlockSize = std::size_t{256} * 1024;
+// Deeper nesting is no geography; the limit keeps the stack small whatever the input.
+constexpr std::size_t kMaxDepth = 512;
+
+struct ShapeName {
+    std::string_view name;
+    Shape shape;
+    std::uint8_t level;  // arrays above its positions: 0 when the coordinates are one
+};
+
+constexpr ShapeName kShapes[] = {
+    {"Point", Shape::Point, 0},
+    {"MultiPoint", Shape::MultiPoint, 1},
+    {"LineString", Shape::LineString, 1},
+    {"MultiLineString", Shape::MultiLineString, 2},
+    {"Polygon", Shape::Polygon, 2},
+    {"MultiPolygon", Shape::MultiPolygon, 3},
+    {"GeometryCollection", Shape::GeometryCollection, 0},
+};
+
+const ShapeName* shapeNamed(std::string_view name) {
+    for (const ShapeName& shape : kShapes) {
+        if (shape.name == name) {
+            return &shape;
+        }
+    }
+    return nullptr;
+}
+
+std::uint8_t levelOf(Shape shape) {
+    for (const ShapeName& name : kShapes) {
+        if (name.shape == shape) {
+            return name.level;
+        }
+    }
+    return 0;
+}
+
+std::string nameOf(Shape shape) {
+    for (const ShapeName& name : kShapes) {
+        if (name.shape == shape) {
+            return std::string(name.name);
+        }
+    }
+    return {};
+}
+
+// Whether the arrays just above the positions of `shape` are segments: lines or rings.
+bool thinned(Shape shape) {
+    return shape == Shape::LineString || shape == Shape::MultiLineString ||
+           shape == Shape::Polygon || shape == Shape::MultiPolygon;
+}
+
+bool ringsOf(Shape shape) {
+    return shape == Shape::Polygon || shape == Shape::MultiPolygon;
+}
+
+bool isWhiteSpace(char byte) {
+    return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r';
+}
+
+const char* skipBlanks(const char* at, const char* end) {
+    while (at < end && isWhiteSpace(*at)) {
+        ++at;
+    }
+    return at;
+}
+
+// The values of a position's text "[a, b, ...]", known to be valid.
+std::vector<double> valuesOf(std::string_view text) {
+    std::vector<double> values;
+    const char* at = text.data() + 1;
+    const char* end = text.data() + text.size() - 1;
+    while (at < end) {
+        at = skipBlanks(at, end);
+        double value = 0;
+        at = std::from_chars(at, end, value).ptr;
+        values.push_back(value);
+        at = skipBlanks(at, end);
+        if (at < end && *at == ',') {
+            ++at;
+        }
+    }
+    return values;
+}
+
+constexpr const char* kNotAPosition = "a position must be an array of at least two numbers";
+
+}  // namespace
+
+GeoJsonScanner::GeoJsonScanner(ByteSource& source, TextEcho* echo)
+    : source_(source), echo_(echo), buffer_(kBlockSize) {}
+
+GeoJsonScanner::Event GeoJsonScanner::next() {
+    for (;;) {
+        std::optional<Event> event;
+        if (stack_.empty()) {
+            skipWhiteSpace();
+            if (started_) {
+                if (peek() >= 0) {
+                    fail(pos_, "text after the end of the document");
+                }
+                echoUpTo(pos_);
+                return Event::End;
+            }
+            started_ = true;
+            event = value(Role::Root, Shape::None, 0);
+        } else {
+            Frame& frame = stack_.back();
+            if (frame.role == Role::Coordinates && frame.level == 1 && thinned(frame.shape)) {
+                event = stepSegment(frame);
+            } else {
+                event = frame.object ? stepObject(frame) : stepArray(frame);
+            }
+        }
+        if (event) {
+            return *event;
+        }
+    }
+}
+
+std::optional<GeoJsonScanner::Event> GeoJsonScanner::stepObject(Frame& frame) {
+    skipWhiteSpace();
+    if (peek() == '}') {
+        ++pos_;
+        stack_.pop_back();
+        return std::nullopt;
+    }
+    if (frame.hasElement) {
+        expect(',', "',' or '}'");
+        skipWhiteSpace();
+    }
+    frame.hasElement = true;
+    if (peek() != '"') {
+        fail(pos_, "expected a member name in quotes");
+    }
+    const std::string key = readString();
+    skipWhiteSpace();
+    expect(':', "':'");
+    skipWhiteSpace();
+    const bool geometry = frame.role == Role::Root || frame.role == Role::Geometry;
+    if (key == "type" && geometry && peek() == '"') {
+        const ShapeName* shape = shapeNamed(readString());
+        frame.shape = shape != nullptr ? shape->shape : Shape::Other;
+        return std::nullopt;
+    }
+    if (key == "coordinates" && geometry) {
+        return coordinates(frame);
+    }
+    Role role = Role::Other;
+    if (key == "features" && frame.role == Role::Root) {
+        role = Role::Features;
+    } else if (key == "geometry" && (frame.role == Role::Root || frame.role == Role::Feature)) {
+        role = Role::Geometry;
+    } else if (key == "geometries" && geometry) {
+        role = Role::Geometries;
+    }
+    return value(role, Shape::None, 0);
+}
+
+// The coordinates of a geometry whose type is known: a position, or arrays down to them.
+std::optional<GeoJsonScanner::Event> GeoJsonScanner::coordinates(const Frame& geometry) {
+    if (geometry.shape == Shape::None) {
+        // Streamed, the coordinates cannot wait for the type that tells what they are.
+        fail(pos_, "a geometry's \"type\" must come before its \"coordinates\"");
+    }
+    const Shape shape = geometry.shape;
+    if (shape == Shape::GeometryCollection || shape == Shape::Other) {
+        return value(Role::Other, Shape::None, 0);  // a foreign member
+    }
+    const std::uint8_t level = levelOf(shape);
+    if (level == 0) {
+        readPosition();
+        return std::nullopt;
+    }
+    if (peek() != '[') {
+        fail(pos_, "the coordinates of a " + nameOf(shape) + " must be an array");
+    }
+    return value(Role::Coordinates, shape, level);
+}
+
+std::optional<GeoJsonScanner::Event> GeoJsonScanner::stepArray(Frame& frame) {
+    skipWhiteSpace();
+    if (peek() == ']') {
+        ++pos_;
+        stack_.pop_back();
+        return std::nullopt;
+    }
+    if (frame.hasElement) {
+        expect(',', "',' or ']'");
+        skipWhiteSpace();
+    }
+    frame.hasElement = true;
+    switch (frame.role) {
+        case Role::Features:
+            return value(Role::Feature, Shape::None, 0);
+        case Role::Geometries:
+            return value(Role::Geometry, Shape::None, 0);
+        case Role::Coordinates:
+            if (frame.level == 1) {
+                readPosition();  // of a MultiPoint: checked, not thinned
+                return std::nullopt;
+            }
+            if (peek() != '[') {
+                fail(pos_, "the coordinates of a " + nameOf(frame.shape) +
+                               " must be arrays down to their positions");
+            }
+            return value(Role::Coordinates, frame.shape,
+                         static_cast<std::uint8_t>(frame.level - 1));
+        default:
+            return value(Role::Other, Shape::None, 0);
+    }
+}
+
+// The next position of a segment, with the text before it held back from the echo; or the
+// segment's end.
+std::optional<GeoJsonScanner::Event> GeoJsonScanner::stepSegment(Frame& frame) {
+    echoUpTo(pos_);
+    holding_ = true;
+    holdFrom_ = pos_;
+    skipWhiteSpace();
+    if (peek() == ']') {
+        holding_ = false;
+        const std::size_t at = pos_;
+        ++pos_;
+        const Frame segment = frame;
+        stack_.pop_back();
+        if (ringsOf(segment.shape)) {
+            checkRingEnd(at, segment.shape, segment.count);
+        }
+        return Event::SegmentEnd;
+    }
+    if (frame.count > 0) {
+        expect(',', "',' or ']'");
+        skipWhiteSpace();
+    }
+    // The buffer may move while the position is read; the place from the hold's does not.
+    const std::size_t beforeSize = pos_ - holdFrom_;
+    readPosition();
+    position_.before = {buffer_.data() + holdFrom_, beforeSize};
+    holding_ = false;
+    echoFrom_ = pos_;
+    ++frame.count;
+    if (ring_) {
+        (frame.count == 1 ? ringFirst_ : ringLast_).assign(position_.text);
+    }
+    return Event::Position;
+}
+
+void GeoJsonScanner::checkRingEnd(std::size_t at, Shape shape, std::uint64_t count) const {
+    if (count < 4) {
+        fail(at, "a ring of a " + nameOf(shape) + " must have at least four positions");
+    }
+    if (ringFirst_ != ringLast_ && valuesOf(ringFirst_) != valuesOf(ringLast_)) {
+        fail(at, "a ring of a " + nameOf(shape) + " must end where it begins");
+    }
+}
+
+std::optional<GeoJsonScanner::Event> GeoJsonScanner::value(Role role, Shape shape,
+                                                           std::uint8_t level) {
+    switch (peek()) {
+        case '{':
+            ++pos_;
+            push(true,
+                 role == Role::Root || role == Role::Feature || role == Role::Geometry
+                     ? role
+                     : Role::Other,
+                 Shape::None, 0);
+            return std::nullopt;
+        case '[':
+            ++pos_;
+            push(false, role, shape, level);
+            if (role == Role::Coordinates && level == 1 && thinned(shape)) {
+                ring_ = ringsOf(shape);
+                return Event::SegmentStart;
+            }
+            return std::nullopt;
+        case '"':
+            readString();
+            return std::nullopt;
+        case 't':
+            skipLiteral("true");
+            return std::nullopt;
+        case 'f':
+            skipLiteral("false");
+            return std::nullopt;
+        case 'n':
+            skipLiteral("null");
+            return std::nullopt;
+        case -1:
+            fail(pos_, "the document ends where a value should be");
+        default:
+            skipNumber();
+            return std::nullopt;
+    }
+}
+
+void GeoJsonScanner::push(bool object, Role role, Shape shape, std::uint8_t level) {
+    if (stack_.size() == kMaxDepth) {
+        fail(pos_ - 1, "arrays and objects nest too deeply");
+    }
+    stack_.push_back({object, role, shape, level, false, 0});
+}
+
+// A position at the place read: "[", numbers, "]", whole in the buffer when it is read.
+void GeoJsonScanner::readPosition() {
+    if (peek() != '[') {
+        fail(pos_, kNotAPosition);
+    }
+    const char* close = nullptr;
+    while ((close = static_cast<const char*>(
+                std::memchr(buffer_.data() + pos_, ']', end_ - pos_))) == nullptr) {
+        // The position stays whole in the buffer while more is read.
+        const bool holding = holding_;
+        if (!holding) {
+            holding_ = true;
+            holdFrom_ = pos_;
+        }
+        const bool more = fill();
+        holding_ = holding;
+        if (!more) {
+            fail(end_, "the document ends inside a position");
+        }
+    }
+    const char* start = buffer_.data() + pos_;
+    const char* at = start + 1;
+    std::string_view numbers[2];
+    int count = 0;
+    for (;;) {
+        at = skipBlanks(at, close);
+        const std::size_t length = JsonNumberLength(at, close);
+        if (length == 0) {
+            fail(static_cast<std::size_t>(at - buffer_.data()), kNotAPosition);
+        }
+        const std::string_view number(at, length);
+        if (JsonNumberOverflows(number)) {
+            fail(static_cast<std::size_t>(at - buffer_.data()),
+                 "the number " + std::string(number) + " is beyond the range of a double");
+        }
+        if (count < 2) {
+            numbers[count] = number;
+        }
+        ++count;
+        at = skipBlanks(at + length, close);
+        if (at == close) {
+            break;
+        }
+        if (*at != ',') {
+            fail(static_cast<std::size_t>(at - buffer_.data()), kNotAPosition);
+        }
+        ++at;
+    }
+    if (count < 2) {
+        fail(pos_, kNotAPosition);
+    }
+    position_.text = {start, static_cast<std::size_t>(close + 1 - start)};
+    position_.x = numbers[0];
+    position_.y = numbers[1];
+    pos_ = static_cast<std::size_t>(close + 1 - buffer_.data());
+}
+
+// A string's text between its quotes, escapes as they stand.
+std::string GeoJsonScanner::readString() {
+    const std::size_t at = pos_;
+    ++pos_;
+    std::string text;
+    for (;;) {
+        const int byte = peek();
+        if (byte < 0) {
+            fail(at, "the document ends inside a string");
+        }
+        ++pos_;
+        if (byte == '"') {
+            return text;
+        }
+        if (byte < 0x20) {
+            fail(pos_ - 1, "a control character inside a string");
+        }
+        if (byte == '\\') {
+            const int escaped = peek();
+            if (escaped <= 0 || std::strchr("\"\\/bfnrtu", escaped) == nullptr) {
+                fail(pos_, "an escape that JSON does not know");
+            }
+            ++pos_;
+            text.push_back('\\');
+            text.push_back(static_cast<char>(escaped));
+            continue;
+        }
+        // Long strings (names, descriptions) pass in pieces, not byte by byte.
+        text.push_back(static_cast<char>(byte));
+    }
+}
+
+void GeoJsonScanner::skipNumber() {
+    const std::size_t at = pos_;
+    std::string text;
+    for (int byte = peek(); byte > 0 && std::strchr("+-.0123456789eE", byte) != nullptr;
+         byte = peek()) {
+        text.push_back(static_cast<char>(byte));
+        ++pos_;
+    }
+    if (text.empty() || JsonNumberLength(text.data(), text.data() + text.size()) != text.size()) {
+        fail(at, text.empty() ? "expected a value" : "'" + text + "' is no JSON number");
+    }
+}
+
+void GeoJsonScanner::skipLiteral(std::string_view literal) {
+    const std::size_t at = pos_;
+    for (const char expected : literal) {
+        if (peek() != static_cast<unsigned char>(expected)) {
+            fail(at, "expected a value");
+        }
+        ++pos_;
+    }
+}
+
+void GeoJsonScanner::skipWhiteSpace() {
+    for (;;) {
+        while (pos_ < end_ && isWhiteSpace(buffer_[pos_])) {
+            ++pos_;
+        }
+        if (pos_ < end_ || !fill()) {
+            return;
+        }
+    }
+}
+
+void GeoJsonScanner::expect(char byte, const char* what) {
+    if (peek() != static_cast<unsigned char>(byte)) {
+        fail(pos_, std::string("expected ") + what);
+    }
+    ++pos_;
+}
+
+int GeoJsonScanner::peek() {
+    if (pos_ == end_ && !fill()) {
+        return -1;
+    }
+    return static_cast<unsigned char>(buffer_[pos_]);
+}
+
+// Reads more of the source behind what is left, dropping what is done with; false at its end.
+bool GeoJsonScanner::fill() {
+    if (ended_) {
+        return false;
+    }
+    const std::size_t keep = holding_ ? holdFrom_ : pos_;
+    echoUpTo(keep);
+    const char* data = buffer_.data();
+    linesBefore_ += static_cast<std::uint64_t>(std::count(data, data + keep, '\n'));
+    const std::size_t lineStart = lineStartBefore(keep);
+    columnBefore_ = lineStart > 0 ? keep - lineStart : columnBefore_ + keep;
+    std::memmove(buffer_.data(), data + keep, end_ - keep);
+    end_ -= keep;
+    pos_ -= keep;
+    echoFrom_ -= keep;
+    if (holding_) {
+        holdFrom_ -= keep;
+    }
+    if (end_ == buffer_.size()) {
+        buffer_.resize(buffer_.size() * 2);
+    }
+    const std::size_t count = source_.read(buffer_.data() + end_, buffer_.size() - end_);
+    if (count == 0) {
+        ended_ = true;
+        return false;
+    }
+    end_ += count;
+    return true;
+}
+
+// Where the line holding the buffer's byte at `index` starts in it; 0 also when it started
+// before the buffer.
+std::size_t GeoJsonScanner::lineStartBefore(std::size_t index) const {
+    while (index > 0 && buffer_[index - 1] != '\n') {
+        --index;
+    }
+    return index;
+}
+
+void GeoJsonScanner::echoUpTo(std::size_t index) {
+    if (index <= echoFrom_) {
+        return;
+    }
+    if (echo_ != nullptr) {
+        echo_->echo({buffer_.data() + echoFrom_, index - echoFrom_});
+    }
+    echoFrom_ = index;
+}
+
+void GeoJsonScanner::fail(std::size_t at, const std::string& what) const {
+    const char* data = buffer_.data();
+    const auto lines = static_cast<std::uint64_t>(std::count(data, data + at, '\n'));
+    const std::size_t lineStart = lineStartBefore(at);
+    const std::uint64_t column = (lineStart > 0 ? at - lineStart : columnBefore_ + at) + 1;
+    EConvertError error(what, "");
+    error.setLineNumber(linesBefore_ + lines + 1);
+    error.setColumnNumber(column);
+    throw error;
+}
+
+}  // namespace ostrivel

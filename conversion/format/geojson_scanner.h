@@ -1,0 +1,121 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/byte_stream.h"
+
+namespace ostrivel {
+
+// Told of the text the scanner passes over that no event hands out: everything but the
+// positions of the arrays that are thinned.
+class TextEcho {
+public:
+    virtual ~TextEcho() = default;
+    virtual void echo(std::string_view text) = 0;
+};
+
+// One position of an array that is thinned, as the document holds it; valid until the next
+// event.
+struct GeoJsonPosition {
+    std::string_view before;  // the text since the previous position of its array, or its "["
+    std::string_view text;    // from its "[" to its "]"
+    std::string_view x;       // its first number
+    std::string_view y;       // its second
+};
+
+// Reads a GeoJSON document (RFC 7946: a FeatureCollection, a Feature or a bare geometry) as a
+// stream, in constant memory, and hands out its segments in document order: the positions of
+// each LineString, each ring of a Polygon, each part of a MultiLineString or MultiPolygon (also
+// inside a GeometryCollection). Points and MultiPoints are only checked. Throws EConvertError,
+// with the line and column, at the first place that breaks the JSON grammar or the RFC's rules
+// for positions and rings, or holds a number beyond a double's range.
+class GeoJsonScanner {
+public:
+    enum class Event { SegmentStart, Position, SegmentEnd, End };
+
+    explicit GeoJsonScanner(ByteSource& source, TextEcho* echo = nullptr);
+
+    Event next();
+    // After SegmentStart: whether the segment is a ring of a Polygon or MultiPolygon.
+    bool inRing() const { return ring_; }
+    // After Position.
+    const GeoJsonPosition& position() const { return position_; }
+
+    // A shape of geometry, by its "type".
+    enum class Shape : std::uint8_t {
+        None,   // no "type" read yet
+        Other,  // a "type" that names no geometry
+        Point,
+        MultiPoint,
+        LineString,
+        MultiLineString,
+        Polygon,
+        MultiPolygon,
+        GeometryCollection
+    };
+
+private:
+    // What an object or array is to the document.
+    enum class Role : std::uint8_t {
+        Root,
+        Feature,
+        Geometry,
+        Features,
+        Geometries,
+        Coordinates,
+        Other
+    };
+    struct Frame {
+        bool object;
+        Role role;
+        Shape shape;          // of a geometry object, or of the coordinates an array is part of
+        std::uint8_t level;   // of coordinates: how many arrays down its positions are
+        bool hasElement;      // an element or member was read
+        std::uint64_t count;  // of a segment: its positions
+    };
+
+    // Each reads one step of the document; the event it makes, if any.
+    std::optional<Event> stepObject(Frame& frame);
+    std::optional<Event> stepArray(Frame& frame);
+    std::optional<Event> stepSegment(Frame& frame);
+    std::optional<Event> value(Role role, Shape shape, std::uint8_t level);
+    std::optional<Event> coordinates(const Frame& geometry);
+    void push(bool object, Role role, Shape shape, std::uint8_t level);
+    void readPosition();
+    void checkRingEnd(std::size_t at, Shape shape, std::uint64_t count) const;
+    std::string readString();
+    void skipNumber();
+    void skipLiteral(std::string_view literal);
+    void skipWhiteSpace();
+    void expect(char byte, const char* what);
+
+    int peek();
+    bool fill();
+    void echoUpTo(std::size_t index);
+    std::size_t lineStartBefore(std::size_t index) const;
+    [[noreturn]] void fail(std::size_t at, const std::string& what) const;
+
+    ByteSource& source_;
+    TextEcho* echo_;
+    std::vector<char> buffer_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    bool ended_ = false;
+    std::size_t echoFrom_ = 0;
+    bool holding_ = false;  // the bytes from holdFrom_ are an event's, neither echoed nor dropped
+    std::size_t holdFrom_ = 0;
+    std::uint64_t linesBefore_ = 0;   // line ends dropped from the buffer
+    std::uint64_t columnBefore_ = 0;  // bytes dropped since the last of them
+    std::vector<Frame> stack_;
+    bool started_ = false;
+    bool ring_ = false;
+    GeoJsonPosition position_;
+    std::string ringFirst_;  // a ring's first position and, as it goes, its last
+    std::string ringLast_;
+};
+
+}  // namespace ostrivel
