@@ -375,13 +375,13 @@ void GeoJsonScanner::readPosition() {
 
 // A string's text between its quotes, escapes as they stand.
 std::string GeoJsonScanner::readString() {
-    const std::size_t at = pos_;
+    const std::uint64_t at = dropped_ + pos_;
     ++pos_;
     std::string text;
     for (;;) {
         const int byte = peek();
         if (byte < 0) {
-            fail(at, "the document ends inside a string");
+            failFrom(at, "the document ends inside a string");
         }
         ++pos_;
         if (byte == '"') {
@@ -406,7 +406,8 @@ std::string GeoJsonScanner::readString() {
 }
 
 void GeoJsonScanner::skipNumber() {
-    const std::size_t at = pos_;
+    const HeldToken held(*this);
+    const std::uint64_t at = dropped_ + pos_;
     std::string text;
     for (int byte = peek(); byte > 0 && std::strchr("+-.0123456789eE", byte) != nullptr;
          byte = peek()) {
@@ -414,15 +415,16 @@ void GeoJsonScanner::skipNumber() {
         ++pos_;
     }
     if (text.empty() || JsonNumberLength(text.data(), text.data() + text.size()) != text.size()) {
-        fail(at, text.empty() ? "expected a value" : "'" + text + "' is no JSON number");
+        failFrom(at, text.empty() ? "expected a value" : "'" + text + "' is no JSON number");
     }
 }
 
 void GeoJsonScanner::skipLiteral(std::string_view literal) {
-    const std::size_t at = pos_;
+    const HeldToken held(*this);
+    const std::uint64_t at = dropped_ + pos_;
     for (const char expected : literal) {
         if (peek() != static_cast<unsigned char>(expected)) {
-            fail(at, "expected a value");
+            failFrom(at, "expected a value");
         }
         ++pos_;
     }
@@ -440,7 +442,11 @@ void GeoJsonScanner::skipWhiteSpace() {
 }
 
 void GeoJsonScanner::expect(char byte, const char* what) {
-    if (peek() != static_cast<unsigned char>(byte)) {
+    const int next = peek();
+    if (next < 0) {
+        fail(pos_, std::string("the document ends where ") + what + " should be");
+    }
+    if (next != static_cast<unsigned char>(byte)) {
         fail(pos_, std::string("expected ") + what);
     }
     ++pos_;
@@ -464,6 +470,7 @@ bool GeoJsonScanner::fill() {
     linesBefore_ += static_cast<std::uint64_t>(std::count(data, data + keep, '\n'));
     const std::size_t lineStart = lineStartBefore(keep);
     columnBefore_ = lineStart > 0 ? keep - lineStart : columnBefore_ + keep;
+    dropped_ += keep;
     std::memmove(buffer_.data(), data + keep, end_ - keep);
     end_ -= keep;
     pos_ -= keep;
@@ -500,6 +507,11 @@ void GeoJsonScanner::echoUpTo(std::size_t index) {
         echo_->echo({buffer_.data() + echoFrom_, index - echoFrom_});
     }
     echoFrom_ = index;
+}
+
+void GeoJsonScanner::failFrom(std::uint64_t offset, const std::string& what) const {
+    // A token's start read before a refill may be gone from the buffer: then its line's start.
+    fail(offset >= dropped_ ? static_cast<std::size_t>(offset - dropped_) : 0, what);
 }
 
 void GeoJsonScanner::fail(std::size_t at, const std::string& what) const {

@@ -78,6 +78,21 @@ private:
         std::uint64_t count;  // of a segment: its positions
     };
 
+    // Keeps a short token in the buffer while it is read, so that an error can point at it.
+    class HeldToken {
+    public:
+        explicit HeldToken(GeoJsonScanner& scanner) : scanner_(scanner) {
+            scanner_.holding_ = true;
+            scanner_.holdFrom_ = scanner_.pos_;
+        }
+        ~HeldToken() { scanner_.holding_ = false; }
+        HeldToken(const HeldToken&) = delete;
+        HeldToken& operator=(const HeldToken&) = delete;
+
+    private:
+        GeoJsonScanner& scanner_;
+    };
+
     // Each reads one step of the document; the event it makes, if any.
     std::optional<Event> stepObject(Frame& frame);
     std::optional<Event> stepArray(Frame& frame);
@@ -97,7 +112,9 @@ private:
     bool fill();
     void echoUpTo(std::size_t index);
     std::size_t lineStartBefore(std::size_t index) const;
+    // At the buffer's byte `at`, or at the document's byte `offset`.
     [[noreturn]] void fail(std::size_t at, const std::string& what) const;
+    [[noreturn]] void failFrom(std::uint64_t offset, const std::string& what) const;
 
     ByteSource& source_;
     TextEcho* echo_;
@@ -108,7 +125,8 @@ private:
     std::size_t echoFrom_ = 0;
     bool holding_ = false;  // the bytes from holdFrom_ are an event's, neither echoed nor dropped
     std::size_t holdFrom_ = 0;
-    std::uint64_t linesBefore_ = 0;   // line ends dropped from the buffer
+    std::uint64_t dropped_ = 0;       // bytes dropped from the buffer's start
+    std::uint64_t linesBefore_ = 0;   // line ends among them
     std::uint64_t columnBefore_ = 0;  // bytes dropped since the last of them
     std::vector<Frame> stack_;
     bool started_ = false;

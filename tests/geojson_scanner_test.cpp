@@ -1,0 +1,132 @@
+// GeoJSON read as a stream: which arrays become segments, the Mapgen text the engine reads of
+// them, and where and why a document is refused. Every case is read whole and byte by byte, so
+// that each token also lies across the reader's refills.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "conversion/format/geojson_mapgen_text.h"
+#include "platform/convert_error.h"
+#include "support/memory_stream.h"
+
+namespace ostrivel {
+namespace {
+
+std::string mapgenTextOf(const std::string& document, std::size_t pieceSize) {
+    MemorySource source(document, pieceSize);
+    GeoJsonMapgenText text(source);
+    std::string out;
+    char block[7];
+    for (std::size_t size = 0; (size = text.read(block, sizeof block)) > 0;) {
+        out.append(block, size);
+    }
+    return out;
+}
+
+struct TranslationCase {
+    const char* name;
+    std::string document;
+    std::string mapgen;
+};
+
+TEST(GeoJsonScanner, GivesEveryLineAndRingAsASegmentInDocumentOrder) {
+    const TranslationCase cases[] = {
+        {"a bare LineString", R"({"type":"LineString","coordinates":[[1,2],[3,4]]})",
+         "# -b\n1\t2\n3\t4\n"},
+        {"a Polygon with a hole, the ring's end as its start",
+         R"({"type":"Polygon","coordinates":[[[0,0],[4,0],[4,4],[0,0.0]],)"
+         R"([[1,1],[2,1],[2,2],[1.0,1]]]})",
+         "# -b\n0\t0\n4\t0\n4\t4\n0\t0\n# -b\n1\t1\n2\t1\n2\t2\n1\t1\n"},
+        {"a MultiPolygon and a MultiLineString in a GeometryCollection",
+         R"({"type":"GeometryCollection","geometries":[)"
+         R"({"type":"MultiPolygon","coordinates":[[[[0,0],[1,0],[1,1],[0,0]]]]},)"
+         R"({"type":"MultiLineString","coordinates":[[[5,5],[6,6]],[[7,7],[8,8]]]}]})",
+         "# -b\n0\t0\n1\t0\n1\t1\n0\t0\n# -b\n5\t5\n6\t6\n# -b\n7\t7\n8\t8\n"},
+        {"Points, MultiPoints and foreign members are no segments",
+         R"({"type":"FeatureCollection","coordinates":"foreign","features":[)"
+         R"({"type":"Feature","properties":{"coordinates":[[9,9],[9,9]]},)"
+         R"("geometry":{"type":"Point","coordinates":[1,2]}},)"
+         R"({"type":"Feature","geometry":{"type":"MultiPoint","coordinates":[[1,2],[3,4]]}},)"
+         R"({"type":"Feature","geometry":null,"properties":null},)"
+         R"({"type":"Feature","geometry":{"type":"LineString","coordinates":[[5,6],[7,8]]}}]})",
+         "# -b\n5\t6\n7\t8\n"},
+        {"altitudes are left to the document, every number form of JSON kept",
+         "{\"type\":\"LineString\",\"coordinates\":[ [ -0 , 1e-7, 3 ] ,\r\n\t[1E+2,-2.5E-3,4,5] ]}",
+         "# -b\n-0\t1e-7\n1E+2\t-2.5E-3\n"},
+        {"a number longer than a Mapgen field goes as its shortest text",
+         R"({"type":"LineString","coordinates":[[1.00000000000000000000000000000000001,2],)"
+         R"([3,4]]})",
+         "# -b\n1\t2\n3\t4\n"},
+        {"an empty LineString is an empty segment", R"({"type":"LineString","coordinates":[]})",
+         "# -b\n"},
+        {"a Feature as the document",
+         R"( {"type":"Feature","properties":{"s":"é\"]"},)"
+         R"("geometry":{"type":"LineString","coordinates":[[1,2],[3,4]]}} )",
+         "# -b\n1\t2\n3\t4\n"},
+    };
+    for (const TranslationCase& c : cases) {
+        for (const std::size_t piece : {static_cast<std::size_t>(-1), std::size_t{1}}) {
+            EXPECT_EQ(mapgenTextOf(c.document, piece), c.mapgen) << c.name << ", piece " << piece;
+        }
+    }
+}
+
+struct RefusalCase {
+    std::string document;
+    std::string message;
+    std::uint64_t line;
+    std::uint64_t column;
+};
+
+TEST(GeoJsonScanner, RefusesABadDocumentAtItsLineAndColumn) {
+    const RefusalCase cases[] = {
+        {"{\"type\":\"LineString\",\n\"coordinates\":[[1,2],[3]]}",
+         "a position must be an array of at least two numbers", 2, 22},
+        {R"({"type":"LineString","coordinates":[[1,2],[3,"4"]]})",
+         "a position must be an array of at least two numbers", 1, 46},
+        {R"({"type":"Polygon","coordinates":[[[0,0],[1,0],[1,1],[0,1]]]})",
+         "a ring of a Polygon must end where it begins", 1, 58},
+        {R"({"type":"MultiPolygon","coordinates":[[[[0,0],[1,0],[0,0]]]]})",
+         "a ring of a MultiPolygon must have at least four positions", 1, 58},
+        {R"({"type":"LineString","coordinates":[[1,2],[3,-1e309]]})",
+         "the number -1e309 is beyond the range of a double", 1, 46},
+        {R"({"type":"LineString","coordinates":[[1,2],[3,01]]})",
+         "a position must be an array of at least two numbers", 1, 47},
+        {R"({"type":"LineString","coordinates":[[1,2],[3,4]],})",
+         "expected a member name in quotes", 1, 50},
+        {R"({"type":"LineString","coordinates":[[1,2],[3,4]]})"
+         "\n]",
+         "text after the end of the document", 2, 1},
+        {R"({"type":"LineString","coordinates":[[1,2],[3,4])",
+         "the document ends where ',' or ']' should be", 1, 48},
+        {R"({"type":"LineString","coordinates":[[1,2],[3,4)", "the document ends inside a position",
+         1, 47},
+        {R"({"properties":{"a":tru}})", "expected a value", 1, 20},
+        {"{\"a\":\"line\nend\"}", "a control character inside a string", 1, 11},
+        {R"({"coordinates":[[1,2],[3,4]],"type":"LineString"})",
+         "a geometry's \"type\" must come before its \"coordinates\"", 1, 16},
+    };
+    for (const RefusalCase& c : cases) {
+        for (const std::size_t piece : {static_cast<std::size_t>(-1), std::size_t{1}}) {
+            try {
+                mapgenTextOf(c.document, piece);
+                ADD_FAILURE() << c.document << " was read";
+            } catch (const EConvertError& error) {
+                EXPECT_EQ(error.what(), c.message) << c.document;
+                EXPECT_EQ(error.lineNumber(), c.line) << c.document;
+                EXPECT_EQ(error.columnNumber(), c.column) << c.document << ", piece " << piece;
+            }
+        }
+    }
+}
+
+TEST(GeoJsonScanner, TakesTinyNumbersAndRefusesOnlyHugeOnes) {
+    EXPECT_EQ(
+        mapgenTextOf(R"({"type":"LineString","coordinates":[[1e-400,0.0001e-330],[3,4]]})", 1),
+        "# -b\n1e-400\t0.0001e-330\n3\t4\n");
+    EXPECT_THROW(mapgenTextOf(R"({"type":"LineString","coordinates":[[10000000e302,2],[3,4]]})", 1),
+                 EConvertError);
+}
+
+}  // namespace
+}  // namespace ostrivel
