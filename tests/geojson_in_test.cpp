@@ -1,0 +1,246 @@
+// GeoJSON documents thinned by ostrivel-cli as a user runs it, the output read back with Qt's
+// JSON parser: the same document outside the position arrays, byte for byte where nothing is
+// left out, and the same kept points as the coastline written as Mapgen.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli_run.h"
+#include "temp_dir.h"
+
+namespace {
+
+using ostrivel::testing::ReadFile;
+using ostrivel::testing::TempDir;
+using ostrivel::testing::WriteFile;
+
+int run(const TempDir& dir, const std::string& arguments) {
+    return ostrivel::testing::RunCliIn(dir, arguments);
+}
+
+std::string in(const TempDir& dir, const std::string& name) {
+    return ReadFile((dir.path() / name).string());
+}
+
+QJsonDocument parsed(const std::string& text) {
+    QJsonParseError error{};
+    QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    return document;
+}
+
+// The document with every "coordinates" member of a geometry taken out, and the position
+// arrays that were in them, in order.
+QJsonValue withoutCoordinates(const QJsonValue& value, std::vector<QJsonArray>& segments);
+
+void collectSegments(const QJsonArray& coordinates, int depth, std::vector<QJsonArray>& out) {
+    if (depth == 1) {
+        out.push_back(coordinates);
+        return;
+    }
+    for (const QJsonValue part : coordinates) {
+        collectSegments(part.toArray(), depth - 1, out);
+    }
+}
+
+int depthOf(const QString& type) {
+    if (type == "LineString") {
+        return 1;
+    }
+    if (type == "MultiLineString" || type == "Polygon") {
+        return 2;
+    }
+    return type == "MultiPolygon" ? 3 : 0;
+}
+
+QJsonValue withoutCoordinates(const QJsonValue& value, std::vector<QJsonArray>& segments) {
+    if (value.isArray()) {
+        QJsonArray array;
+        for (const QJsonValue element : value.toArray()) {
+            array.append(withoutCoordinates(element, segments));
+        }
+        return array;
+    }
+    if (!value.isObject()) {
+        return value;
+    }
+    QJsonObject object = value.toObject();
+    const int depth = depthOf(object.value("type").toString());
+    if (depth > 0 && object.contains("coordinates")) {
+        collectSegments(object.value("coordinates").toArray(), depth, segments);
+        object.remove("coordinates");
+    }
+    for (auto member = object.begin(); member != object.end(); ++member) {
+        *member = withoutCoordinates(*member, segments);
+    }
+    return object;
+}
+
+// Documents in which nothing is left out at 1/2 (lines of two positions, rings of four, which
+// keep all), as GDAL, mapshaper and a hand write them.
+const char* const kWholeDocuments[] = {
+    // GDAL's ogr2ogr: a feature a line, ", " between numbers, a name and a crs.
+    "{\n\"type\": \"FeatureCollection\",\n\"name\": \"coast\",\n\"crs\": { \"type\": \"name\", "
+    "\"properties\": { \"name\": \"urn:ogc:def:crs:OGC:1.3:CRS84\" } },\n\"features\": [\n"
+    "{ \"type\": \"Feature\", \"properties\": { \"id\": 1, \"name\": \"Île d'Ouessant\", "
+    "\"area\": 15.58, \"tidal\": true, \"note\": null, \"tags\": [ \"a\", 2 ], \"meta\": { \"k\": "
+    "\"\\u00e9\\n\" } }, \"geometry\": { \"type\": \"Polygon\", \"coordinates\": [ [ [ -5.1, 48.4 "
+    "], [ -5.0, 48.4 ], [ -5.0, 48.5 ], [ -5.1, 48.4 ] ], [ [ -5.08, 48.42 ], [ -5.02, 48.42 ], "
+    "[ -5.02, 48.45 ], [ -5.08, 48.42 ] ] ] } },\n"
+    "{ \"type\": \"Feature\", \"properties\": { \"id\": 2 }, \"geometry\": { \"type\": "
+    "\"LineString\", \"coordinates\": [ [ 1.0, 2.0, 30.5 ], [ 3.0, 4.0, -1 ] ] } },\n"
+    "{ \"type\": \"Feature\", \"properties\": { \"id\": 3 }, \"geometry\": { \"type\": \"Point\", "
+    "\"coordinates\": [ 7.0, 8.0 ] } }\n]\n}\n",
+    // mapshaper: compact, a feature a line.
+    "{\"type\":\"FeatureCollection\",\"features\":[\n{\"type\":\"Feature\",\"geometry\":{\"type\":"
+    "\"MultiPolygon\",\"coordinates\":[[[[0,0],[1,0],[1,1],[0,0]]],[[[5,5],[6,5],[6,6],[5,5]]]]},"
+    "\"properties\":{\"n\":-0}},\n{\"type\":\"Feature\",\"geometry\":null,\"properties\":{}}\n]}",
+    // By hand: CR LF, tabs, every number form, a GeometryCollection, a bbox.
+    "{\r\n\t\"type\" : \"GeometryCollection\" ,\r\n\t\"bbox\": [-1, -1e-7, 1E+2, 2],\r\n"
+    "\t\"geometries\" : [\r\n\t\t{ \"type\" : \"MultiLineString\", \"coordinates\" : [\r\n"
+    "\t\t\t[ [ -0 , 1e-7 ] , [ 1E+2 , -2.50E-3 ] ],\r\n\t\t\t[ [0.5,1], [2,3] ]\r\n\t\t] },\r\n"
+    "\t\t{ \"type\": \"MultiPoint\", \"coordinates\": [ [1, 2], [3, 4] ] }\r\n\t]\r\n}\r\n",
+};
+
+TEST(GeoJsonIn, WritesADocumentThatLosesNothingByteForByte) {
+    for (const char* document : kWholeDocuments) {
+        TempDir dir;
+        WriteFile((dir.path() / "in.geojson").string(), document);
+        ASSERT_EQ(run(dir, "-r 2 in.geojson"), 0) << in(dir, "stderr.txt");
+        EXPECT_EQ(in(dir, "coastline.geojson"), document);
+    }
+}
+
+// A coastline as a MultiPolygon with a hole and a LineString, with its Mapgen twin.
+struct Coastline {
+    std::string geoJson;
+    std::string mapgen;
+};
+
+Coastline wavyCoastline() {
+    std::ostringstream json;
+    std::ostringstream mapgen;
+    const auto ring = [&](double cx, double cy, double r, int n, bool first) {
+        json << (first ? "" : ",") << "[";
+        mapgen << "# -b\n";
+        for (int i = 0; i <= n; ++i) {
+            const double a = 2 * M_PI * (i % n) / n;
+            const double rr = r * (1 + 0.1 * std::sin(7 * a));
+            std::ostringstream x;
+            std::ostringstream y;
+            x.precision(9);
+            y.precision(9);
+            x << cx + rr * std::cos(a);
+            y << cy + rr * std::sin(a);
+            json << (i == 0 ? "" : ", ") << "[" << x.str() << ", " << y.str() << ", 12]";
+            mapgen << x.str() << '\t' << y.str() << '\n';
+        }
+        json << "]";
+    };
+    json << "{\"type\": \"FeatureCollection\", \"features\": [{\"type\": \"Feature\", "
+            "\"properties\": {\"name\": \"isle\"}, \"geometry\": {\"type\": \"MultiPolygon\", "
+            "\"coordinates\": [[";
+    ring(10, 50, 1, 40, true);
+    ring(10, 50, 0.4, 12, false);
+    json << "], [";
+    ring(20, 50, 0.2, 3, true);
+    json << "]]}}, {\"type\": \"Feature\", \"properties\": {\"name\": \"shore\"}, \"geometry\": "
+            "{\"type\": \"LineString\", \"coordinates\": [";
+    mapgen << "# -b\n";
+    for (int i = 0; i < 30; ++i) {
+        json << (i == 0 ? "" : ",") << "[" << i * 0.01 << "," << 40 + 0.003 * (i % 4) << ",-3]";
+        mapgen << i * 0.01 << '\t' << 40 + 0.003 * (i % 4) << '\n';
+    }
+    json << "]}}]}\n";
+    return {json.str(), mapgen.str()};
+}
+
+// The segments of Mapgen text, as positions.
+std::vector<std::vector<std::pair<double, double>>> mapgenSegments(const std::string& text) {
+    std::vector<std::vector<std::pair<double, double>>> segments;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line == "# -b") {
+            segments.emplace_back();
+        } else if (const std::size_t tab = line.find('\t'); tab != std::string::npos) {
+            const std::pair<double, double> point{std::stod(line.substr(0, tab)),
+                                                  std::stod(line.substr(tab + 1))};
+            // A point that the ratio rule writes twice is one position.
+            if (segments.back().empty() || segments.back().back() != point) {
+                segments.back().push_back(point);
+            }
+        }
+    }
+    return segments;
+}
+
+TEST(GeoJsonIn, KeepsWhatTheSameCoastlineAsMapgenKeepsAndNothingElseChanges) {
+    const Coastline coast = wavyCoastline();
+    TempDir dir;
+    WriteFile((dir.path() / "coast.json").string(), coast.geoJson);
+    WriteFile((dir.path() / "coast.dat").string(), coast.mapgen);
+    ASSERT_EQ(run(dir, "-r 3 coast.json -o thinned.geojson"), 0) << in(dir, "stderr.txt");
+    EXPECT_NE(in(dir, "stderr.txt").find("(1 ring kept whole)"), std::string::npos)
+        << in(dir, "stderr.txt");
+    ASSERT_EQ(run(dir, "-r 3 coast.dat -o thinned.dat"), 0) << in(dir, "stderr.txt");
+
+    std::vector<QJsonArray> before;
+    std::vector<QJsonArray> after;
+    EXPECT_EQ(withoutCoordinates(parsed(coast.geoJson).object(), before),
+              withoutCoordinates(parsed(in(dir, "thinned.geojson")).object(), after));
+    const auto mapgen = mapgenSegments(in(dir, "thinned.dat"));
+    ASSERT_EQ(after.size(), mapgen.size());
+    for (std::size_t s = 0; s < after.size(); ++s) {
+        const bool smallRing = before[s].size() == 4;  // 1/3 would leave it 3 positions
+        ASSERT_EQ(after[s].size(), smallRing ? before[s].size() : mapgen[s].size()) << s;
+        for (qsizetype p = 0; p < after[s].size(); ++p) {
+            const QJsonArray position = after[s][p].toArray();
+            EXPECT_EQ(position.size(), 3) << "the altitude stays";
+            if (!smallRing) {
+                EXPECT_EQ(position[0].toDouble(), mapgen[s][p].first) << s << ' ' << p;
+                EXPECT_EQ(position[1].toDouble(), mapgen[s][p].second) << s << ' ' << p;
+            }
+        }
+    }
+}
+
+TEST(GeoJsonIn, ReadsStandardInputByItsFirstByte) {
+    const Coastline coast = wavyCoastline();
+    TempDir dir;
+    WriteFile((dir.path() / "coast.txt").string(), "\n  " + coast.geoJson);
+    ASSERT_EQ(run(dir, "-r 4 coast.txt -o file.geojson"), 0) << in(dir, "stderr.txt");
+    ASSERT_EQ(run(dir, "-q -r 4 - < coast.txt"), 0) << in(dir, "stderr.txt");
+    EXPECT_EQ(in(dir, "stdout.txt"), in(dir, "file.geojson"));
+    ASSERT_EQ(run(dir, "-q --tolerance 2km - < coast.txt"), 0) << in(dir, "stderr.txt");
+    std::vector<QJsonArray> rings;
+    withoutCoordinates(parsed(in(dir, "stdout.txt")).object(), rings);
+    ASSERT_EQ(rings.size(), 4U);
+    for (std::size_t r = 0; r < 3; ++r) {
+        EXPECT_GE(rings[r].size(), 4) << r;
+        EXPECT_EQ(rings[r].first(), rings[r].last()) << r;
+    }
+}
+
+TEST(GeoJsonIn, RefusesABadDocumentAtItsLineAndColumnAndKeepsTheOldOutput) {
+    TempDir dir;
+    WriteFile((dir.path() / "bad.geojson").string(),
+              "{\"type\": \"Polygon\",\n \"coordinates\": [[[0, 0], [1, 0], [1, 1], [0, 1]]]}");
+    WriteFile((dir.path() / "coastline.geojson").string(), "old");
+    EXPECT_EQ(run(dir, "bad.geojson"), 1);
+    EXPECT_EQ(in(dir, "stderr.txt"),
+              "ostrivel-cli: bad.geojson:2:49: a ring of a Polygon must end where it begins; "
+              "\"coastline.geojson\" is left as it was\n");
+    EXPECT_EQ(in(dir, "coastline.geojson"), "old");
+}
+
+}  // namespace
