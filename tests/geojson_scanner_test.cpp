@@ -57,6 +57,12 @@ TEST(GeoJsonScanner, GivesEveryLineAndRingAsASegmentInDocumentOrder) {
          R"({"type":"LineString","coordinates":[[1.00000000000000000000000000000000001,2],)"
          R"([3,4]]})",
          "# -b\n1\t2\n3\t4\n"},
+        {"a type after the coordinates, which wait for it",
+         R"({"type":"Feature","geometry":{"coordinates":[[[0,0],[1,0],[1,1],[0,0]]],)"
+         R"("bbox":[0,0,1,1],"type":"Polygon"}})",
+         "# -b\n0\t0\n1\t0\n1\t1\n0\t0\n"},
+        {"coordinates with no type are a foreign member",
+         R"({"properties":{},"coordinates":[[[0,0],[1,0]]]})", ""},
         {"an empty LineString is an empty segment", R"({"type":"LineString","coordinates":[]})",
          "# -b\n"},
         {"a Feature as the document",
@@ -103,8 +109,8 @@ TEST(GeoJsonScanner, RefusesABadDocumentAtItsLineAndColumn) {
          1, 47},
         {R"({"properties":{"a":tru}})", "expected a value", 1, 20},
         {"{\"a\":\"line\nend\"}", "a control character inside a string", 1, 11},
-        {R"({"coordinates":[[1,2],[3,4]],"type":"LineString"})",
-         "a geometry's \"type\" must come before its \"coordinates\"", 1, 16},
+        {R"({"coordinates":[[[0,0],[1,0],[1,1],[0,1]]],"type":"Polygon"})",
+         "a ring of a Polygon must end where it begins", 1, 41},
     };
     for (const RefusalCase& c : cases) {
         for (const std::size_t piece : {static_cast<std::size_t>(-1), std::size_t{1}}) {

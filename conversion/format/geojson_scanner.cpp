@@ -173,10 +173,9 @@ std::optional<GeoJsonScanner::Event> GeoJsonScanner::stepObject(Frame& frame) {
 }
 
 // The coordinates of a geometry whose type is known: a position, or arrays down to them.
-std::optional<GeoJsonScanner::Event> GeoJsonScanner::coordinates(const Frame& geometry) {
+std::optional<GeoJsonScanner::Event> GeoJsonScanner::coordinates(Frame& geometry) {
     if (geometry.shape == Shape::None) {
-        // Streamed, the coordinates cannot wait for the type that tells what they are.
-        fail(pos_, "a geometry's \"type\" must come before its \"coordinates\"");
+        geometry.shape = typeAhead();
     }
     const Shape shape = geometry.shape;
     if (shape == Shape::GeometryCollection || shape == Shape::Other) {
@@ -259,6 +258,111 @@ std::optional<GeoJsonScanner::Event> GeoJsonScanner::stepSegment(Frame& frame) {
         (frame.count == 1 ? ringFirst_ : ringLast_).assign(position_.text);
     }
     return Event::Position;
+}
+
+// The shape that the object's "type" names further on, its coordinates read first: they stay
+// in the buffer while the rest of the object is skimmed, and are then read as they are. Where
+// the skim cannot go on (the JSON is broken), the reading that follows says where and why.
+GeoJsonScanner::Shape GeoJsonScanner::typeAhead() {
+    holding_ = true;
+    holdFrom_ = pos_;
+    Shape shape = Shape::Other;  // an object with no type: the member is foreign
+    if (skimValue()) {
+        for (;;) {
+            skipWhiteSpace();
+            if (peek() != ',') {
+                break;
+            }
+            ++pos_;
+            skipWhiteSpace();
+            std::string key;
+            if (!skimString(&key)) {
+                break;
+            }
+            skipWhiteSpace();
+            if (peek() != ':') {
+                break;
+            }
+            ++pos_;
+            skipWhiteSpace();
+            std::string type;
+            if (key == "type" && peek() == '"') {
+                if (skimString(&type)) {
+                    const ShapeName* named = shapeNamed(type);
+                    shape = named != nullptr ? named->shape : Shape::Other;
+                }
+                break;
+            }
+            if (!skimValue()) {
+                break;
+            }
+        }
+    }
+    pos_ = holdFrom_;
+    holding_ = false;
+    return shape;
+}
+
+// Passes over a value by its brackets and strings alone; false where that cannot be done.
+bool GeoJsonScanner::skimValue() {
+    int depth = 0;
+    for (;;) {
+        skipWhiteSpace();
+        const int byte = peek();
+        if (byte < 0) {
+            return false;
+        }
+        if (byte == '"') {
+            if (!skimString(nullptr)) {
+                return false;
+            }
+        } else if (byte == '[' || byte == '{') {
+            ++depth;
+            ++pos_;
+            continue;
+        } else if (byte == ']' || byte == '}') {
+            if (depth == 0) {
+                return false;
+            }
+            --depth;
+            ++pos_;
+        } else if (byte == ',' || byte == ':') {
+            if (depth == 0) {
+                return false;
+            }
+            ++pos_;
+            continue;
+        } else {
+            for (int next = peek(); next > 0 && std::strchr(",:]}[{\" \t\r\n", next) == nullptr;
+                 next = peek()) {
+                ++pos_;
+            }
+        }
+        if (depth == 0) {
+            return true;
+        }
+    }
+}
+
+// Passes over a string, keeping its text in `text` when not null; false where it breaks off.
+bool GeoJsonScanner::skimString(std::string* text) {
+    if (peek() != '"') {
+        return false;
+    }
+    ++pos_;
+    for (int byte = peek(); byte >= 0; byte = peek()) {
+        ++pos_;
+        if (byte == '"') {
+            return true;
+        }
+        if (byte == '\\' && peek() >= 0) {
+            ++pos_;
+        }
+        if (text != nullptr) {
+            text->push_back(static_cast<char>(byte));
+        }
+    }
+    return false;
 }
 
 void GeoJsonScanner::checkRingEnd(std::size_t at, Shape shape, std::uint64_t count) const {

@@ -98,7 +98,10 @@ private:
     std::optional<Event> stepArray(Frame& frame);
     std::optional<Event> stepSegment(Frame& frame);
     std::optional<Event> value(Role role, Shape shape, std::uint8_t level);
-    std::optional<Event> coordinates(const Frame& geometry);
+    std::optional<Event> coordinates(Frame& geometry);
+    Shape typeAhead();
+    bool skimValue();
+    bool skimString(std::string* text);
     void push(bool object, Role role, Shape shape, std::uint8_t level);
     void readPosition();
     void checkRingEnd(std::size_t at, Shape shape, std::uint64_t count) const;
