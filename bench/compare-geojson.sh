@@ -65,7 +65,7 @@ for tolerance in 100m 1km; do
   metres=${tolerance/km/000}
   metres=${metres/m/}
   map_ns=$(timed "$mapshaper" "$document" -simplify dp interval="$metres" keep-shapes \
-    -o "$work/mapshaper-out.geojson")
+    -o combine-layers "$work/mapshaper-out.geojson")
   map_mb=$(megabytes)
   : > "$work/our-times.txt"
   for _ in 1 2 3; do

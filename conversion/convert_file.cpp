@@ -164,11 +164,12 @@ bool finishRun(OpenFiles& files, TextReader& reader, TextWriter& writer, Convers
     return false;
 }
 
-// The run itself: at the view's ratio, the engine reading, validating and writing; or to the
-// request's tolerance, into valid geometry, the input read again for that.
+// The run itself: at the view's ratio, the engine reading, validating and writing, with
+// `check` told of its points when asked; or to the request's tolerance, into valid geometry,
+// the input read again for that.
 void thin(TextReader& reader, RewindableSource& input, TextWriter& writer,
           const ConversionRequest& request, ConversionView& view, const LineHook& showProgress,
-          PointSink* points, ConversionResult& result) {
+          PointSink* points, const GeometryCheck* check, ConversionResult& result) {
     const char separator = request.decimalSeparator;
     if (request.tolerance) {
         // The coordinates read are kept beside the output, which may be written there.
@@ -183,15 +184,17 @@ void thin(TextReader& reader, RewindableSource& input, TextWriter& writer,
         result.geometry = thinned.geometry;
         return;
     }
-    std::optional<GeometryCheck> check;
-    if (request.checkGeometry) {
-        points = &check.emplace(separator, points);
-    }
     result.summary = ThinMapgen(reader, &writer, view.RatioPosition(), showProgress, separator,
                                 scan::BestInstructionSet(), points);
-    if (check) {
+    if (check != nullptr) {
         result.geometry = check->report();
     }
+}
+
+// Turns lines of the Mapgen text made of a GeoJSON input into the document's.
+void toDocumentLines(const OpenFiles& files, const std::vector<std::uint64_t*>& lines) {
+    StreamCursor again(*files.input.stream);
+    ToDocumentLines(again, lines);
 }
 
 // Thins the open input into the open output; false when reading or writing failed. An invalid
@@ -210,6 +213,11 @@ bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest
             view.ShowProgress(lineCount);
         };
         PointSink* points = companion != nullptr ? companion->points() : nullptr;
+        // At a ratio, the geometry written, as a document writes it: after its own choices.
+        std::optional<GeometryCheck> check;
+        if (request.checkGeometry && !request.tolerance) {
+            points = &check.emplace(request.decimalSeparator, points);
+        }
         // A format of doubles cannot take every value the number rule accepts.
         std::optional<FormatValueCheck> valueCheck;
         if (files.document != nullptr) {
@@ -220,12 +228,24 @@ bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest
                                request.decimalSeparator, points);
             points = &*valueCheck;
         }
-        thin(reader, files.input.text(), writer, request, view, showProgress, points, result);
+        thin(reader, files.input.text(), writer, request, view, showProgress, points,
+             check ? &*check : nullptr, result);
         if (files.document != nullptr) {
             summary.pointsWritten = files.document->positionsWritten();
             summary.ringsKeptWhole = files.document->ringsKeptWhole();
         }
+        if (result.geometry && files.input.geoJson != nullptr) {
+            validity::GeometryReport& report = *result.geometry;
+            toDocumentLines(files, {&report.firstCollapsedLine, &report.firstCrossingLine,
+                                    &report.firstMeetingLine});
+        }
     } catch (EConvertError& error) {
+        // A document's own errors tell their place; the measure's, a line of the Mapgen text.
+        if (files.input.geoJson != nullptr && error.columnNumber() == 0) {
+            std::uint64_t line = error.lineNumber();
+            toDocumentLines(files, {&line});
+            error.setLineNumber(line);
+        }
         finishRun(files, reader, writer, view, companion, nullptr);
         error.setDestinationFate(files.output->fateOfDestination());
         throw;

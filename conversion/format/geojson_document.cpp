@@ -11,7 +11,8 @@ constexpr std::uint64_t kRingPositions = 4;
 
 GeoJsonDocumentWriter::GeoJsonDocumentWriter(ByteSource& document, ByteSink& output,
                                              bool wholeSmallRings, PointSink* next)
-    : scanner_(document, this),
+    // The run's own reading checks every byte before this one reaches it.
+    : scanner_(document, this, GeoJsonScanner::Checks::Structure),
       out_(output),
       output_(output),
       wholeSmallRings_(wholeSmallRings),
@@ -34,14 +35,19 @@ void GeoJsonDocumentWriter::readPoint(std::string_view line, std::size_t tab, bo
     settle();
     advanceTo(GeoJsonScanner::Event::Position);
     pending_ = !diverged_;
-    if (next_ != nullptr) {
+    if (holdingRing_) {
+        pendingPoint_.line.assign(line);
+        pendingPoint_.tab = tab;
+        pendingPoint_.lineNumber = lineNumber;
+    } else if (next_ != nullptr) {
         next_->readPoint(line, tab, plain, textOffset, lineNumber);
     }
 }
 
 void GeoJsonDocumentWriter::wrotePoint() {
+    const bool again = pendingKept_;
     pendingKept_ = pending_;
-    if (next_ != nullptr) {
+    if (next_ != nullptr && !holdingRing_ && !again) {
         next_->wrotePoint();
     }
 }
@@ -89,15 +95,12 @@ void GeoJsonDocumentWriter::settle() {
     pending_ = false;
     const GeoJsonPosition& position = scanner_.position();
     if (holdingRing_) {
-        ring_.push_back({std::string(position.before), std::string(position.text), pendingKept_});
+        ring_.push_back({std::string(position.before), std::string(position.text), pendingKept_,
+                         pendingPoint_.line, pendingPoint_.tab, pendingPoint_.lineNumber});
         ringKept_ += pendingKept_ ? 1 : 0;
         if (ringKept_ == kRingPositions) {
             holdingRing_ = false;
-            for (const HeldPosition& held : ring_) {
-                if (held.kept) {
-                    writePosition(held.before, held.text);
-                }
-            }
+            passOnHeld(false);
         }
     } else if (pendingKept_) {
         writePosition(position.before, position.text);
@@ -111,14 +114,30 @@ void GeoJsonDocumentWriter::endSegment() {
         return;
     }
     if (holdingRing_) {
-        for (const HeldPosition& held : ring_) {
-            writePosition(held.before, held.text);
-        }
+        passOnHeld(true);
         ++ringsKeptWhole_;
         holdingRing_ = false;
     }
     advanceTo(GeoJsonScanner::Event::SegmentEnd);
     inSegment_ = false;
+}
+
+// The held ring's positions are written, those kept or, `whole`, all of them; and what was
+// written goes on to `next` as if it had been so from the first.
+void GeoJsonDocumentWriter::passOnHeld(bool whole) {
+    for (const HeldPosition& held : ring_) {
+        const bool written = whole || held.kept;
+        if (written) {
+            writePosition(held.before, held.text);
+        }
+        if (next_ != nullptr) {
+            next_->readPoint(held.line, held.tab, false, 0, held.lineNumber);
+            if (written) {
+                next_->wrotePoint();
+            }
+        }
+    }
+    ring_.clear();
 }
 
 void GeoJsonDocumentWriter::advanceTo(GeoJsonScanner::Event expected) {

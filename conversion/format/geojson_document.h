@@ -39,11 +39,15 @@ public:
     std::uint64_t ringsKeptWhole() const { return ringsKeptWhole_; }
 
 private:
-    // A ring's position while it is not yet known to keep four.
+    // A ring's position while it is not yet known to keep four, with the point the run told,
+    // which goes on to `next` only once it is known whether it was written.
     struct HeldPosition {
         std::string before;
         std::string text;
         bool kept;
+        std::string line;
+        std::size_t tab;
+        std::uint64_t lineNumber;
     };
 
     void echo(std::string_view text) override;
@@ -51,6 +55,7 @@ private:
     void endSegment();
     void advanceTo(GeoJsonScanner::Event expected);
     void writePosition(std::string_view before, std::string_view text);
+    void passOnHeld(bool whole);
 
     GeoJsonScanner scanner_;
     BlockOutput out_;
@@ -60,6 +65,7 @@ private:
     bool inSegment_ = false;
     bool pending_ = false;  // the scanner's position, not yet known kept or left out
     bool pendingKept_ = false;
+    HeldPosition pendingPoint_;  // what the run told of the pending position, in a held ring
     bool holdingRing_ = false;
     std::vector<HeldPosition> ring_;
     std::uint64_t ringKept_ = 0;

@@ -33,10 +33,9 @@ std::size_t GeoJsonMapgenText::read(char* buffer, std::size_t size) {
     const std::size_t count = std::min(size, text_.size() - handedOut_);
     std::memcpy(buffer, text_.data() + handedOut_, count);
     handedOut_ += count;
-    if (handedOut_ == text_.size()) {
-        text_.clear();
-        handedOut_ = 0;
-    }
+    // What is handed out goes, so the text never holds much more than one read's worth.
+    text_.erase(0, handedOut_);
+    handedOut_ = 0;
     return count;
 }
 
@@ -82,6 +81,52 @@ void GeoJsonMapgenText::hold(const GeoJsonPosition& position) {
     held_.push_back('\n');
     if (scanner_->inRing() && ringFirst_.empty()) {
         ringFirst_ = held_;
+    }
+}
+
+void ToDocumentLines(RewindableSource& document, const std::vector<std::uint64_t*>& lines) {
+    std::vector<std::uint64_t*> wanted;
+    for (std::uint64_t* line : lines) {
+        if (*line != 0) {
+            wanted.push_back(line);
+        }
+    }
+    std::sort(wanted.begin(), wanted.end(),
+              [](const std::uint64_t* a, const std::uint64_t* b) { return *a < *b; });
+    if (wanted.empty() || !document.rewind()) {
+        return;
+    }
+    GeoJsonScanner scanner(document);
+    std::uint64_t mapgenLine = 0;
+    std::uint64_t documentLine = 0;
+    // A header stands for its segment, which starts where its first position does.
+    std::vector<std::uint64_t*> headers;
+    auto next = wanted.begin();
+    while (next != wanted.end() || !headers.empty()) {
+        const GeoJsonScanner::Event event = scanner.next();
+        if (event == GeoJsonScanner::Event::End) {
+            break;
+        }
+        if (event == GeoJsonScanner::Event::Position) {
+            documentLine = scanner.lineOfPosition();
+        }
+        if (event != GeoJsonScanner::Event::SegmentStart) {
+            for (std::uint64_t* header : headers) {
+                *header = documentLine;
+            }
+            headers.clear();
+        }
+        if (event == GeoJsonScanner::Event::SegmentEnd) {
+            continue;
+        }
+        ++mapgenLine;
+        for (; next != wanted.end() && **next <= mapgenLine; ++next) {
+            if (event == GeoJsonScanner::Event::Position) {
+                **next = documentLine;
+            } else {
+                headers.push_back(*next);
+            }
+        }
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "geojson_scanner.h"
 #include "platform/byte_stream.h"
@@ -34,5 +36,9 @@ private:
     std::string ringFirst_;      // a ring's first line
     bool ended_ = false;
 };
+
+// Turns each line number of the Mapgen text made of `document` (read from its start) that
+// `lines` point at into the document's line of the same point or header; 0 stays 0.
+void ToDocumentLines(RewindableSource& document, const std::vector<std::uint64_t*>& lines);
 
 }  // namespace ostrivel

@@ -1,11 +1,13 @@
 #include "geojson_scanner.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 
 #include "json_number.h"
 #include "platform/convert_error.h"
+#include "scan/byte_words.h"
 
 namespace ostrivel {
 namespace {
@@ -98,12 +100,43 @@ std::vector<double> valuesOf(std::string_view text) {
     return values;
 }
 
+// The first "]" from `at` on; null when there is none before `end`. A position is short, too
+// short for a library call to pay.
+const char* closingBracket(const char* at, const char* end) {
+    // (Used where the document was checked by a reading before.)
+    for (; end - at >= static_cast<std::ptrdiff_t>(scan::kWordSize); at += scan::kWordSize) {
+        const std::uint64_t marks = scan::BytesEqual(scan::Load(at), ']');
+        if (marks != 0) {
+            return at + std::countr_zero(marks) / 8;
+        }
+    }
+    for (; at < end; ++at) {
+        if (*at == ']') {
+            return at;
+        }
+    }
+    return nullptr;
+}
+
+// Line ends are few in the documents tools write (one a feature): hopped from one to the next.
+std::uint64_t countLineEnds(const char* at, const char* end) {
+    std::uint64_t count = 0;
+    while ((at = static_cast<const char*>(std::memchr(at, '\n', end - at))) != nullptr) {
+        ++count;
+        ++at;
+    }
+    return count;
+}
+
+// Where fewer bytes are left after a number's place, more are read before it is judged.
+constexpr std::ptrdiff_t kLongestCut = 400;
+
 constexpr const char* kNotAPosition = "a position must be an array of at least two numbers";
 
 }  // namespace
 
-GeoJsonScanner::GeoJsonScanner(ByteSource& source, TextEcho* echo)
-    : source_(source), echo_(echo), buffer_(kBlockSize) {}
+GeoJsonScanner::GeoJsonScanner(ByteSource& source, TextEcho* echo, Checks checks)
+    : source_(source), echo_(echo), checked_(checks == Checks::All), buffer_(kBlockSize) {}
 
 GeoJsonScanner::Event GeoJsonScanner::next() {
     for (;;) {
@@ -228,6 +261,9 @@ std::optional<GeoJsonScanner::Event> GeoJsonScanner::stepArray(Frame& frame) {
 // The next position of a segment, with the text before it held back from the echo; or the
 // segment's end.
 std::optional<GeoJsonScanner::Event> GeoJsonScanner::stepSegment(Frame& frame) {
+    if (const std::optional<Event> event = nextPositionInBuffer(frame)) {
+        return event;
+    }
     echoUpTo(pos_);
     holding_ = true;
     holdFrom_ = pos_;
@@ -238,7 +274,7 @@ std::optional<GeoJsonScanner::Event> GeoJsonScanner::stepSegment(Frame& frame) {
         ++pos_;
         const Frame segment = frame;
         stack_.pop_back();
-        if (ringsOf(segment.shape)) {
+        if (ringsOf(segment.shape) && checked_) {
             checkRingEnd(at, segment.shape, segment.count);
         }
         return Event::SegmentEnd;
@@ -254,7 +290,41 @@ std::optional<GeoJsonScanner::Event> GeoJsonScanner::stepSegment(Frame& frame) {
     holding_ = false;
     echoFrom_ = pos_;
     ++frame.count;
-    if (ring_) {
+    if (ring_ && checked_) {
+        (frame.count == 1 ? ringFirst_ : ringLast_).assign(position_.text);
+    }
+    return Event::Position;
+}
+
+// The commonest step, the next position with its separator, where it lies well inside the
+// buffer: taken in place, with no byte-by-byte look. None where anything else comes.
+std::optional<GeoJsonScanner::Event> GeoJsonScanner::nextPositionInBuffer(Frame& frame) {
+    if (end_ - pos_ < static_cast<std::size_t>(kLongestCut)) {
+        return std::nullopt;
+    }
+    const char* data = buffer_.data();
+    const char* end = data + end_;
+    const char* at = skipBlanks(data + pos_, end);
+    if (frame.count > 0) {
+        if (*at != ',') {
+            return std::nullopt;
+        }
+        at = skipBlanks(at + 1, end);
+    }
+    if (*at != '[') {
+        return std::nullopt;
+    }
+    const char* close = checked_ ? scanPosition(at, end) : closingBracket(at, end);
+    if (close == nullptr) {
+        return std::nullopt;
+    }
+    echoUpTo(pos_);
+    position_.before = {data + pos_, static_cast<std::size_t>(at - (data + pos_))};
+    position_.text = {at, static_cast<std::size_t>(close + 1 - at)};
+    pos_ = static_cast<std::size_t>(close + 1 - data);
+    echoFrom_ = pos_;
+    ++frame.count;
+    if (ring_ && checked_) {
         (frame.count == 1 ? ringFirst_ : ringLast_).assign(position_.text);
     }
     return Event::Position;
@@ -425,56 +495,73 @@ void GeoJsonScanner::readPosition() {
     if (peek() != '[') {
         fail(pos_, kNotAPosition);
     }
-    const char* close = nullptr;
-    while ((close = static_cast<const char*>(
-                std::memchr(buffer_.data() + pos_, ']', end_ - pos_))) == nullptr) {
+    for (;;) {
+        const char* start = buffer_.data() + pos_;
+        const char* close = checked_ ? scanPosition(start, buffer_.data() + end_)
+                                     : closingBracket(start, buffer_.data() + end_);
+        if (close != nullptr) {
+            position_.text = {start, static_cast<std::size_t>(close + 1 - start)};
+            pos_ = static_cast<std::size_t>(close + 1 - buffer_.data());
+            return;
+        }
         // The position stays whole in the buffer while more is read.
         const bool holding = holding_;
         if (!holding) {
             holding_ = true;
             holdFrom_ = pos_;
         }
+        const bool endedBefore = ended_;
         const bool more = fill();
         holding_ = holding;
-        if (!more) {
+        // At the end, the position is looked at once more as all there is.
+        if (!more && endedBefore) {
             fail(end_, "the document ends inside a position");
         }
     }
-    const char* start = buffer_.data() + pos_;
+}
+
+// Checks the position from `start` (its "[") and takes its first two numbers; its "]", or null
+// when the buffer ends before it does.
+const char* GeoJsonScanner::scanPosition(const char* start, const char* end) {
+    const auto failAt = [this](const char* at, const std::string& what) {
+        fail(static_cast<std::size_t>(at - buffer_.data()), what);
+    };
     const char* at = start + 1;
-    std::string_view numbers[2];
     int count = 0;
     for (;;) {
-        at = skipBlanks(at, close);
-        const std::size_t length = JsonNumberLength(at, close);
+        at = skipBlanks(at, end);
+        bool mayOverflow = false;
+        const std::size_t length = JsonNumberLength(at, end, mayOverflow);
+        // A number that reaches the end of what was read may go on after it.
+        if (at + length == end || (length == 0 && end - at < kLongestCut && !ended_)) {
+            return nullptr;
+        }
         if (length == 0) {
-            fail(static_cast<std::size_t>(at - buffer_.data()), kNotAPosition);
+            failAt(at, kNotAPosition);
         }
         const std::string_view number(at, length);
-        if (JsonNumberOverflows(number)) {
-            fail(static_cast<std::size_t>(at - buffer_.data()),
-                 "the number " + std::string(number) + " is beyond the range of a double");
+        if (mayOverflow && JsonNumberOverflows(number)) {
+            failAt(at, "the number " + std::string(number) + " is beyond the range of a double");
         }
         if (count < 2) {
-            numbers[count] = number;
+            (count == 0 ? position_.x : position_.y) = number;
         }
         ++count;
-        at = skipBlanks(at + length, close);
-        if (at == close) {
-            break;
+        at = skipBlanks(at + length, end);
+        if (at == end) {
+            return nullptr;
+        }
+        if (*at == ']') {
+            if (count < 2) {
+                failAt(start, kNotAPosition);
+            }
+            return at;
         }
         if (*at != ',') {
-            fail(static_cast<std::size_t>(at - buffer_.data()), kNotAPosition);
+            failAt(at, kNotAPosition);
         }
         ++at;
     }
-    if (count < 2) {
-        fail(pos_, kNotAPosition);
-    }
-    position_.text = {start, static_cast<std::size_t>(close + 1 - start)};
-    position_.x = numbers[0];
-    position_.y = numbers[1];
-    pos_ = static_cast<std::size_t>(close + 1 - buffer_.data());
 }
 
 // A string's text between its quotes, escapes as they stand.
@@ -571,9 +658,13 @@ bool GeoJsonScanner::fill() {
     const std::size_t keep = holding_ ? holdFrom_ : pos_;
     echoUpTo(keep);
     const char* data = buffer_.data();
-    linesBefore_ += static_cast<std::uint64_t>(std::count(data, data + keep, '\n'));
-    const std::size_t lineStart = lineStartBefore(keep);
-    columnBefore_ = lineStart > 0 ? keep - lineStart : columnBefore_ + keep;
+    // Lines and columns are told by a reading that checks; one that does not never fails.
+    if (checked_) {
+        const std::uint64_t lineEnds = countLineEnds(data, data + keep);
+        linesBefore_ += lineEnds;
+        // Only a dropped line end starts the column count again: no look back otherwise.
+        columnBefore_ = lineEnds > 0 ? keep - lineStartBefore(keep) : columnBefore_ + keep;
+    }
     dropped_ += keep;
     std::memmove(buffer_.data(), data + keep, end_ - keep);
     end_ -= keep;
@@ -611,6 +702,10 @@ void GeoJsonScanner::echoUpTo(std::size_t index) {
         echo_->echo({buffer_.data() + echoFrom_, index - echoFrom_});
     }
     echoFrom_ = index;
+}
+
+std::uint64_t GeoJsonScanner::lineOfPosition() const {
+    return linesBefore_ + countLineEnds(buffer_.data(), position_.text.data()) + 1;
 }
 
 void GeoJsonScanner::failFrom(std::uint64_t offset, const std::string& what) const {

@@ -37,13 +37,20 @@ class GeoJsonScanner {
 public:
     enum class Event { SegmentStart, Position, SegmentEnd, End };
 
-    explicit GeoJsonScanner(ByteSource& source, TextEcho* echo = nullptr);
+    // What a reading checks: all, or (for a document read whole before) only its structure;
+    // then a position's numbers are not taken.
+    enum class Checks { All, Structure };
+
+    explicit GeoJsonScanner(ByteSource& source, TextEcho* echo = nullptr,
+                            Checks checks = Checks::All);
 
     Event next();
     // After SegmentStart: whether the segment is a ring of a Polygon or MultiPolygon.
     bool inRing() const { return ring_; }
     // After Position.
     const GeoJsonPosition& position() const { return position_; }
+    // The document's line (1-based) where the position starts.
+    std::uint64_t lineOfPosition() const;
 
     // A shape of geometry, by its "type".
     enum class Shape : std::uint8_t {
@@ -97,6 +104,7 @@ private:
     std::optional<Event> stepObject(Frame& frame);
     std::optional<Event> stepArray(Frame& frame);
     std::optional<Event> stepSegment(Frame& frame);
+    std::optional<Event> nextPositionInBuffer(Frame& frame);
     std::optional<Event> value(Role role, Shape shape, std::uint8_t level);
     std::optional<Event> coordinates(Frame& geometry);
     Shape typeAhead();
@@ -104,6 +112,7 @@ private:
     bool skimString(std::string* text);
     void push(bool object, Role role, Shape shape, std::uint8_t level);
     void readPosition();
+    const char* scanPosition(const char* start, const char* end);
     void checkRingEnd(std::size_t at, Shape shape, std::uint64_t count) const;
     std::string readString();
     void skipNumber();
@@ -121,6 +130,7 @@ private:
 
     ByteSource& source_;
     TextEcho* echo_;
+    bool checked_;
     std::vector<char> buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;

@@ -1,20 +1,35 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstddef>
 #include <string_view>
 #include <system_error>
+
+#include "scan/byte_words.h"
 
 namespace ostrivel {
 
 // The length of the JSON number (RFC 8259: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?) that
 // starts at `at`, ending before `end` or at its first byte that cannot continue it; 0 when none
 // starts there.
-inline std::size_t JsonNumberLength(const char* at, const char* end) {
+// `mayOverflow` is set when the number has an exponent or many digits, and so could lie beyond
+// a double's range (see JsonNumberOverflows).
+inline std::size_t JsonNumberLength(const char* at, const char* end, bool& mayOverflow) {
+    constexpr std::ptrdiff_t kSafeDigits = 300;
     const char* const start = at;
     const auto digits = [&at, end] {
         const char* first = at;
+        // Eight at a time where eight can be read: coordinates carry up to seventeen.
+        while (end - at >= static_cast<std::ptrdiff_t>(scan::kWordSize)) {
+            const std::uint64_t marks = scan::NonDigitMarks(scan::Load(at));
+            if (marks != 0) {
+                at += std::countr_zero(marks) / 8;
+                return at > first;
+            }
+            at += scan::kWordSize;
+        }
         while (at < end && *at >= '0' && *at <= '9') {
             ++at;
         }
@@ -34,7 +49,9 @@ inline std::size_t JsonNumberLength(const char* at, const char* end) {
             return 0;
         }
     }
+    mayOverflow = at - start >= kSafeDigits;
     if (at < end && (*at == 'e' || *at == 'E')) {
+        mayOverflow = true;
         ++at;
         if (at < end && (*at == '+' || *at == '-')) {
             ++at;
@@ -46,14 +63,14 @@ inline std::size_t JsonNumberLength(const char* at, const char* end) {
     return static_cast<std::size_t>(at - start);
 }
 
+inline std::size_t JsonNumberLength(const char* at, const char* end) {
+    bool mayOverflow = false;
+    return JsonNumberLength(at, end, mayOverflow);
+}
+
 // Whether the JSON number `text` lies beyond the range of a double (a tiny one only rounds to
-// zero). Only the long or exponent forms can: the plain ones are let through without a
-// conversion.
+// zero); asked only of those that may.
 inline bool JsonNumberOverflows(std::string_view text) {
-    constexpr std::size_t kSafeDigits = 300;
-    if (text.size() < kSafeDigits && text.find_first_of("eE") == std::string_view::npos) {
-        return false;
-    }
     double value = 0;
     const std::from_chars_result result =
         std::from_chars(text.data(), text.data() + text.size(), value);
