@@ -121,7 +121,8 @@ const char* closingBracket(const char* at, const char* end) {
 // Line ends are few in the documents tools write (one a feature): hopped from one to the next.
 std::uint64_t countLineEnds(const char* at, const char* end) {
     std::uint64_t count = 0;
-    while ((at = static_cast<const char*>(std::memchr(at, '\n', end - at))) != nullptr) {
+    while ((at = static_cast<const char*>(
+                std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) != nullptr) {
         ++count;
         ++at;
     }
@@ -403,9 +404,13 @@ bool GeoJsonScanner::skimValue() {
             ++pos_;
             continue;
         } else {
+            const std::size_t start = pos_;
             for (int next = peek(); next > 0 && std::strchr(",:]}[{\" \t\r\n", next) == nullptr;
                  next = peek()) {
                 ++pos_;
+            }
+            if (pos_ == start) {
+                return false;  // a byte no value starts with, such as NUL
             }
         }
         if (depth == 0) {
