@@ -354,6 +354,34 @@ TEST(CliOnWindows, WritesGeoJsonAndBna) {
     EXPECT_EQ(count(bna, "\r\n"), count(bna, "\n")) << "CR LF line ends";
 }
 
+// A GeoJSON document comes back as itself, thinned, from a file and from standard input alike,
+// with CR LF kept as it stood; a bad one is refused at its line and column.
+TEST(CliOnWindows, ThinsAGeoJsonDocumentInPlace) {
+    TempDir dir;
+    const std::string document =
+        "{\"type\": \"FeatureCollection\", \"features\": [\r\n{\"type\": \"Feature\", "
+        "\"properties\": {\"name\": \"\u00eele\"}, \"geometry\": {\"type\": \"LineString\", "
+        "\"coordinates\": [[0, 0], [1, 0.1], [2, 0], [3, 0.1], [4, 0]]}}\r\n]}\r\n";
+    writeAnsi(inDir(dir, "shore.geojson"), document);
+    const Outcome file = runCli(dir, {"-r", "2", "shore.geojson"});
+    EXPECT_EQ(file.status, 0u) << file.err;
+    EXPECT_NE(file.err.find("kept 3 of 5 points in 1 segments"), std::string::npos) << file.err;
+    std::string thinned = document;
+    thinned.replace(thinned.find("[[0, 0], [1, 0.1], [2, 0], [3, 0.1], [4, 0]]"), 44,
+                    "[[0, 0], [3, 0.1], [4, 0]]");
+    EXPECT_EQ(readAnsi(inDir(dir, "coastline.geojson")), thinned);
+    const Outcome piped =
+        runCli(dir, {"-r", "2", "-o", "piped.json", "-"}, inDir(dir, "shore.geojson"));
+    EXPECT_EQ(piped.status, 0u) << piped.err;
+    EXPECT_EQ(readAnsi(inDir(dir, "piped.json")), thinned);
+    writeAnsi(inDir(dir, "bad.geojson"), "{\"type\": \"LineString\",\r\n \"coordinates\": [[0]]}");
+    const Outcome bad = runCli(dir, {"bad.geojson"});
+    EXPECT_EQ(bad.status, 1u);
+    EXPECT_NE(bad.err.find("bad.geojson:2:18: a position must be an array of at least two numbers"),
+              std::string::npos)
+        << bad.err;
+}
+
 // Thinning to a distance, from a file and from standard input, gives the same file.
 TEST(CliOnWindows, ThinsToADistance) {
     TempDir dir;
