@@ -263,11 +263,12 @@ void openDocument(OpenFiles& files, const ConversionRequest& request) {
 
 }  // namespace
 
-ConversionResult ConvertFile(const ConversionRequest& asked, ConversionView& view) {
-    // JSON has one decimal separator.
-    ConversionRequest request = asked;
-    if (request.inputFormat == InputFormat::GeoJson) {
-        request.decimalSeparator = '.';
+ConversionResult ConvertFile(const ConversionRequest& request, ConversionView& view) {
+    if (request.inputFormat == InputFormat::GeoJson && request.decimalSeparator != '.') {
+        // JSON has one decimal separator, whatever the locale's.
+        ConversionRequest json = request;
+        json.decimalSeparator = '.';
+        return ConvertFile(json, view);
     }
     ConversionResult result;
     result.outputPath = OutputPathOf(request);

@@ -77,8 +77,8 @@ QJsonValue withoutCoordinates(const QJsonValue& value, std::vector<QJsonArray>& 
         collectSegments(object.value("coordinates").toArray(), depth, segments);
         object.remove("coordinates");
     }
-    for (auto member = object.begin(); member != object.end(); ++member) {
-        *member = withoutCoordinates(*member, segments);
+    for (QJsonValueRef member : object) {
+        member = withoutCoordinates(member, segments);
     }
     return object;
 }
@@ -207,8 +207,9 @@ TEST(GeoJsonIn, KeepsWhatTheSameCoastlineAsMapgenKeepsAndNothingElseChanges) {
             const QJsonArray position = after[s][p].toArray();
             EXPECT_EQ(position.size(), 3) << "the altitude stays";
             if (!smallRing) {
-                EXPECT_EQ(position[0].toDouble(), mapgen[s][p].first) << s << ' ' << p;
-                EXPECT_EQ(position[1].toDouble(), mapgen[s][p].second) << s << ' ' << p;
+                const auto& point = mapgen[s][static_cast<std::size_t>(p)];
+                EXPECT_EQ(position[0].toDouble(), point.first) << s << ' ' << p;
+                EXPECT_EQ(position[1].toDouble(), point.second) << s << ' ' << p;
             }
         }
     }

@@ -109,8 +109,8 @@ TEST(GeoJsonScanner, RefusesABadDocumentAtItsLineAndColumn) {
          1, 47},
         {R"({"properties":{"a":tru}})", "expected a value", 1, 20},
         {"{\"a\":\"line\nend\"}", "a control character inside a string", 1, 11},
-        {std::string("{\"coordinates\":[[0,\0]],\"type\":\"LineString\"}", 44), "expected a value",
-         1, 20},
+        {std::string("{\"coordinates\":[[0,") + '\0' + "]],\"type\":\"LineString\"}",
+         "expected a value", 1, 20},
         {R"({"coordinates":[[[0,0],[1,0],[1,1],[0,1]]],"type":"Polygon"})",
          "a ring of a Polygon must end where it begins", 1, 41},
     };

@@ -44,10 +44,10 @@ private:
     struct HeldPosition {
         std::string before;
         std::string text;
-        bool kept;
+        bool kept = false;
         std::string line;
-        std::size_t tab;
-        std::uint64_t lineNumber;
+        std::size_t tab = 0;
+        std::uint64_t lineNumber = 0;
     };
 
     void echo(std::string_view text) override;
