@@ -9,7 +9,7 @@ namespace {
 
 // Pages in flight between the run and the drawing: enough to keep both busy, and no more, so
 // memory stays the same whatever the input.
-constexpr std::size_t kSparePages = 4;
+constexpr std::size_t kPagesInFlight = 5;
 
 }  // namespace
 
@@ -23,85 +23,62 @@ PreviewFile::PreviewFile(const std::string& path, PreviewInput input)
       drawing_(readLayer_.get(), keptLayer_.get(), source_.separator),
       tape_(*this),
       index_(*this) {
-    for (std::size_t spare = 0; spare < kSparePages; ++spare) {
-        empty_.emplace_back(PointTape::kPageSize);
-    }
-    if (input_ != nullptr) {
-        drawer_ = std::thread([this] { drawFromTheInput(); });
-    } else {
-        drawer_ = std::thread([this] {
-            drawPages([this](std::string_view records) { PointTape::Replay(records, drawing_); });
-        });
-    }
+    pages_.emplace(kPagesInFlight, [this](const Page& page) { draw(page); });
 }
 
 PreviewFile::~PreviewFile() {
-    stopDrawing();
+    pages_.reset();
     if (output_ != nullptr) {
         output_->discard();
     }
 }
 
-// A page of the run's tape or index, queued for the drawing thread.
+// A page of the run's tape or index, queued for the drawing thread; the run records on an
+// empty one.
 void PreviewFile::TakePage(std::vector<char>& page, std::size_t size) {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return !empty_.empty(); });
-    full_.push_back({std::move(page), size});
-    page = std::move(empty_.back());
-    empty_.pop_back();
-    changed_.notify_all();
+    Page& filling = pages_->filling();
+    filling.bytes.swap(page);
+    filling.size = size;
+    pages_->send();
 }
 
-// Reads the input once more, finding in it the points the run's index places.
-void PreviewFile::drawFromTheInput() {
-    TextReader reader(*input_);
-    IndexedText text(reader, drawing_);
-    drawPages([&text](std::string_view records) { text.replay(records); });
-    if (reader.error()) {
-        inputFailure_ = FileError("Cannot read", source_.path, reader.error()).what();
-    } else if (text.ranShort()) {
-        inputFailure_ =
-            FileError("Cannot read", source_.path, "it changed while it was read").what();
+// On the drawing thread: one page, from the run's tape, or found in the input read once more.
+void PreviewFile::draw(const Page& page) {
+    const std::string_view records(page.bytes.data(), page.size);
+    if (input_ == nullptr) {
+        PointTape::Replay(records, drawing_);
+        return;
     }
-}
-
-template <class Replay>
-void PreviewFile::drawPages(Replay replay) {
-    for (;;) {
-        Page page;
-        {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return !full_.empty() || ended_; });
-            if (full_.empty()) {
-                return;
-            }
-            page = std::move(full_.front());
-            full_.pop_front();
-        }
-        replay(std::string_view(page.bytes.data(), page.size));
-        const std::lock_guard lock(mutex_);
-        empty_.push_back(std::move(page.bytes));
-        changed_.notify_all();
+    if (!text_) {
+        reader_.emplace(*input_);
+        text_.emplace(*reader_, drawing_);
     }
+    text_->replay(records);
 }
 
-// Lets the drawing thread take what is left, then end.
+// Lets the drawing thread draw what is left, then end; throws what the drawing threw.
 void PreviewFile::stopDrawing() {
-    {
-        const std::lock_guard lock(mutex_);
-        ended_ = true;
-        changed_.notify_all();
+    if (pages_) {
+        pages_->finish();
     }
-    if (drawer_.joinable()) {
-        drawer_.join();
+}
+
+// Once the drawing has ended: whether it could read the input to its end.
+void PreviewFile::checkInputRead() const {
+    if (reader_ && reader_->error()) {
+        throw FileError("Cannot draw", output_->name(),
+                        FileError("Cannot read", source_.path, reader_->error()).what());
+    }
+    if (text_ && text_->ranShort()) {
+        throw FileError(
+            "Cannot draw", output_->name(),
+            FileError("Cannot read", source_.path, "it changed while it was read").what());
     }
 }
 
 void PreviewFile::finish(const ThinSummary& summary) {
     stopDrawing();
-    if (!inputFailure_.empty()) {
-        throw FileError("Cannot draw", output_->name(), inputFailure_);
-    }
+    checkInputRead();
     if (const std::error_code error = drawing_.finish()) {
         failWriting(error);
     }
@@ -160,7 +137,7 @@ void PreviewFile::commit() {
 }
 
 void PreviewFile::discard() {
-    stopDrawing();
+    pages_.reset();  // the drawing stops where it stands
     output_->discard();
 }
 

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "conversion/run_companion.h"
+#include "platform/block_queue.h"
 #include "platform/file_stream.h"
 #include "platform/output_file.h"
 #include "point_index.h"
@@ -50,12 +48,17 @@ public:
     void discard() override;
 
 private:
+    // A page of the run's tape or index, on its way to the drawing thread.
+    struct Page {
+        std::vector<char> bytes = std::vector<char>(PointTape::kPageSize);
+        std::size_t size = 0;
+        void clear() { size = 0; }
+    };
+
     void TakePage(std::vector<char>& page, std::size_t size) override;
-    // Draws the pages that come, each told to the drawing by `replay`, until the run is over.
-    template <class Replay>
-    void drawPages(Replay replay);
-    void drawFromTheInput();
+    void draw(const Page& page);
     void stopDrawing();
+    void checkInputRead() const;
     void writeDocument(const ThinSummary& summary);
     void write(const std::string& text);
     void copyLayer(std::FILE* layer);
@@ -69,19 +72,11 @@ private:
     PreviewDrawing drawing_;
     PointTape tape_;
     PointIndex index_;
-    std::string inputFailure_;  // why the thread could not read the input to its end
-
-    // Pages of the run's tape on their way to the drawing thread, and empty ones to record on.
-    struct Page {
-        std::vector<char> bytes;
-        std::size_t size = 0;
-    };
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Page> full_;
-    std::vector<std::vector<char>> empty_;
-    bool ended_ = false;
-    std::thread drawer_;
+    // On the drawing thread, once it has a page: the input read once more, where the run
+    // records only where its points lie.
+    std::optional<TextReader> reader_;
+    std::optional<IndexedText> text_;
+    std::optional<BlockQueue<Page>> pages_;  // last: its thread draws on what stands above
 };
 
 }  // namespace ostrivel::preview

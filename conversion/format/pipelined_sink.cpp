@@ -3,66 +3,41 @@
 namespace ostrivel {
 namespace {
 
-constexpr std::size_t kBlocksInFlight = 3;
+constexpr std::size_t kBlocksInFlight = 4;
+
+// The inner sink refused a block; it says why.
+struct InnerSinkFailed {};
 
 }  // namespace
 
 PipelinedSink::PipelinedSink(std::unique_ptr<ByteSink> inner)
-    : inner_(std::move(inner)), empty_(kBlocksInFlight) {
-    worker_ = std::thread([this] { drain(); });
-}
-
-PipelinedSink::~PipelinedSink() {
-    stop();
-}
+    : inner_(std::move(inner)), queue_(kBlocksInFlight, [this](Block& block) {
+          if (!inner_->write(block.bytes.data(), block.bytes.size())) {
+              throw InnerSinkFailed{};
+          }
+      }) {}
 
 bool PipelinedSink::write(const char* data, std::size_t size) {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return !empty_.empty() || failed_; });
     if (failed_) {
         return false;
     }
-    std::vector<char> block = std::move(empty_.back());
-    empty_.pop_back();
-    block.assign(data, data + size);
-    full_.push_back(std::move(block));
-    changed_.notify_all();
-    return true;
-}
-
-void PipelinedSink::drain() {
-    for (;;) {
-        std::vector<char> block;
-        {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return !full_.empty() || ended_; });
-            if (full_.empty()) {
-                return;
-            }
-            block = std::move(full_.front());
-            full_.pop_front();
-        }
-        const bool written = failed_ || inner_->write(block.data(), block.size());
-        const std::lock_guard lock(mutex_);
-        failed_ = failed_ || !written;
-        empty_.push_back(std::move(block));
-        changed_.notify_all();
+    queue_.filling().bytes.assign(data, data + size);
+    try {
+        queue_.send();
+    } catch (const InnerSinkFailed&) {
+        failed_ = true;
     }
-}
-
-void PipelinedSink::stop() {
-    {
-        const std::lock_guard lock(mutex_);
-        ended_ = true;
-        changed_.notify_all();
-    }
-    if (worker_.joinable()) {
-        worker_.join();
-    }
+    return !failed_;
 }
 
 bool PipelinedSink::close() {
-    stop();
+    if (!failed_) {
+        try {
+            queue_.finish();
+        } catch (const InnerSinkFailed&) {
+            failed_ = true;
+        }
+    }
     const bool closed = inner_->close();
     return closed && !failed_;
 }

@@ -1,13 +1,10 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
+#include "platform/block_queue.h"
 #include "platform/byte_stream.h"
 
 namespace ostrivel {
@@ -18,26 +15,20 @@ namespace ostrivel {
 class PipelinedSink : public ByteSink {
 public:
     explicit PipelinedSink(std::unique_ptr<ByteSink> inner);
-    ~PipelinedSink() override;
-    PipelinedSink(const PipelinedSink&) = delete;
-    PipelinedSink& operator=(const PipelinedSink&) = delete;
 
     bool write(const char* data, std::size_t size) override;
     bool close() override;
     std::error_code error() const override { return inner_->error(); }
 
 private:
-    void drain();
-    void stop();
+    struct Block {
+        std::vector<char> bytes;
+        void clear() { bytes.clear(); }
+    };
 
     std::unique_ptr<ByteSink> inner_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<std::vector<char>> full_;
-    std::vector<std::vector<char>> empty_;
-    bool ended_ = false;
-    bool failed_ = false;  // the inner sink refused a block; set on the worker's thread
-    std::thread worker_;
+    bool failed_ = false;      // the inner sink refused a block
+    BlockQueue<Block> queue_;  // last: its thread writes to inner_
 };
 
 }  // namespace ostrivel

@@ -208,7 +208,7 @@ void SurveyTracks::fill(SurveyFigures& figures, bool metres) const {
 RatioSurvey::RatioSurvey(char separator, SurveyUnits units)
     : separator_(separator),
       units_(units),
-      handoff_([this](SurveyBatch& batch) { follow(batch); }) {}
+      handoff_(BlocksInRing(sizeof(SurveyBatch)), [this](SurveyBatch& batch) { follow(batch); }) {}
 
 void RatioSurvey::readPlainPoints(const char* run, std::uint64_t /*runOffset*/,
                                   std::uint64_t firstLine, const PlainPoint* points,

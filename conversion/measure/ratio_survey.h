@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "conversion/batch_handoff.h"
+#include "platform/block_queue.h"
 #include "conversion/field_buffer.h"
 #include "conversion/point_sink.h"
 #include "conversion/thinning_ratio.h"
@@ -263,7 +263,7 @@ private:
     std::string lastLineCopy_;
 
     SurveyTracks tracks_;  // the measuring thread's alone until the run has ended
-    BatchHandoff<SurveyBatch> handoff_;
+    BlockQueue<SurveyBatch> handoff_;
 };
 
 }  // namespace ostrivel::measure

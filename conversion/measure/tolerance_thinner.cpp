@@ -92,8 +92,8 @@ ToleranceThinner::ToleranceThinner(TextWriter* output, double tolerance, bool me
       next_(next),
       lines_(lines) {
     if (next_ == nullptr) {
-        handoff_ =
-            std::make_unique<BatchHandoff<Batch>>([this](Batch& batch) { thinBatch(batch); });
+        handoff_ = std::make_unique<BlockQueue<Batch>>(BlocksInRing(sizeof(Batch)),
+                                                       [this](Batch& batch) { thinBatch(batch); });
     }
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion/batch_handoff.h"
+#include "platform/block_queue.h"
 #include "conversion/point_sink.h"
 #include "deviation.h"
 #include "platform/convert_error.h"
@@ -188,7 +188,7 @@ private:
     std::string firstLine_;
     Point arriving_;  // a batch's entry made a point again, on the thinning thread
     // The thinning thread's hand-off, when there is no `next`.
-    alignas(64) std::unique_ptr<BatchHandoff<Batch>> handoff_;
+    alignas(64) std::unique_ptr<BlockQueue<Batch>> handoff_;
 };
 
 }  // namespace ostrivel::measure
