@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "conversion/measure/deviation.h"
-#include "conversion/measure/piece_distances.h"
-#include "conversion/measure/ratio_survey.h"
+#include "measure/deviation.h"
+#include "measure/piece_distances.h"
+#include "measure/ratio_survey.h"
 #include "platform/block_queue.h"
 
 namespace {

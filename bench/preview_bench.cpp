@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "conversion/thin_mapgen.h"
 #include "memory_stream.h"
 #include "preview/point_tape.h"
 #include "preview/preview_drawing.h"
+#include "thinning/thin_mapgen.h"
 
 namespace {
 

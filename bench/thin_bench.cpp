@@ -9,10 +9,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "conversion/thin_mapgen.h"
 #include "form/form_run.h"
 #include "memory_stream.h"
 #include "platform/float_text.h"
+#include "thinning/thin_mapgen.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "cli_options.h"
 
-#include "conversion/thinning_ratio.h"
 #include "platform/command_line.h"
+#include "thinning/thinning_ratio.h"
 
 #include <charconv>
 #include <optional>

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "conversion/format/output_format.h"
-#include "conversion/measure/distance_limit.h"
-#include "conversion/thinning_ratio.h"
+#include "format/output_format.h"
+#include "measure/distance_limit.h"
+#include "thinning/thinning_ratio.h"
 #include "version.h"
 
 namespace ostrivel::cli {

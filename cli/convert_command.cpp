@@ -6,10 +6,10 @@
 
 #include "console_view.h"
 #include "conversion/grouped_number.h"
-#include "conversion/measure/tolerance_thinner.h"
 #include "conversion/output_path.h"
 #include "geometry_lines.h"
 #include "input_warnings.h"
+#include "measure/tolerance_thinner.h"
 #include "messages.h"
 #include "platform/convert_error.h"
 #include "platform/decimal_separator.h"

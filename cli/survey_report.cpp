@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "conversion/grouped_number.h"
-#include "conversion/json_text.h"
+#include "format/json_text.h"
 
 namespace ostrivel::cli {
 namespace {

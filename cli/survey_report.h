@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "conversion/measure/ratio_survey.h"
+#include "measure/ratio_survey.h"
 
 namespace ostrivel::cli {
 

@@ -7,6 +7,7 @@
 #include "format/format_sink.h"
 #include "format/geojson_document.h"
 #include "format/value_check.h"
+#include "measure/valid_thinning.h"
 #include "output_path.h"
 #include "platform/convert_error.h"
 #include "platform/file_dir.h"
@@ -14,8 +15,7 @@
 #include "platform/output_file.h"
 #include "platform/same_file.h"
 #include "run_input.h"
-#include "thinning_ratio.h"
-#include "valid_thinning.h"
+#include "thinning/thinning_ratio.h"
 
 namespace ostrivel {
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/file_stream.h"
 #include "run_companion.h"
 #include "run_input.h"
-#include "thin_mapgen.h"
+#include "thinning/thin_mapgen.h"
 #include "validity/geometry_report.h"
 #include "validity/repair.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "point_sink.h"
-#include "thin_mapgen.h"
+#include "thinning/point_sink.h"
+#include "thinning/thin_mapgen.h"
 
 namespace ostrivel {
 

@@ -8,7 +8,7 @@
 #include "measure/distance_limit.h"
 #include "measure/ratio_survey.h"
 #include "run_input.h"
-#include "thin_mapgen.h"
+#include "thinning/thin_mapgen.h"
 
 namespace ostrivel {
 

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "conversion/point_sink.h"
 #include "platform/text_stream.h"
 #include "point_tape.h"
 #include "preview_drawing.h"
+#include "thinning/point_sink.h"
 
 namespace ostrivel::preview {
 

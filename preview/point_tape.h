@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "conversion/field_buffer.h"
-#include "conversion/point_sink.h"
+#include "thinning/field_buffer.h"
+#include "thinning/point_sink.h"
 
 namespace ostrivel::preview {
 

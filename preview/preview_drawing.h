@@ -7,10 +7,10 @@
 
 #include <array>
 
-#include "conversion/point_sink.h"
 #include "path_layer.h"
 #include "point_tape.h"
 #include "text_shortcut.h"
+#include "thinning/point_sink.h"
 #include "view_box.h"
 
 namespace ostrivel::preview {

@@ -10,11 +10,11 @@
 #include <QUrl>
 
 #include "ErrorBox.h"
-#include "conversion/thinning_ratio.h"
 #include "form/form_design.h"
 #include "form/form_texts.h"
 #include "form/ratio_caption.h"
 #include "shown_text.h"
+#include "thinning/thinning_ratio.h"
 
 namespace {
 

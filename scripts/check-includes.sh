@@ -6,7 +6,7 @@ set -eu
 cd "${1:-$(dirname "$0")/..}"
 found=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*\.\./' \
   --include='*.cpp' --include='*.h' --include='*.inc' \
-  scan platform conversion preview form cli qt win32 tests bench || true)
+  scan platform validity thinning measure format conversion preview form cli qt win32 tests bench || true)
 if [ -n "$found" ]; then
   echo "includes that climb out of their folder:" >&2
   echo "$found" >&2

@@ -15,7 +15,7 @@ echo "== clang-tidy"
 # The Windows-only files are not in the Linux build's commands; the Windows build checks them
 # with its warnings.
 log=build/clang-tidy.log
-run-clang-tidy -p build -j 2 -quiet "$PWD/(scan|platform|validity|conversion|preview|form|cli|qt|tests|bench)/" \
+run-clang-tidy -p build -j 2 -quiet "$PWD/(scan|platform|validity|thinning|measure|format|conversion|preview|form|cli|qt|tests|bench)/" \
   > "$log" 2>&1 || true
 if grep -q 'warning:\|error:' "$log"; then
   grep -A3 'warning:\|error:' "$log" | sed 's/\x1b\[[0-9;]*m//g' | head -n 60 >&2

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "conversion/measure/coordinate_value.h"
-#include "conversion/measure/deviation.h"
+#include "measure/coordinate_value.h"
+#include "measure/deviation.h"
 
 namespace ostrivel::testing {
 

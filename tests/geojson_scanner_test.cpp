@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "conversion/format/geojson_mapgen_text.h"
+#include "format/geojson_mapgen_text.h"
 #include "platform/convert_error.h"
 #include "support/memory_stream.h"
 

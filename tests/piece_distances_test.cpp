@@ -1,5 +1,5 @@
 // Each kernel measures many points as Piece::distanceTo measures one, to the last bit.
-#include "conversion/measure/piece_distances.h"
+#include "measure/piece_distances.h"
 
 #include <gtest/gtest.h>
 

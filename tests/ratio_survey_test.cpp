@@ -1,5 +1,5 @@
 // The survey's figures for small inputs whose deviations are worked out by hand.
-#include "conversion/measure/ratio_survey.h"
+#include "measure/ratio_survey.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "conversion/measure/coordinate_value.h"
-#include "conversion/thin_mapgen.h"
+#include "measure/coordinate_value.h"
 #include "memory_stream.h"
 #include "platform/convert_error.h"
 #include "thin_model.h"
+#include "thinning/thin_mapgen.h"
 
 namespace ostrivel::measure {
 namespace {

@@ -1,4 +1,4 @@
-#include "conversion/thin_mapgen.h"
+#include "thinning/thin_mapgen.h"
 #include "memory_stream.h"
 
 #include <gtest/gtest.h>

@@ -1,16 +1,16 @@
 // Thinning to a distance on small inputs: which points stay, and that every point left out lies
 // within the tolerance by the survey's measure.
-#include "conversion/measure/tolerance_thinner.h"
+#include "measure/tolerance_thinner.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "conversion/thin_mapgen.h"
-#include "conversion/thinning_ratio.h"
 #include "deviation_check.h"
 #include "memory_stream.h"
+#include "thinning/thin_mapgen.h"
+#include "thinning/thinning_ratio.h"
 
 namespace ostrivel::measure {
 namespace {

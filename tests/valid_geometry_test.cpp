@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "conversion/closed_ring.h"
-#include "conversion/measure/tolerance_thinner.h"
-#include "conversion/thin_mapgen.h"
-#include "conversion/thinning_ratio.h"
-#include "conversion/valid_thinning.h"
 #include "deviation_check.h"
+#include "measure/tolerance_thinner.h"
+#include "measure/valid_thinning.h"
 #include "memory_stream.h"
 #include "temp_dir.h"
+#include "thinning/closed_ring.h"
+#include "thinning/thin_mapgen.h"
+#include "thinning/thinning_ratio.h"
 #include "validity/geometry_report.h"
 #include "validity/thinned_lines.h"
 #ifdef OSTRIVEL_WITH_GEOS

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "Application.h"
-#include "conversion/thinning_ratio.h"
 #include "form/form_design.h"
 #include "form/form_texts.h"
 #include "form/ratio_caption.h"
 #include "platform/decimal_separator.h"
 #include "platform/wide_text.h"
+#include "thinning/thinning_ratio.h"
 
 namespace {
 

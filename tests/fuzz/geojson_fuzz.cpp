@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "conversion/format/geojson_document.h"
-#include "conversion/format/geojson_mapgen_text.h"
-#include "conversion/thin_mapgen.h"
+#include "format/geojson_document.h"
+#include "format/geojson_mapgen_text.h"
 #include "memory_stream.h"
 #include "platform/convert_error.h"
+#include "thinning/thin_mapgen.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <string_view>
 #include <vector>
 
-#include "conversion/closed_ring.h"
-#include "conversion/measure/coordinate_value.h"
-#include "conversion/measure/tolerance_thinner.h"
-#include "conversion/thin_mapgen.h"
-#include "conversion/valid_thinning.h"
+#include "measure/coordinate_value.h"
+#include "measure/tolerance_thinner.h"
+#include "measure/valid_thinning.h"
 #include "memory_stream.h"
 #include "platform/convert_error.h"
 #include "platform/float_text.h"
+#include "thinning/closed_ring.h"
+#include "thinning/thin_mapgen.h"
 #include "validity/geometry_report.h"
 #include "validity/thinned_lines.h"
 

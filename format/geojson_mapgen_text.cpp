@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "conversion/mapgen_header.h"
+#include "thinning/mapgen_header.h"
 
 namespace ostrivel {
 namespace {

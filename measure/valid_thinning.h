@@ -6,8 +6,8 @@
 
 #include "platform/byte_stream.h"
 #include "platform/text_stream.h"
-#include "point_sink.h"
-#include "thin_mapgen.h"
+#include "thinning/point_sink.h"
+#include "thinning/thin_mapgen.h"
 #include "validity/geometry_report.h"
 #include "validity/repair.h"
 

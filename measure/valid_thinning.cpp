@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "closed_ring.h"
-#include "mapgen_header.h"
 #include "measure/coordinate_value.h"
 #include "measure/tolerance_thinner.h"
 #include "platform/file_error.h"
 #include "platform/output_file.h"
-#include "thinning_ratio.h"
+#include "thinning/closed_ring.h"
+#include "thinning/mapgen_header.h"
+#include "thinning/thinning_ratio.h"
 
 namespace ostrivel {
 namespace {

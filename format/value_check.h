@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "conversion/point_sink.h"
+#include "thinning/point_sink.h"
 
 namespace ostrivel {
 

@@ -1,6 +1,6 @@
 #include "value_check.h"
 
-#include "conversion/measure/coordinate_value.h"
+#include "measure/coordinate_value.h"
 #include "platform/convert_error.h"
 
 namespace ostrivel {

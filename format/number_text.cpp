@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "conversion/measure/coordinate_value.h"
+#include "measure/coordinate_value.h"
 
 namespace ostrivel {
 namespace {

@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <limits>
 
-#include "conversion/closed_ring.h"
-#include "conversion/mapgen_header.h"
 #include "coordinate_value.h"
+#include "thinning/closed_ring.h"
+#include "thinning/mapgen_header.h"
 
 namespace ostrivel::measure {
 namespace {

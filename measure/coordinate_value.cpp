@@ -6,9 +6,9 @@
 #include <string>
 #include <system_error>
 
-#include "conversion/point_sink.h"
 #include "platform/convert_error.h"
 #include "scan/decimal_value.h"
+#include "thinning/point_sink.h"
 
 namespace ostrivel::measure {
 namespace {

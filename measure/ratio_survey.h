@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/block_queue.h"
-#include "conversion/field_buffer.h"
-#include "conversion/point_sink.h"
-#include "conversion/thinning_ratio.h"
 #include "deviation.h"
 #include "piece_distances.h"
+#include "platform/block_queue.h"
+#include "thinning/field_buffer.h"
+#include "thinning/point_sink.h"
+#include "thinning/thinning_ratio.h"
 
 namespace ostrivel::measure {
 

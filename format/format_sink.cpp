@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "bna_writer.h"
-#include "conversion/mapgen_header.h"
 #include "geojson_writer.h"
 #include "pipelined_sink.h"
+#include "thinning/mapgen_header.h"
 
 namespace ostrivel {
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "block_output.h"
-#include "conversion/point_sink.h"
 #include "geojson_scanner.h"
+#include "thinning/point_sink.h"
 
 namespace ostrivel {
 

@@ -1,7 +1,7 @@
 #include "geojson_writer.h"
 
-#include "conversion/closed_ring.h"
 #include "number_text.h"
+#include "thinning/closed_ring.h"
 
 namespace ostrivel {
 namespace {

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <vector>
 
-#include "conversion/closed_ring.h"
 #include "number_text.h"
+#include "thinning/closed_ring.h"
 
 namespace ostrivel {
 namespace {

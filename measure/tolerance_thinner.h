@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/block_queue.h"
-#include "conversion/point_sink.h"
 #include "deviation.h"
+#include "platform/block_queue.h"
 #include "platform/convert_error.h"
 #include "platform/text_stream.h"
+#include "thinning/point_sink.h"
 #include "validity/thinned_lines.h"
 
 namespace ostrivel::measure {
