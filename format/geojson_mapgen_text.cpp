@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "measure/coordinate_value.h"
 #include "thinning/mapgen_header.h"
 
 namespace ostrivel {
@@ -17,8 +18,7 @@ void appendNumber(std::string& line, std::string_view number) {
         line.append(number);
         return;
     }
-    double value = 0;
-    std::from_chars(number.data(), number.data() + number.size(), value);
+    const double value = measure::CoordinateValue(number, '.', false).value_or(0);
     char shortest[kLongestFieldText];
     const std::to_chars_result result = std::to_chars(shortest, shortest + sizeof shortest, value);
     line.append(shortest, result.ptr);

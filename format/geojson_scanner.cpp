@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cstring>
 
 #include "json_number.h"
+#include "measure/coordinate_value.h"
 #include "platform/convert_error.h"
 #include "scan/byte_words.h"
 
@@ -82,17 +82,16 @@ const char* skipBlanks(const char* at, const char* end) {
     return at;
 }
 
-// The values of a position's text "[a, b, ...]", known to be valid.
+// The values of a position's text "[a, b, ...]", known to be valid, by the measure's reader.
 std::vector<double> valuesOf(std::string_view text) {
     std::vector<double> values;
     const char* at = text.data() + 1;
     const char* end = text.data() + text.size() - 1;
     while (at < end) {
         at = skipBlanks(at, end);
-        double value = 0;
-        at = std::from_chars(at, end, value).ptr;
-        values.push_back(value);
-        at = skipBlanks(at, end);
+        const std::size_t length = JsonNumberLength(at, end);
+        values.push_back(measure::CoordinateValue({at, length}, '.', false).value_or(0));
+        at = skipBlanks(at + length, end);
         if (at < end && *at == ',') {
             ++at;
         }
@@ -545,7 +544,7 @@ const char* GeoJsonScanner::scanPosition(const char* start, const char* end) {
             failAt(at, kNotAPosition);
         }
         const std::string_view number(at, length);
-        if (mayOverflow && JsonNumberOverflows(number)) {
+        if (mayOverflow && !measure::CoordinateValue(number, '.', false)) {
             failAt(at, "the number " + std::string(number) + " is beyond the range of a double");
         }
         if (count < 2) {

@@ -1,11 +1,7 @@
 #pragma once
 
-#include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cstddef>
-#include <string_view>
-#include <system_error>
 
 #include "scan/byte_words.h"
 
@@ -15,7 +11,7 @@ namespace ostrivel {
 // starts at `at`, ending before `end` or at its first byte that cannot continue it; 0 when none
 // starts there.
 // `mayOverflow` is set when the number has an exponent or many digits, and so could lie beyond
-// a double's range (see JsonNumberOverflows).
+// a double's range: only then need its value be read to know.
 inline std::size_t JsonNumberLength(const char* at, const char* end, bool& mayOverflow) {
     constexpr std::ptrdiff_t kSafeDigits = 300;
     const char* const start = at;
@@ -66,35 +62,6 @@ inline std::size_t JsonNumberLength(const char* at, const char* end, bool& mayOv
 inline std::size_t JsonNumberLength(const char* at, const char* end) {
     bool mayOverflow = false;
     return JsonNumberLength(at, end, mayOverflow);
-}
-
-// Whether the JSON number `text` lies beyond the range of a double (a tiny one only rounds to
-// zero); asked only of those that may.
-inline bool JsonNumberOverflows(std::string_view text) {
-    double value = 0;
-    const std::from_chars_result result =
-        std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc::result_out_of_range) {
-        return false;
-    }
-    // Out of range either way: it overflows when its first significant digit stands far
-    // above the units, and only rounds to zero when far below.
-    const std::size_t exponent = std::min(text.find_first_of("eE"), text.size());
-    int scale = 0;
-    if (exponent < text.size()) {
-        const char* first = text.data() + exponent + 1;
-        first += *first == '+' ? 1 : 0;
-        std::from_chars(first, text.data() + text.size(), scale);
-    }
-    const std::string_view mantissa = text.substr(0, exponent);
-    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
-    const std::size_t significant = mantissa.find_first_not_of("-0.");
-    if (significant == std::string_view::npos) {
-        return false;  // a zero
-    }
-    const long long place = significant < point ? static_cast<long long>(point - significant)
-                                                : -static_cast<long long>(significant - point - 1);
-    return place + scale > 0;
 }
 
 }  // namespace ostrivel

@@ -31,7 +31,10 @@ std::uint64_t digitsValue(const char* from, const char* to, std::uint64_t value)
 }
 
 // A plain decimal by its digits: exact and correctly rounded when the digits and the decimals
-// are few enough, as nearly all coordinates are; none otherwise.
+// are few enough, as nearly all coordinates are; none otherwise. The plain twin of
+// scan::PlainDecimalValue, the fast path read a word at a time (MeasurableCoordinates), which
+// gives the same value wherever both read; this one also takes what that leaves (more than 16
+// digits, or a line too near the end of what may be read).
 std::optional<double> plainValue(std::string_view field, char separator) {
     const char* at = field.data();
     const char* const end = at + field.size();
@@ -81,7 +84,8 @@ bool beyondRange(std::string_view text) {
 }
 
 // Any other accepted text, made fit for from_chars: no blanks, no plus sign, "." as separator,
-// no exponent without digits.
+// no exponent without digits. The one general reader of a value: the measure, the formats, the
+// GeoJSON reader and the picture all come here for what their fast paths do not take.
 std::optional<double> generalValue(std::string_view field, char separator) {
     std::string text;
     for (const char c : field) {

@@ -1,8 +1,9 @@
 #include "coordinate_text.h"
 
-#include <charconv>
 #include <cmath>
-#include <string>
+#include <optional>
+
+#include "measure/coordinate_value.h"
 
 namespace ostrivel::preview::coordinate_detail {
 namespace {
@@ -11,23 +12,16 @@ constexpr double kLargestDegrees = 1e9;
 
 }  // namespace
 
+// The value by the one general reader of a coordinate, the measure's.
 bool generalMicroDegrees(std::string_view field, char separator, std::int64_t& units) {
-    std::string text;
-    for (const char c : field) {
-        if (c == '.' && separator != '.') {
-            return false;  // the conversion below would take it for the separator
-        }
-        if (c != ' ' && c != '+') {
-            text += c == separator ? '.' : c;
-        }
+    if (separator != '.' && field.find('.') != std::string_view::npos) {
+        return false;  // no number where the separator is another
     }
-    double degrees = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), degrees);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(degrees) ||
-        std::fabs(degrees) >= kLargestDegrees) {
+    const std::optional<double> degrees = measure::CoordinateValue(field, separator, false);
+    if (!degrees || std::fabs(*degrees) >= kLargestDegrees) {
         return false;
     }
-    units = std::llround(degrees * kUnitsPerDegree);
+    units = std::llround(*degrees * kUnitsPerDegree);
     return true;
 }
 

@@ -62,9 +62,11 @@ struct PlainParts {
     }
 };
 
-// "-70.0125254126": a sign, at most 8 digits, a separator and at most 16 digits, the form that
-// nearly every coastline number takes, read in whole words with no branch on its digits.
-// Digits past the sixth after the separator are checked and cut off.
+// The fast path, for "-70.0125254126": a sign, at most 8 digits, a separator and at most 16
+// digits, the form that nearly every coastline number takes, read in whole words with no branch
+// on its digits. Digits past the sixth after the separator are checked and cut off, where its
+// plain twin (generalMicroDegrees, through the measure's reader of a value) rounds: the two
+// differ by a millionth of a degree at most, a tenth of a metre, far below a pixel.
 inline bool plainMicroDegrees(std::string_view field, char separator, std::int64_t& units) {
     if (field.empty()) {
         return false;
@@ -91,7 +93,8 @@ inline bool plainMicroDegrees(std::string_view field, char separator, std::int64
     return true;
 }
 
-// Every other form the number rule takes: blanks around it, an exponent, many digits.
+// Every other form the number rule takes: blanks around it, an exponent, many digits; the plain
+// twin of the fast path.
 bool generalMicroDegrees(std::string_view field, char separator, std::int64_t& units);
 
 }  // namespace coordinate_detail

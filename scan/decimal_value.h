@@ -1,7 +1,9 @@
 #pragma once
 
 // The value of a plain decimal read a word at a time: the coordinates a survey or a tolerance
-// measures, nearly all of them in this form.
+// measures, nearly all of them in this form. A fast path: its plain twin, digit by digit, is the
+// measure's reader of a coordinate's value (measure/coordinate_value.cpp); the tests hold it to
+// the C library's correctly rounded value on random coordinates.
 
 #include <array>
 #include <bit>

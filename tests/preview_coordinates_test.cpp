@@ -54,6 +54,8 @@ TEST(PreviewCoordinates, ReadsEveryNumberFormToAMillionthOfADegree) {
         {" 1.5 ", '.', 1500000},
         {"1E4", '.', 10000000000},
         {"-2.5e-1", '.', -250000},
+        {"1E", '.', 1000000},  // an exponent without digits means none, as the number rule says
+        {"-3e+", '.', -3000000},
         {"1E400", '.', std::nullopt},  // beyond a double
         {"2e9", '.', std::nullopt},    // beyond a billion degrees
     };
