@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "memory_stream.h"
+#include "preview/coordinate_text.h"
 #include "preview/point_tape.h"
 #include "preview/preview_drawing.h"
 #include "thinning/thin_mapgen.h"
@@ -67,6 +68,47 @@ void BM_DrawPreview(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(points));
 }
 BENCHMARK(BM_DrawPreview);
+
+// The sample's numbers, each in a buffer that may be read in whole words past its end.
+const std::vector<std::string>& sampleFields() {
+    static const std::vector<std::string> fields = [] {
+        std::ifstream in(OSTRIVEL_EXAMPLES_DIR "/cape-cod-full.dat");
+        std::vector<std::string> read;
+        for (std::string line; std::getline(in, line);) {
+            const std::size_t tab = line.find('\t');
+            if (tab != std::string::npos) {
+                read.push_back(line.substr(0, tab));
+                read.push_back(line.substr(tab + 1));
+            }
+        }
+        for (std::string& field : read) {
+            field.reserve(field.size() + 32);
+        }
+        return read;
+    }();
+    return fields;
+}
+
+// The picture's millionths by its fast path (argument 1) or by its plain twin, the general
+// reader of a value (argument 0), on the same fields.
+void BM_MicroDegrees(benchmark::State& state) {
+    const bool fast = state.range(0) == 1;
+    const auto& fields = sampleFields();
+    for (auto _ : state) {
+        std::int64_t sum = 0;
+        for (const std::string& field : fields) {
+            std::int64_t units = 0;
+            const bool placed =
+                fast ? preview::MicroDegrees(field, '.', units)
+                     : preview::coordinate_detail::generalMicroDegrees(field, '.', units);
+            sum += placed ? units : 0;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(fields.size()));
+    state.SetLabel(fast ? "fast path" : "plain twin");
+}
+BENCHMARK(BM_MicroDegrees)->Arg(1)->Arg(0);
 
 }  // namespace
 
