@@ -4,7 +4,8 @@
 # the rules give.
 # usage: bench/hostile-inputs.sh [--quick]
 #   full:    the whole world (300 MB, made on demand), 1 GB without LF, 1 GB of one
-#            TAB-separated line, 100 million empty lines, 10 million headers
+#            TAB-separated line, 100 million empty lines, 10 million headers, a GeoJSON
+#            document of one 1 GB string
 #   --quick: a tenth of each, with the samples repeated in place of the world (for CI)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -65,5 +66,12 @@ check empty-lines
 yes '# -b' | head -n $((10000000 / scale)) > "$work/headers.in" || true
 yes '# -b' | head -n $((10000000 / scale)) | sed 's/$/\r/' > "$work/headers.expected" || true
 check headers
+
+# A GeoJSON document of one long string: read as it comes, held nowhere, written as it stood.
+{ printf '{"type":"Feature","geometry":null,"properties":{"note":"'
+  head -c "$gigabyte" /dev/zero | tr '\0' 'x'
+  printf '"}}'; } > "$work/geojson-long-string.in"
+cp "$work/geojson-long-string.in" "$work/geojson-long-string.expected"
+check geojson-long-string
 
 [ $failures -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }

@@ -36,8 +36,8 @@ ConversionRequest RequestFor(const CliOptions& options) {
     request.outputPath = WithNativeSeparators(options.output);
     // Named by --to, else by the output's extension, else the input's own.
     const OutputFormat own = options.geoJsonInput ? OutputFormat::GeoJson : OutputFormat::Mapgen;
-    request.format =
-        options.format.value_or(options.output.empty() ? own : FormatOfFileName(options.output));
+    request.format = options.format.value_or(
+        options.output.empty() ? own : FormatOfFileName(options.output, own));
     if (options.output.empty() && options.input == kStandardStreamName) {
         request.outputPath = std::string(kStandardStreamName);
     }

@@ -128,6 +128,9 @@ std::uint64_t countLineEnds(const char* at, const char* end) {
     return count;
 }
 
+// Longer than any member name or type the reader looks for ("GeometryCollection").
+constexpr std::size_t kLongestName = 32;
+
 // Where fewer bytes are left after a number's place, more are read before it is judged.
 constexpr std::ptrdiff_t kLongestCut = 400;
 
@@ -432,7 +435,7 @@ bool GeoJsonScanner::skimString(std::string* text) {
         if (byte == '\\' && peek() >= 0) {
             ++pos_;
         }
-        if (text != nullptr) {
+        if (text != nullptr && text->size() < kLongestName) {
             text->push_back(static_cast<char>(byte));
         }
     }
@@ -568,11 +571,21 @@ const char* GeoJsonScanner::scanPosition(const char* start, const char* end) {
     }
 }
 
-// A string's text between its quotes, escapes as they stand.
+// A string's text between its quotes, escapes as they stand: only as far as a name the reader
+// looks for can go, so that a long string (a description, an embedded file) costs no memory.
+// Longer ones read as empty, which names nothing.
 std::string GeoJsonScanner::readString() {
     const std::uint64_t at = dropped_ + pos_;
     ++pos_;
     std::string text;
+    bool tooLong = false;
+    const auto keep = [&text, &tooLong](char byte) {
+        if (text.size() < kLongestName) {
+            text.push_back(byte);
+        } else {
+            tooLong = true;
+        }
+    };
     for (;;) {
         const int byte = peek();
         if (byte < 0) {
@@ -580,7 +593,7 @@ std::string GeoJsonScanner::readString() {
         }
         ++pos_;
         if (byte == '"') {
-            return text;
+            return tooLong ? std::string() : text;
         }
         if (byte < 0x20) {
             fail(pos_ - 1, "a control character inside a string");
@@ -591,12 +604,11 @@ std::string GeoJsonScanner::readString() {
                 fail(pos_, "an escape that JSON does not know");
             }
             ++pos_;
-            text.push_back('\\');
-            text.push_back(static_cast<char>(escaped));
+            keep('\\');
+            keep(static_cast<char>(escaped));
             continue;
         }
-        // Long strings (names, descriptions) pass in pieces, not byte by byte.
-        text.push_back(static_cast<char>(byte));
+        keep(static_cast<char>(byte));
     }
 }
 

@@ -33,14 +33,17 @@ std::optional<OutputFormat> FormatNamed(std::string_view name) {
     return std::nullopt;
 }
 
-OutputFormat FormatOfFileName(std::string_view path) {
+OutputFormat FormatOfFileName(std::string_view path, OutputFormat otherwise) {
     if (endsWithIgnoringCase(path, ".geojson") || endsWithIgnoringCase(path, ".json")) {
         return OutputFormat::GeoJson;
     }
     if (endsWithIgnoringCase(path, ".bna")) {
         return OutputFormat::Bna;
     }
-    return OutputFormat::Mapgen;
+    if (endsWithIgnoringCase(path, ".dat")) {
+        return OutputFormat::Mapgen;
+    }
+    return otherwise;
 }
 
 std::string_view OutputFileNameFor(OutputFormat format) {

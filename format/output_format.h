@@ -15,9 +15,9 @@ enum class OutputFormat {
 // The format named `name` on a command line: "mapgen", "geojson", "bna"; none for another.
 std::optional<OutputFormat> FormatNamed(std::string_view name);
 
-// The format a file name asks for by its extension: .geojson or .json GeoJSON, .bna BNA,
-// anything else Mapgen.
-OutputFormat FormatOfFileName(std::string_view path);
+// The format a file name asks for by its extension: .geojson or .json GeoJSON, .bna BNA, .dat
+// Mapgen; `otherwise` (the input's own) for anything else.
+OutputFormat FormatOfFileName(std::string_view path, OutputFormat otherwise = OutputFormat::Mapgen);
 
 // The name of the output written beside the input: coastline.dat, .geojson or .bna.
 std::string_view OutputFileNameFor(OutputFormat format);

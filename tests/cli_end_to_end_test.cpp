@@ -308,7 +308,8 @@ TEST(CliEndToEnd, ChoosesTheRatioByTheLargestDeviation) {
     }
 }
 
-// The format follows --to, else the output's extension; beside the input it names the file.
+// The format follows --to, else the output's extension, else the input's; beside the input it
+// names the file.
 TEST(CliEndToEnd, NamesAndWritesTheOutputByItsFormat) {
     struct Case {
         std::string command;
@@ -326,10 +327,18 @@ TEST(CliEndToEnd, NamesAndWritesTheOutputByItsFormat) {
         {"cli --to geojson --max-deviation 1km east.dat", "coastline.geojson", "{\"type\""},
         {"cli --to geojson --preview p.svg east.dat", "p.svg", "<?xml"},
         {"cli --to bna --tolerance 1km east.dat", "coastline.bna", "\"1\",\"1\",-2\r\n"},
+        // A GeoJSON input's own format is the document: beside it, and for a name that names
+        // no format.
+        {"cli shore.geojson", "coastline.geojson", "{\"type\":\"LineString\""},
+        {"cli -o out.txt shore.geojson", "out.txt", "{\"type\":\"LineString\""},
+        {"cli -o out.dat shore.geojson", "out.dat", "# -b\r\n1\t2\r\n"},
+        {"cli --to bna shore.geojson", "coastline.bna", "\"1\",\"1\",-2\r\n"},
     };
     for (const Case& c : cases) {
         TempDir dir;
         WriteFile(dir.file("east.dat"), kEast);
+        WriteFile(dir.file("shore.geojson"),
+                  R"({"type":"LineString","coordinates":[[1,2],[3,4]]})");
         const Outcome outcome = runIn(dir, withCli(c.command));
         EXPECT_EQ(outcome.status, 0) << c.command << "\n" << outcome.err;
         EXPECT_EQ(ReadFile(dir.file(c.file)).rfind(c.start, 0), 0u) << c.command;

@@ -108,6 +108,7 @@ TEST(GeoJsonScanner, RefusesABadDocumentAtItsLineAndColumn) {
         {R"({"type":"LineString","coordinates":[[1,2],[3,4)", "the document ends inside a position",
          1, 47},
         {R"({"properties":{"a":tru}})", "expected a value", 1, 20},
+        {std::string(600, '['), "arrays and objects nest too deeply", 1, 513},
         {"{\"a\":\"line\nend\"}", "a control character inside a string", 1, 11},
         {std::string("{\"coordinates\":[[0,") + '\0' + "]],\"type\":\"LineString\"}",
          "expected a value", 1, 20},
