@@ -20,8 +20,9 @@ constexpr std::array<double, 23> kExactPowers = {1e0,  1e1,  1e2,  1e3,  1e4,  1
 // Mantissas up to here are exact in a double, so one division rounds correctly.
 constexpr std::uint64_t kExactMantissa = std::uint64_t{1} << 53;
 
-// Digits that an unsigned 64-bit mantissa always holds.
+// Digits that an unsigned 64-bit mantissa always holds, and that a double holds exactly.
 constexpr std::size_t kSafeDigits = 19;
+constexpr std::size_t kExactDigits = 16;
 
 std::uint64_t digitsValue(const char* from, const char* to, std::uint64_t value) {
     for (; from != to; ++from) {
@@ -40,7 +41,9 @@ std::optional<double> plainValue(std::string_view field, char separator) {
     const char* const end = at + field.size();
     const bool negative = at != end && *at == '-';
     at += at != end && (*at == '-' || *at == '+') ? 1 : 0;
-    if (static_cast<std::size_t>(end - at) > kSafeDigits) {
+    const auto size = static_cast<std::size_t>(end - at);
+    // Seventeen digits or more from a first one that is not 0 exceed 2^53 whatever they are.
+    if (size > kSafeDigits || (size > kExactDigits + 1 && at != end && *at != '0')) {
         return std::nullopt;
     }
     const char* point = at;
@@ -115,12 +118,30 @@ std::optional<double> generalValue(std::string_view field, char separator) {
     return negative ? -value : value;
 }
 
+// A plain decimal with "." that has too many digits to be read exactly by its digits (17
+// significant digits, as GDAL writes): the library's conversion takes it as it stands, with no
+// copy made fit first. None where it does not take it whole ("+5", "."), for the general way.
+std::optional<double> longPlainValue(std::string_view field) {
+    double value = 0;
+    const char* end = field.data() + field.size();
+    const auto [stop, error] = std::from_chars(field.data(), end, value);
+    if (error != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 }  // namespace
 
 std::optional<double> CoordinateValue(std::string_view field, char separator, bool plain) {
     if (plain) {
         if (const std::optional<double> value = plainValue(field, separator)) {
             return value;
+        }
+        if (separator == '.') {
+            if (const std::optional<double> value = longPlainValue(field)) {
+                return value;
+            }
         }
     }
     return generalValue(field, separator);
