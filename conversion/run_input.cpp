@@ -4,17 +4,23 @@
 
 #include "format/output_format.h"
 #include "platform/standard_streams.h"
+#include "platform/utf8.h"
 
 namespace ostrivel {
 namespace {
 
-// The first byte of `stream` other than JSON's white space; none when it holds none.
+// The first byte of `stream` other than JSON's white space, after a byte order mark; none when
+// it holds none.
 std::optional<char> firstNonBlank(FileStream& stream) {
     std::array<char, 4096> block{};
-    for (std::size_t size = 0; (size = stream.read(block.data(), block.size())) > 0;) {
+    std::size_t offset = 0;
+    for (std::size_t size = 0; (size = stream.read(block.data(), block.size())) > 0;
+         offset += size) {
         for (std::size_t i = 0; i < size; ++i) {
             const char byte = block[i];
-            if (byte != ' ' && byte != '\t' && byte != '\n' && byte != '\r') {
+            const bool mark =
+                offset + i < kByteOrderMark.size() && byte == kByteOrderMark[offset + i];
+            if (!mark && byte != ' ' && byte != '\t' && byte != '\n' && byte != '\r') {
                 return byte;
             }
         }

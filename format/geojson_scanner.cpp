@@ -7,6 +7,7 @@
 #include "json_number.h"
 #include "measure/coordinate_value.h"
 #include "platform/convert_error.h"
+#include "platform/utf8.h"
 #include "scan/byte_words.h"
 
 namespace ostrivel {
@@ -154,6 +155,8 @@ GeoJsonScanner::Event GeoJsonScanner::next() {
                 return Event::End;
             }
             started_ = true;
+            skipByteOrderMark();
+            skipWhiteSpace();
             event = value(Role::Root, Shape::None, 0);
         } else {
             Frame& frame = stack_.back();
@@ -634,6 +637,17 @@ void GeoJsonScanner::skipLiteral(std::string_view literal) {
             failFrom(at, "expected a value");
         }
         ++pos_;
+    }
+}
+
+// A UTF-8 byte order mark, which JSON forbids and some Windows tools write, is passed over at the
+// document's start (RFC 8259 lets a reader ignore it) and written again as it stood.
+void GeoJsonScanner::skipByteOrderMark() {
+    while (end_ - pos_ < kByteOrderMark.size() && fill()) {
+    }
+    if (std::string_view(buffer_.data() + pos_, std::min(end_ - pos_, kByteOrderMark.size())) ==
+        kByteOrderMark) {
+        pos_ += kByteOrderMark.size();
     }
 }
 

@@ -118,6 +118,7 @@ private:
     void skipNumber();
     void skipLiteral(std::string_view literal);
     void skipWhiteSpace();
+    void skipByteOrderMark();
     void expect(char byte, const char* what);
 
     int peek();

@@ -7,6 +7,7 @@
 
 #include "file_error.h"
 #include "native_path.h"
+#include "utf8.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -209,9 +210,12 @@ void prepareStandardInput() {
 std::optional<char> PeekStandardInput() {
     prepareStandardInput();
     std::string& peeked = peekedStandardInput();
+    // A UTF-8 byte order mark at the start counts as blank.
     for (int byte = 0; (byte = std::getc(stdin)) != EOF;) {
+        const std::size_t at = peeked.size();
         peeked.push_back(static_cast<char>(byte));
-        if (!isJsonWhiteSpace(static_cast<char>(byte))) {
+        const bool mark = at < kByteOrderMark.size() && peeked[at] == kByteOrderMark[at];
+        if (!mark && !isJsonWhiteSpace(static_cast<char>(byte))) {
             return static_cast<char>(byte);
         }
     }

@@ -215,10 +215,11 @@ TEST(GeoJsonIn, KeepsWhatTheSameCoastlineAsMapgenKeepsAndNothingElseChanges) {
     }
 }
 
-TEST(GeoJsonIn, ReadsStandardInputByItsFirstByte) {
+TEST(GeoJsonIn, ReadsStandardInputByItsFirstByteAfterAByteOrderMark) {
     const Coastline coast = wavyCoastline();
     TempDir dir;
-    WriteFile((dir.path() / "coast.txt").string(), "\n  " + coast.geoJson);
+    // As some Windows tools write it: a byte order mark, then blanks.
+    WriteFile((dir.path() / "coast.txt").string(), "\xEF\xBB\xBF\n  " + coast.geoJson);
     ASSERT_EQ(run(dir, "-r 4 coast.txt -o file.geojson"), 0) << in(dir, "stderr.txt");
     ASSERT_EQ(run(dir, "-q -r 4 - < coast.txt"), 0) << in(dir, "stderr.txt");
     EXPECT_EQ(in(dir, "stdout.txt"), in(dir, "file.geojson"));
