@@ -33,19 +33,8 @@ if [ ! -s "$document" ]; then
   rm -f "$work/world-plain.geojson"
 fi
 
-seconds() { awk -v ns="$1" 'BEGIN { printf "%.2f", ns / 1e9 }'; }
-now() { date +%s%N; }
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-megabytes() { echo $(($(cat "$work/peak.txt") / 1024)); }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a / b }'; }
 
-# One timed run of a command, its peak memory to $work/peak.txt; prints nanoseconds.
-timed() {
-  local a
-  a=$(now)
-  pinned /usr/bin/time -f "%M" -o "$work/peak.txt" "$@" > /dev/null 2> "$work/stderr.txt"
-  echo $(($(now) - a))
-}
 
 # Whether ogrinfo reads a document whole: its feature count and field names, as for the input.
 ogr_reads() {
@@ -66,14 +55,14 @@ for tolerance in 100m 1km; do
   metres=${metres/m/}
   map_ns=$(timed "$mapshaper" "$document" -simplify dp interval="$metres" keep-shapes \
     -o combine-layers "$work/mapshaper-out.geojson")
-  map_mb=$(megabytes)
+  map_mb=$(peak_megabytes)
   : > "$work/our-times.txt"
   for _ in 1 2 3; do
     timed "$cli" -q --tolerance "$tolerance" -o "$work/our-out.geojson" "$document" \
       >> "$work/our-times.txt"
   done
   our_ns=$(median < "$work/our-times.txt")
-  our_mb=$(megabytes)
+  our_mb=$(peak_megabytes)
   echo "$tolerance:"
   echo "  mapshaper      $("$judge" "$world" "$work/mapshaper-out.geojson"), $(seconds "$map_ns") s, $map_mb MB"
   echo "  ostrivel-cli   $("$judge" "$world" "$work/our-out.geojson"), $(seconds "$our_ns") s (median of 3), $our_mb MB"
@@ -85,7 +74,7 @@ done
 : > "$work/ratio-times.txt"
 for _ in 1 2 3 4 5; do
   json=$(timed "$cli" -q -r 3 -o "$work/our-out.geojson" "$document")
-  json_mb=$(megabytes)
+  json_mb=$(peak_megabytes)
   dat=$(timed "$cli" -q -r 3 -o "$work/our-out.dat" "$world")
   echo "$json $dat $json_mb" >> "$work/ratio-times.txt"
 done

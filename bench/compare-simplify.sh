@@ -35,18 +35,7 @@ sed 's/^# -b$/>/' "$world" > "$gmt_input"
 geojson_input=$work/compare-input.geojson
 "$judge" --geojson "$world" "$geojson_input"
 
-seconds() { awk -v ns="$1" 'BEGIN { printf "%.2f", ns / 1e9 }'; }
-now() { date +%s%N; }
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-megabytes() { echo $(($(cat "$1") / 1024)); }
 
-# One timed run of a command, its peak memory to $work/peak.txt; prints nanoseconds.
-timed() {
-  local a
-  a=$(now)
-  pinned /usr/bin/time -f "%M" -o "$work/peak.txt" "$@" > /dev/null 2> "$work/stderr.txt"
-  echo $(($(now) - a))
-}
 
 # Ostrivel's time at one tolerance ($1): the median of 3 runs.
 our_time() {
@@ -70,13 +59,13 @@ for tolerance in 100m 1km 10km; do
   gmt_tolerance=${tolerance/km/k}
   gmt_tolerance=${gmt_tolerance/m/e}
   gmt_ns=$(timed gmt simplify "$gmt_input" -T"$gmt_tolerance" -fg)
-  gmt_mb=$(megabytes "$work/peak.txt")
+  gmt_mb=$(peak_megabytes)
   pinned gmt simplify "$gmt_input" -T"$gmt_tolerance" -fg > "$work/gmt-out.txt"
   map_ns=$(timed "$mapshaper" "$geojson_input" -simplify dp interval="$metres" keep-shapes \
     -o combine-layers "$work/mapshaper-out.geojson")
-  map_mb=$(megabytes "$work/peak.txt")
+  map_mb=$(peak_megabytes)
   our_ns=$(our_time "$tolerance")
-  our_mb=$(megabytes "$work/peak.txt")
+  our_mb=$(peak_megabytes)
   echo "$tolerance:"
   echo "  gmt simplify   $(gmt_points "$work/gmt-out.txt") points (geometry not judged: its segments are not matched to the input's), $(seconds "$gmt_ns") s, $gmt_mb MB"
   echo "  mapshaper      $("$judge" "$world" "$work/mapshaper-out.geojson"), $(seconds "$map_ns") s, $map_mb MB"

@@ -21,8 +21,8 @@ bench/make-world.sh "$world" >/dev/null
 head -c 30000000 "$world" > "$work/world-30mb.dat"
 out=$work/time-cli.out
 
-now() { date +%s%N; }
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# shellcheck source=bench/pinned.sh
+. bench/pinned.sh
 
 # Prints "wc_ns cli_ns" for each of $runs alternating runs on $1; $2 = fresh or replace.
 alternate() {

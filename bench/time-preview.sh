@@ -15,8 +15,8 @@ bench/make-world.sh "$world" >/dev/null
 out=$work/time-preview.dat
 svg=$work/time-preview.svg
 
-now() { date +%s%N; }
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# shellcheck source=bench/pinned.sh
+. bench/pinned.sh
 fresh() { rm -f "$out" "$svg"; sync; }
 
 cat "$world" >/dev/null

@@ -17,8 +17,6 @@ bench/make-world.sh "$world" >/dev/null
 head -c 30000000 "$world" > "$work/world-30mb.dat"
 out=$work/time-survey.out
 
-now() { date +%s%N; }
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 cat "$world" >/dev/null
 : > "$work/survey-times.txt"
