@@ -210,12 +210,8 @@ int RunConversion(const CliOptions& options, const RatioChoice* choice, std::FIL
     // file's units; a GeoJSON document is read twice as it is written again: standard input is
     // kept for these.
     ScratchFile spool(nullptr, &std::fclose);
-    if (spooledInput == nullptr && WithNativeSeparators(options.input) == kStandardStreamName &&
-        (options.tolerance || options.geoJsonInput)) {
-        try {
-            spool = SpoolStandardInput(options.output);
-        } catch (const FileError& error) {
-            PrintError(error.what());
+    if (spooledInput == nullptr) {
+        if (!SpoolIfReadTwice(options, options.tolerance || options.geoJsonInput, spool)) {
             return kExitFailed;
         }
         spooledInput = spool.get();
@@ -228,6 +224,19 @@ int RunConversion(const CliOptions& options, const RatioChoice* choice, std::FIL
         return convertOnce(options, choice, spooledInput, true, unitless);
     } catch (const MeasureInFileUnits&) {
         return convertOnce(options, choice, spooledInput, false, false);
+    }
+}
+
+bool SpoolIfReadTwice(const CliOptions& options, bool readTwice, ScratchFile& spool) {
+    if (!readTwice || WithNativeSeparators(options.input) != kStandardStreamName) {
+        return true;
+    }
+    try {
+        spool = SpoolStandardInput(options.output);
+        return true;
+    } catch (const FileError& error) {
+        PrintError(error.what());
+        return false;
     }
 }
 

@@ -31,4 +31,8 @@ int RunConversion(const CliOptions& options, const RatioChoice* choice = nullptr
 // standard output), to be read twice; throws FileError.
 ScratchFile SpoolStandardInput(const std::string& output);
 
+// The same into `spool` when the run reads its input twice and that input is standard input;
+// false, after saying why, when it cannot be.
+bool SpoolIfReadTwice(const CliOptions& options, bool readTwice, ScratchFile& spool);
+
 }  // namespace ostrivel::cli

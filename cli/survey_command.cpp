@@ -88,15 +88,10 @@ int RunSurvey(const CliOptions& options) {
     SurveyRequest request = surveyRequestFor(options);
     // A GeoJSON document is read through a cursor, which standard input as it comes has not.
     ScratchFile spool(nullptr, &std::fclose);
-    if (request.inputPath == kStandardStreamName && options.geoJsonInput) {
-        try {
-            spool = SpoolStandardInput(options.output);
-        } catch (const FileError& error) {
-            PrintError(error.what());
-            return kExitFailed;
-        }
-        request.spooledInput = spool.get();
+    if (!SpoolIfReadTwice(options, options.geoJsonInput, spool)) {
+        return kExitFailed;
     }
+    request.spooledInput = spool.get();
     const std::optional<SurveyResult> result = survey(request, "");
     if (!result) {
         return kExitFailed;
@@ -113,15 +108,10 @@ int RunWithinDeviation(const CliOptions& options) {
     request.onlyWithin = options.maxDeviation;
     // Standard input is read twice, for the survey and the conversion.
     ScratchFile spool(nullptr, &std::fclose);
-    if (request.inputPath == kStandardStreamName) {
-        try {
-            spool = SpoolStandardInput(options.output);
-        } catch (const FileError& error) {
-            PrintError(error.what());
-            return kExitFailed;
-        }
-        request.spooledInput = spool.get();
+    if (!SpoolIfReadTwice(options, true, spool)) {
+        return kExitFailed;
     }
+    request.spooledInput = spool.get();
     const std::string fate = fateOfOutput(options);
     const std::optional<SurveyResult> result = survey(request, fate);
     if (!result) {
