@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "deviation_check.h"
+#include "format/geojson_document.h"
+#include "format/geojson_mapgen_text.h"
 #include "measure/tolerance_thinner.h"
 #include "measure/valid_thinning.h"
 #include "memory_stream.h"
@@ -278,6 +281,93 @@ TEST(ValidGeometry, NoPieceMeetsAnotherWhereItMayNot) {
         EXPECT_EQ(verdict.newMeetingPairs, 0u);
 #endif
     }
+}
+
+// A GeoJSON Polygon whose hole winds 40 m inside its shell's winding shore.
+std::string polygonWithAHole() {
+    const auto positions = [](const std::vector<std::pair<double, double>>& ring) {
+        std::string text = "[";
+        for (const auto& [x, y] : ring) {
+            char position[64];
+            std::snprintf(position, sizeof position, "%s[%.8f, %.8f]", text.size() > 1 ? ", " : "",
+                          x, y);
+            text += position;
+        }
+        return text + "]";
+    };
+    std::vector<std::pair<double, double>> shell = windingShore(0);
+    shell.emplace_back(shell.back().first, 0.01);
+    shell.emplace_back(0, 0.01);
+    std::vector<std::pair<double, double>> hole;
+    for (const auto& point : windingShore(40 / kDegree)) {
+        if (point.first > 0.005 && point.first < 0.045) {
+            hole.push_back(point);
+        }
+    }
+    hole.emplace_back(hole.back().first, 0.0035);
+    hole.emplace_back(hole.front().first, 0.0035);
+    return R"({"type":"Feature","properties":{"name":"lagoon"},"geometry":{"type":"Polygon",)"
+           R"("coordinates":[)" +
+           positions(closed(shell)) + "," + positions(closed(hole)) + "]}}";
+}
+
+// The Mapgen text of a document's segments, as the engine reads them.
+std::string segmentsOf(const std::string& document) {
+    MemorySource source(document);
+    GeoJsonMapgenText text(source);
+    std::string out;
+    std::vector<char> block(4096);
+    for (std::size_t size = 0; (size = text.read(block.data(), block.size())) > 0;) {
+        out.append(block.data(), size);
+    }
+    return out;
+}
+
+// A document thinned to the tolerance into valid geometry and written again, as a run does.
+std::string thinDocument(const std::string& document) {
+    MemorySource forText(document);
+    GeoJsonMapgenText text(forText);
+    MemorySource again(document);
+    MemorySink out;
+    GeoJsonDocumentWriter writer(again, out, false, nullptr);
+    TextReader reader(text);
+    TextWriter dropped(writer);
+    ThinToValidTolerance(reader, text, dropped, kTolerance, true, '.', nullptr, &writer, false);
+    EXPECT_TRUE(dropped.close());
+    return out.bytes();
+}
+
+// A hole stays inside its shell and apart from it, and both stay rings, in the document as it
+// is written again.
+TEST(ValidGeometry, KeepsAHoleApartFromItsShellInAGeoJsonDocument) {
+    const std::string document = polygonWithAHole();
+    const std::string input = segmentsOf(document);
+    EXPECT_FALSE(clean(validity::Examine(linesOf(input, thinOnly(input)))));
+    const std::string written = thinDocument(document);
+    EXPECT_EQ(written.rfind(R"({"type":"Feature","properties":{"name":"lagoon"})", 0), 0U);
+    const std::string output = segmentsOf(written);
+    const testing::DeviationCheck check = testing::checkDeviations(input, output);
+    EXPECT_TRUE(check.subsequence);
+    EXPECT_LE(check.largest, kTolerance);
+    EXPECT_TRUE(clean(validity::Examine(linesOf(input, output))));
+#ifdef OSTRIVEL_WITH_GEOS
+    const auto linesOfText = [](const std::string& text) {
+        std::vector<testing::Line> lines;
+        for (const auto& lineTexts : testing::segmentLines(text)) {
+            lines.emplace_back();
+            for (const std::string& line : lineTexts) {
+                lines.back().push_back(coordinates(line));
+            }
+        }
+        return lines;
+    };
+    testing::GeosJudge geos;
+    const testing::GeosVerdict verdict =
+        geos.judge(linesOfText(input), linesOfText(output), {false, true, true});
+    EXPECT_EQ(verdict.ringsCollapsed, 0U);
+    EXPECT_EQ(verdict.ringsMadeInvalid, 0U);
+    EXPECT_EQ(verdict.newMeetingPairs, 0U);
+#endif
 }
 
 // The coordinates read back from the scratch copy are those of the input: every fixture
