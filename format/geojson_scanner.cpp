@@ -294,6 +294,11 @@ std::optional<GeoJsonScanner::Event> GeoJsonScanner::stepSegment(Frame& frame) {
     readPosition();
     position_.before = {buffer_.data() + holdFrom_, beforeSize};
     holding_ = false;
+    return tookPosition(frame);
+}
+
+// A position of the segment of `frame` read: the echo goes on after it, a ring keeps its ends.
+GeoJsonScanner::Event GeoJsonScanner::tookPosition(Frame& frame) {
     echoFrom_ = pos_;
     ++frame.count;
     if (ring_ && checked_) {
@@ -326,14 +331,8 @@ std::optional<GeoJsonScanner::Event> GeoJsonScanner::nextPositionInBuffer(Frame&
     }
     echoUpTo(pos_);
     position_.before = {data + pos_, static_cast<std::size_t>(at - (data + pos_))};
-    position_.text = {at, static_cast<std::size_t>(close + 1 - at)};
-    pos_ = static_cast<std::size_t>(close + 1 - data);
-    echoFrom_ = pos_;
-    ++frame.count;
-    if (ring_ && checked_) {
-        (frame.count == 1 ? ringFirst_ : ringLast_).assign(position_.text);
-    }
-    return Event::Position;
+    endPositionAt(at, close);
+    return tookPosition(frame);
 }
 
 // The shape that the object's "type" names further on, its coordinates read first: they stay
@@ -510,8 +509,7 @@ void GeoJsonScanner::readPosition() {
         const char* close = checked_ ? scanPosition(start, buffer_.data() + end_)
                                      : closingBracket(start, buffer_.data() + end_);
         if (close != nullptr) {
-            position_.text = {start, static_cast<std::size_t>(close + 1 - start)};
-            pos_ = static_cast<std::size_t>(close + 1 - buffer_.data());
+            endPositionAt(start, close);
             return;
         }
         // The position stays whole in the buffer while more is read.
@@ -528,6 +526,12 @@ void GeoJsonScanner::readPosition() {
             fail(end_, "the document ends inside a position");
         }
     }
+}
+
+// The position read runs from `start` to its "]" at `close`; reading goes on after it.
+void GeoJsonScanner::endPositionAt(const char* start, const char* close) {
+    position_.text = {start, static_cast<std::size_t>(close + 1 - start)};
+    pos_ = static_cast<std::size_t>(close + 1 - buffer_.data());
 }
 
 // Checks the position from `start` (its "[") and takes its first two numbers; its "]", or null

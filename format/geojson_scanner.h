@@ -105,6 +105,8 @@ private:
     std::optional<Event> stepArray(Frame& frame);
     std::optional<Event> stepSegment(Frame& frame);
     std::optional<Event> nextPositionInBuffer(Frame& frame);
+    Event tookPosition(Frame& frame);
+    void endPositionAt(const char* start, const char* close);
     std::optional<Event> value(Role role, Shape shape, std::uint8_t level);
     std::optional<Event> coordinates(Frame& geometry);
     Shape typeAhead();
