@@ -3,8 +3,8 @@
 #include <array>
 
 #include "format/output_format.h"
+#include "platform/json_start.h"
 #include "platform/standard_streams.h"
-#include "platform/utf8.h"
 
 namespace ostrivel {
 namespace {
@@ -13,15 +13,11 @@ namespace {
 // it holds none.
 std::optional<char> firstNonBlank(FileStream& stream) {
     std::array<char, 4096> block{};
-    std::size_t offset = 0;
-    for (std::size_t size = 0; (size = stream.read(block.data(), block.size())) > 0;
-         offset += size) {
+    FirstByteThatCounts first;
+    for (std::size_t size = 0; (size = stream.read(block.data(), block.size())) > 0;) {
         for (std::size_t i = 0; i < size; ++i) {
-            const char byte = block[i];
-            const bool mark =
-                offset + i < kByteOrderMark.size() && byte == kByteOrderMark[offset + i];
-            if (!mark && byte != ' ' && byte != '\t' && byte != '\n' && byte != '\r') {
-                return byte;
+            if (first.isIt(block[i])) {
+                return block[i];
             }
         }
     }

@@ -7,7 +7,7 @@
 #include "json_number.h"
 #include "measure/coordinate_value.h"
 #include "platform/convert_error.h"
-#include "platform/utf8.h"
+#include "platform/json_start.h"
 #include "scan/byte_words.h"
 
 namespace ostrivel {
@@ -72,12 +72,8 @@ bool ringsOf(Shape shape) {
     return shape == Shape::Polygon || shape == Shape::MultiPolygon;
 }
 
-bool isWhiteSpace(char byte) {
-    return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r';
-}
-
 const char* skipBlanks(const char* at, const char* end) {
-    while (at < end && isWhiteSpace(*at)) {
+    while (at < end && IsJsonWhiteSpace(*at)) {
         ++at;
     }
     return at;
@@ -657,7 +653,7 @@ void GeoJsonScanner::skipByteOrderMark() {
 
 void GeoJsonScanner::skipWhiteSpace() {
     for (;;) {
-        while (pos_ < end_ && isWhiteSpace(buffer_[pos_])) {
+        while (pos_ < end_ && IsJsonWhiteSpace(buffer_[pos_])) {
             ++pos_;
         }
         if (pos_ < end_ || !fill()) {

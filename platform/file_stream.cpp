@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "file_error.h"
+#include "json_start.h"
 #include "native_path.h"
-#include "utf8.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -191,10 +191,6 @@ std::string& peekedStandardInput() {
     return peeked;
 }
 
-bool isJsonWhiteSpace(char byte) {
-    return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r';
-}
-
 // Standard input is set up once: stdio allows a buffer change only before the first read.
 void prepareStandardInput() {
     static const bool prepared = [] {
@@ -210,12 +206,10 @@ void prepareStandardInput() {
 std::optional<char> PeekStandardInput() {
     prepareStandardInput();
     std::string& peeked = peekedStandardInput();
-    // A UTF-8 byte order mark at the start counts as blank.
+    FirstByteThatCounts first;
     for (int byte = 0; (byte = std::getc(stdin)) != EOF;) {
-        const std::size_t at = peeked.size();
         peeked.push_back(static_cast<char>(byte));
-        const bool mark = at < kByteOrderMark.size() && peeked[at] == kByteOrderMark[at];
-        if (!mark && !isJsonWhiteSpace(static_cast<char>(byte))) {
+        if (first.isIt(static_cast<char>(byte))) {
             return static_cast<char>(byte);
         }
     }

@@ -5,9 +5,6 @@
 
 namespace ostrivel {
 
-// The UTF-8 byte order mark that some tools write before a text; JSON's readers may pass it over.
-inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 // One character of UTF-8 text: its code point and how many bytes it takes.
 struct Utf8Character {
     char32_t codePoint = 0;
