@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "mapgen_lines.h"
 #include "measure/coordinate_value.h"
 #include "measure/deviation.h"
 
@@ -20,24 +21,6 @@ struct DeviationCheck {
     double largest = 0;
     std::size_t pointsKept = 0;
 };
-
-// The point lines of each segment of Mapgen text, CR dropped; points before the first header
-// form segment 0.
-inline std::vector<std::vector<std::string>> segmentLines(const std::string& text) {
-    std::vector<std::vector<std::string>> segments(1);
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (line == "# -b") {
-            segments.emplace_back();
-        } else if (line.find('\t') != std::string::npos) {
-            segments.back().push_back(line);
-        }
-    }
-    return segments;
-}
 
 inline measure::Coordinates coordinatesOf(const std::string& line, char separator) {
     const std::size_t tab = line.find('\t');

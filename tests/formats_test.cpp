@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli_run.h"
+#include "mapgen_lines.h"
 #include "temp_dir.h"
 
 namespace {
@@ -40,26 +41,13 @@ int run(const TempDir& dir, const std::string& arguments) {
 
 // The segments of Mapgen text that have points, numbered as the formats number them.
 std::vector<Segment> mapgenSegments(const std::string& text) {
-    std::vector<Segment> segments(1);
-    std::vector<std::string> firstAndLast(2);
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (line == "# -b") {
-            segments.push_back({segments.back().number + 1, false, {}});
-            continue;
-        }
-        const std::size_t tab = line.find('\t');
-        segments.back().positions.emplace_back(std::stod(line.substr(0, tab)),
-                                               std::stod(line.substr(tab + 1)));
-    }
     std::vector<Segment> withPoints;
-    for (Segment& segment : segments) {
-        if (!segment.positions.empty()) {
-            withPoints.push_back(std::move(segment));
+    long long number = 0;
+    for (std::vector<Position>& points : ostrivel::testing::segmentPoints(text)) {
+        if (!points.empty()) {
+            withPoints.push_back({number, false, std::move(points)});
         }
+        ++number;
     }
     return withPoints;
 }

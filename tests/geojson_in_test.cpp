@@ -7,12 +7,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli_run.h"
+#include "mapgen_lines.h"
 #include "temp_dir.h"
 
 namespace {
@@ -162,24 +164,13 @@ Coastline wavyCoastline() {
     return {json.str(), mapgen.str()};
 }
 
-// The segments of Mapgen text, as positions.
+// The segments of Mapgen text after the first header, as positions; a point that the ratio
+// rule writes twice is one position.
 std::vector<std::vector<std::pair<double, double>>> mapgenSegments(const std::string& text) {
-    std::vector<std::vector<std::pair<double, double>>> segments;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (line == "# -b") {
-            segments.emplace_back();
-        } else if (const std::size_t tab = line.find('\t'); tab != std::string::npos) {
-            const std::pair<double, double> point{std::stod(line.substr(0, tab)),
-                                                  std::stod(line.substr(tab + 1))};
-            // A point that the ratio rule writes twice is one position.
-            if (segments.back().empty() || segments.back().back() != point) {
-                segments.back().push_back(point);
-            }
-        }
+    auto segments = ostrivel::testing::segmentPoints(text);
+    segments.erase(segments.begin());
+    for (auto& points : segments) {
+        points.erase(std::unique(points.begin(), points.end()), points.end());
     }
     return segments;
 }

@@ -257,25 +257,14 @@ TEST(ValidGeometry, NoPieceMeetsAnotherWhereItMayNot) {
             }
         }
 #ifdef OSTRIVEL_WITH_GEOS
-        std::vector<testing::Line> in;
-        std::vector<testing::Line> out;
         std::vector<bool> rings;
         for (const auto& lineTexts : testing::segmentLines(c.input)) {
-            in.emplace_back();
-            for (const std::string& text : lineTexts) {
-                in.back().push_back(coordinates(text));
-            }
-            rings.push_back(in.size() > 1 && lineTexts.size() >= 4 &&
+            rings.push_back(!rings.empty() && lineTexts.size() >= 4 &&
                             lineTexts.front() == lineTexts.back());
         }
-        for (const auto& lineTexts : testing::segmentLines(output)) {
-            out.emplace_back();
-            for (const std::string& text : lineTexts) {
-                out.back().push_back(coordinates(text));
-            }
-        }
         testing::GeosJudge geos;
-        const testing::GeosVerdict verdict = geos.judge(in, out, rings);
+        const testing::GeosVerdict verdict =
+            geos.judge(testing::segmentPoints(c.input), testing::segmentPoints(output), rings);
         EXPECT_EQ(verdict.ringsCollapsed, 0u);
         EXPECT_EQ(verdict.ringsMadeInvalid, 0u);
         EXPECT_EQ(verdict.newMeetingPairs, 0u);
@@ -351,19 +340,9 @@ TEST(ValidGeometry, KeepsAHoleApartFromItsShellInAGeoJsonDocument) {
     EXPECT_LE(check.largest, kTolerance);
     EXPECT_TRUE(clean(validity::Examine(linesOf(input, output))));
 #ifdef OSTRIVEL_WITH_GEOS
-    const auto linesOfText = [](const std::string& text) {
-        std::vector<testing::Line> lines;
-        for (const auto& lineTexts : testing::segmentLines(text)) {
-            lines.emplace_back();
-            for (const std::string& line : lineTexts) {
-                lines.back().push_back(coordinates(line));
-            }
-        }
-        return lines;
-    };
     testing::GeosJudge geos;
-    const testing::GeosVerdict verdict =
-        geos.judge(linesOfText(input), linesOfText(output), {false, true, true});
+    const testing::GeosVerdict verdict = geos.judge(
+        testing::segmentPoints(input), testing::segmentPoints(output), {false, true, true});
     EXPECT_EQ(verdict.ringsCollapsed, 0U);
     EXPECT_EQ(verdict.ringsMadeInvalid, 0U);
     EXPECT_EQ(verdict.newMeetingPairs, 0U);
