@@ -20,14 +20,9 @@ world=${1:-$work/world-full.dat}
 # shellcheck source=bench/pinned.sh
 . bench/pinned.sh
 scripts/install-deps.sh time gmt python3-shapely
-# Debian's npm, where no Node.js is installed already (one of its own conflicts with Debian's).
-command -v npm >/dev/null 2>&1 || scripts/install-deps.sh npm
 [ -s "$world" ] || bench/make-world.sh "$world" >/dev/null
-mapshaper=$work/mapshaper/node_modules/.bin/mapshaper
-if [ ! -x "$mapshaper" ]; then
-  mkdir -p "$work/mapshaper"
-  (cd "$work/mapshaper" && npm install --no-audit --no-fund --silent mapshaper@0.7 >/dev/null)
-fi
+# shellcheck source=bench/mapshaper.sh
+. bench/mapshaper.sh
 judge=scripts/geometry-check.py
 gmt_input=$work/compare-gmt-input.txt
 # GMT takes '>' for a segment header; "# -b" is a comment to it.
