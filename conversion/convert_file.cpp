@@ -258,7 +258,7 @@ bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest
 void openDocument(OpenFiles& files, const ConversionRequest& request) {
     files.documentAgain = std::make_unique<StreamCursor>(*files.input.stream);
     files.document = std::make_unique<GeoJsonDocumentWriter>(*files.documentAgain, *files.output,
-                                                             !request.tolerance, nullptr);
+                                                             !request.tolerance);
 }
 
 }  // namespace

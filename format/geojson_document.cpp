@@ -10,13 +10,13 @@ constexpr std::uint64_t kRingPositions = 4;
 }  // namespace
 
 GeoJsonDocumentWriter::GeoJsonDocumentWriter(ByteSource& document, ByteSink& output,
-                                             bool wholeSmallRings, PointSink* next)
-    // The run's own reading checks every byte before this one reaches it.
-    : scanner_(document, this, GeoJsonScanner::Checks::Structure),
+                                             bool wholeSmallRings)
+    : PointSinkRelay(nullptr),
+      // The run's own reading checks every byte before this one reaches it.
+      scanner_(document, this, GeoJsonScanner::Checks::Structure),
       out_(output),
       output_(output),
-      wholeSmallRings_(wholeSmallRings),
-      next_(next) {}
+      wholeSmallRings_(wholeSmallRings) {}
 
 bool GeoJsonDocumentWriter::close() {
     const bool flushed = out_.flush();
@@ -39,16 +39,16 @@ void GeoJsonDocumentWriter::readPoint(std::string_view line, std::size_t tab, bo
         pendingPoint_.line.assign(line);
         pendingPoint_.tab = tab;
         pendingPoint_.lineNumber = lineNumber;
-    } else if (next_ != nullptr) {
-        next_->readPoint(line, tab, plain, textOffset, lineNumber);
+    } else {
+        PointSinkRelay::readPoint(line, tab, plain, textOffset, lineNumber);
     }
 }
 
 void GeoJsonDocumentWriter::wrotePoint() {
     const bool again = pendingKept_;
     pendingKept_ = pending_;
-    if (next_ != nullptr && !holdingRing_ && !again) {
-        next_->wrotePoint();
+    if (!holdingRing_ && !again) {
+        PointSinkRelay::wrotePoint();
     }
 }
 
@@ -61,24 +61,14 @@ void GeoJsonDocumentWriter::startedSegment() {
     ring_.clear();
     ringKept_ = 0;
     segmentWritten_ = 0;
-    if (next_ != nullptr) {
-        next_->startedSegment();
-    }
-}
-
-void GeoJsonDocumentWriter::runEnds() {
-    if (next_ != nullptr) {
-        next_->runEnds();
-    }
+    PointSinkRelay::startedSegment();
 }
 
 void GeoJsonDocumentWriter::ended() {
     settle();
     endSegment();
     advanceTo(GeoJsonScanner::Event::End);
-    if (next_ != nullptr) {
-        next_->ended();
-    }
+    PointSinkRelay::ended();
 }
 
 void GeoJsonDocumentWriter::echo(std::string_view text) {
@@ -130,11 +120,9 @@ void GeoJsonDocumentWriter::passOnHeld(bool whole) {
         if (written) {
             writePosition(held.before, held.text);
         }
-        if (next_ != nullptr) {
-            next_->readPoint(held.line, held.tab, false, 0, held.lineNumber);
-            if (written) {
-                next_->wrotePoint();
-            }
+        PointSinkRelay::readPoint(held.line, held.tab, false, 0, held.lineNumber);
+        if (written) {
+            PointSinkRelay::wrotePoint();
         }
     }
     ring_.clear();

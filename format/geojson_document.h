@@ -12,14 +12,13 @@ namespace ostrivel {
 
 // Writes a GeoJSON document again, thinned: byte for byte as it stands, but for the arrays that
 // are thinned, which hold the positions the run keeps, each with its own text and the text
-// that stood before it. It follows the run's points (a point sink, passing them on to `next`)
-// and reads the document a second time as it goes, from `document`; the Mapgen text the run
-// writes to it as a byte sink is dropped. With `wholeSmallRings`, a ring that would keep fewer
-// than four positions is written whole, as RFC 7946 asks.
-class GeoJsonDocumentWriter : public ByteSink, public PointSink, private TextEcho {
+// that stood before it. It follows the run's points (a point sink, passing them on to the one
+// given by passOnTo) and reads the document a second time as it goes, from `document`; the Mapgen
+// text the run writes to it as a byte sink is dropped. With `wholeSmallRings`, a ring that would
+// keep fewer than four positions is written whole, as RFC 7946 asks.
+class GeoJsonDocumentWriter : public ByteSink, public PointSinkRelay, private TextEcho {
 public:
-    GeoJsonDocumentWriter(ByteSource& document, ByteSink& output, bool wholeSmallRings,
-                          PointSink* next);
+    GeoJsonDocumentWriter(ByteSource& document, ByteSink& output, bool wholeSmallRings);
 
     bool write(const char* /*data*/, std::size_t /*size*/) override { return true; }
     bool close() override;
@@ -29,11 +28,10 @@ public:
                    std::uint64_t lineNumber) override;
     void wrotePoint() override;
     void startedSegment() override;
-    void runEnds() override;
     void ended() override;
 
     // Where the points go on to; set before the run starts.
-    void passOnTo(PointSink* next) { next_ = next; }
+    using PointSinkRelay::passOnTo;
 
     std::uint64_t positionsWritten() const { return positionsWritten_; }
     std::uint64_t ringsKeptWhole() const { return ringsKeptWhole_; }
@@ -61,7 +59,6 @@ private:
     BlockOutput out_;
     ByteSink& output_;
     bool wholeSmallRings_;
-    PointSink* next_;
     bool inSegment_ = false;
     bool pending_ = false;  // the scanner's position, not yet known kept or left out
     bool pendingKept_ = false;

@@ -13,9 +13,7 @@ void FormatValueCheck::readPoint(std::string_view line, std::size_t tab, bool pl
         lastTab_ = tab;
         lastLineNumber_ = lineNumber;
     }
-    if (next_ != nullptr) {
-        next_->readPoint(line, tab, plain, textOffset, lineNumber);
-    }
+    PointSinkRelay::readPoint(line, tab, plain, textOffset, lineNumber);
 }
 
 void FormatValueCheck::wrotePoint() {
@@ -30,9 +28,7 @@ void FormatValueCheck::wrotePoint() {
             }
         }
     }
-    if (next_ != nullptr) {
-        next_->wrotePoint();
-    }
+    PointSinkRelay::wrotePoint();
 }
 
 }  // namespace ostrivel

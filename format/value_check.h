@@ -10,41 +10,26 @@ namespace ostrivel {
 // kept whose value a double cannot hold (1E400), which a format of doubles cannot write: with
 // an EConvertError naming the text, the line and `formatName`, as a bad number ends it. Plain
 // points (digits and a separator, 37 bytes at most) always fit and are not looked at.
-class FormatValueCheck : public PointSink {
+class FormatValueCheck : public PointSinkRelay {
 public:
     FormatValueCheck(std::string formatName, char separator, PointSink* next)
-        : formatName_(std::move(formatName)), separator_(separator), next_(next) {}
+        : PointSinkRelay(next), formatName_(std::move(formatName)), separator_(separator) {}
 
+    // Plain points always fit: they go on as they came, in one call.
     void readPlainPoints(const char* run, std::uint64_t runOffset, std::uint64_t firstLine,
                          const PlainPoint* points, std::size_t count) override {
         lastPlain_ = true;
-        if (next_ != nullptr) {
-            next_->readPlainPoints(run, runOffset, firstLine, points, count);
+        if (next() != nullptr) {
+            next()->readPlainPoints(run, runOffset, firstLine, points, count);
         }
     }
     void readPoint(std::string_view line, std::size_t tab, bool plain, std::uint64_t textOffset,
                    std::uint64_t lineNumber) override;
     void wrotePoint() override;
-    void startedSegment() override {
-        if (next_ != nullptr) {
-            next_->startedSegment();
-        }
-    }
-    void runEnds() override {
-        if (next_ != nullptr) {
-            next_->runEnds();
-        }
-    }
-    void ended() override {
-        if (next_ != nullptr) {
-            next_->ended();
-        }
-    }
 
 private:
     std::string formatName_;
     char separator_;
-    PointSink* next_;
     bool lastPlain_ = true;
     std::string lastLine_;  // of the point read last, when it was not plain
     std::size_t lastTab_ = 0;

@@ -334,43 +334,29 @@ private:
 };
 
 GeometryCheck::GeometryCheck(char separator, PointSink* next)
-    : lines_(std::make_unique<Lines>()), next_(next), separator_(separator) {}
+    : PointSinkRelay(next), lines_(std::make_unique<Lines>()), separator_(separator) {}
 
 GeometryCheck::~GeometryCheck() = default;
 
 void GeometryCheck::readPoint(std::string_view line, std::size_t tab, bool plain,
                               std::uint64_t textOffset, std::uint64_t lineNumber) {
     lines_->read(line, vertexOf(line, tab, separator_, plain, lineNumber), lineNumber);
-    if (next_ != nullptr) {
-        next_->readPoint(line, tab, plain, textOffset, lineNumber);
-    }
+    PointSinkRelay::readPoint(line, tab, plain, textOffset, lineNumber);
 }
 
 void GeometryCheck::wrotePoint() {
     lines_->wrote();
-    if (next_ != nullptr) {
-        next_->wrotePoint();
-    }
+    PointSinkRelay::wrotePoint();
 }
 
 void GeometryCheck::startedSegment() {
     lines_->startSegment();
-    if (next_ != nullptr) {
-        next_->startedSegment();
-    }
-}
-
-void GeometryCheck::runEnds() {
-    if (next_ != nullptr) {
-        next_->runEnds();
-    }
+    PointSinkRelay::startedSegment();
 }
 
 void GeometryCheck::ended() {
     lines_->finish();
-    if (next_ != nullptr) {
-        next_->ended();
-    }
+    PointSinkRelay::ended();
 }
 
 validity::GeometryReport GeometryCheck::report() const {

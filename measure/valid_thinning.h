@@ -37,7 +37,7 @@ ValidThinning ThinToValidTolerance(TextReader& reader, RewindableSource& input, 
 
 // The geometry that a ratio leaves, by the same rule: `points` of a run at that ratio are told
 // here, and passed on to `next` when not null.
-class GeometryCheck : public PointSink {
+class GeometryCheck : public PointSinkRelay {
 public:
     GeometryCheck(char separator, PointSink* next);
     ~GeometryCheck() override;
@@ -48,7 +48,6 @@ public:
                    std::uint64_t lineNumber) override;
     void wrotePoint() override;
     void startedSegment() override;
-    void runEnds() override;
     void ended() override;
 
     // Once the run has ended.
@@ -57,7 +56,6 @@ public:
 private:
     class Lines;
     std::unique_ptr<Lines> lines_;
-    PointSink* next_;
     char separator_;
 };
 

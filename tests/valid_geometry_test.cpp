@@ -318,7 +318,7 @@ std::string thinDocument(const std::string& document) {
     GeoJsonMapgenText text(forText);
     MemorySource again(document);
     MemorySink out;
-    GeoJsonDocumentWriter writer(again, out, false, nullptr);
+    GeoJsonDocumentWriter writer(again, out, false);
     TextReader reader(text);
     TextWriter dropped(writer);
     ThinToValidTolerance(reader, text, dropped, kTolerance, true, '.', nullptr, &writer, false);

@@ -55,4 +55,46 @@ public:
     virtual void ended() = 0;
 };
 
+// A point sink that passes everything it is told on to the next one (none when null): the base
+// of those that look at a run's points on their way, each calling the relay's own for what it
+// passes on. Plain points are told one by one, as readPoint.
+class PointSinkRelay : public PointSink {
+public:
+    explicit PointSinkRelay(PointSink* next) : next_(next) {}
+
+    void readPoint(std::string_view line, std::size_t tab, bool plain, std::uint64_t textOffset,
+                   std::uint64_t lineNumber) override {
+        if (next_ != nullptr) {
+            next_->readPoint(line, tab, plain, textOffset, lineNumber);
+        }
+    }
+    void wrotePoint() override {
+        if (next_ != nullptr) {
+            next_->wrotePoint();
+        }
+    }
+    void startedSegment() override {
+        if (next_ != nullptr) {
+            next_->startedSegment();
+        }
+    }
+    void runEnds() override {
+        if (next_ != nullptr) {
+            next_->runEnds();
+        }
+    }
+    void ended() override {
+        if (next_ != nullptr) {
+            next_->ended();
+        }
+    }
+
+protected:
+    PointSink* next() const { return next_; }
+    void passOnTo(PointSink* next) { next_ = next; }
+
+private:
+    PointSink* next_;
+};
+
 }  // namespace ostrivel

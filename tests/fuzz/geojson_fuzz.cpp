@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     GeoJsonMapgenText text(forText);
     MemorySource again(document, piece);
     MemorySink written;
-    GeoJsonDocumentWriter writer(again, written, true, nullptr);
+    GeoJsonDocumentWriter writer(again, written, true);
     TextReader reader(text);
     try {
         const ThinSummary summary =
