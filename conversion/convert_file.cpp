@@ -264,11 +264,11 @@ void openDocument(OpenFiles& files, const ConversionRequest& request) {
 }  // namespace
 
 ConversionResult ConvertFile(const ConversionRequest& request, ConversionView& view) {
-    if (request.inputFormat == InputFormat::GeoJson && request.decimalSeparator != '.') {
-        // JSON has one decimal separator, whatever the locale's.
-        ConversionRequest json = request;
-        json.decimalSeparator = '.';
-        return ConvertFile(json, view);
+    const char separator = DecimalSeparatorOf(request.inputFormat, request.decimalSeparator);
+    if (separator != request.decimalSeparator) {
+        ConversionRequest own = request;
+        own.decimalSeparator = separator;
+        return ConvertFile(own, view);
     }
     ConversionResult result;
     result.outputPath = OutputPathOf(request);

@@ -18,7 +18,7 @@ SurveyResult surveyOnce(const SurveyRequest& request, ConversionView& view, bool
     const bool standard = request.allowStandardStreams && request.inputPath == kStandardStreamName;
     RunInput input = OpenRunInput(request.inputPath, standard, InputKind::AnyReadable,
                                   request.spooledInput, request.inputFormat);
-    const char separator = input.geoJson != nullptr ? '.' : request.decimalSeparator;
+    const char separator = DecimalSeparatorOf(request.inputFormat, request.decimalSeparator);
     const bool readAgain = standard ? request.spooledInput != nullptr : input.size.has_value();
     const measure::SurveyUnits units = !first ? measure::SurveyUnits::FileUnits
                                        : readAgain
