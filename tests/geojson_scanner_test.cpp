@@ -66,6 +66,9 @@ TEST(GeoJsonScanner, GivesEveryLineAndRingAsASegmentInDocumentOrder) {
         {"a byte order mark before the document",
          "\xEF\xBB\xBF{\"type\":\"LineString\",\"coordinates\":[[1,2],[3,4]]}",
          "# -b\n1\t2\n3\t4\n"},
+        {"numbers too small for a double are zero to it, not refused",
+         R"({"type":"LineString","coordinates":[[1e-400,0.0001e-330],[3,4]]})",
+         "# -b\n1e-400\t0.0001e-330\n3\t4\n"},
         {"an empty LineString is an empty segment", R"({"type":"LineString","coordinates":[]})",
          "# -b\n"},
         {"a Feature as the document",
@@ -99,6 +102,8 @@ TEST(GeoJsonScanner, RefusesABadDocumentAtItsLineAndColumn) {
          "a ring of a MultiPolygon must have at least four positions", 1, 58},
         {R"({"type":"LineString","coordinates":[[1,2],[3,-1e309]]})",
          "the number -1e309 is beyond the range of a double", 1, 46},
+        {R"({"type":"LineString","coordinates":[[10000000e302,2],[3,4]]})",
+         "the number 10000000e302 is beyond the range of a double", 1, 38},
         {R"({"type":"LineString","coordinates":[[1,2],[3,01]]})",
          "a position must be an array of at least two numbers", 1, 47},
         {R"({"type":"LineString","coordinates":[[1,2],[3,4]],})",
@@ -130,14 +135,6 @@ TEST(GeoJsonScanner, RefusesABadDocumentAtItsLineAndColumn) {
             }
         }
     }
-}
-
-TEST(GeoJsonScanner, TakesTinyNumbersAndRefusesOnlyHugeOnes) {
-    EXPECT_EQ(
-        mapgenTextOf(R"({"type":"LineString","coordinates":[[1e-400,0.0001e-330],[3,4]]})", 1),
-        "# -b\n1e-400\t0.0001e-330\n3\t4\n");
-    EXPECT_THROW(mapgenTextOf(R"({"type":"LineString","coordinates":[[10000000e302,2],[3,4]]})", 1),
-                 EConvertError);
 }
 
 }  // namespace
