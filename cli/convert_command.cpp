@@ -50,25 +50,24 @@ std::string outputName(const ConversionResult& result) {
     return result.outputPath == kStandardStreamName ? kStandardOutputName : result.outputPath;
 }
 
+// `count` and its noun, singular for one: "1 segment", "160 segments".
+std::string counted(std::uint64_t count, const char* one, const char* many) {
+    return GroupedThousands(count) + (count == 1 ? one : many);
+}
+
 bool printSummary(const ConversionResult& result, const RatioChoice* choice) {
     const ThinSummary& summary = result.summary;
-    // A chosen ratio or a distance groups its thousands; a plain ratio's summary keeps the plain
-    // numbers that scripts may read from it.
-    const auto count = [choice](std::uint64_t number) {
-        return choice != nullptr ? GroupedThousands(number) : std::to_string(number);
-    };
-    // Built step by step: a long chain of + trips a false warning of GCC 12.
+    // Every summary groups its thousands, as the survey and the warnings do. Built step by
+    // step: a long chain of + trips a false warning of GCC 12.
     std::string line = "kept ";
-    line += count(summary.pointsWritten);
+    line += GroupedThousands(summary.pointsWritten);
     line += " of ";
-    line += count(summary.pointsRead);
-    line += " points in ";
-    line += count(summary.segments);
-    line += " segments";
+    line += counted(summary.pointsRead, " point", " points");
+    line += " in ";
+    line += counted(summary.segments, " segment", " segments");
     if (summary.ringsKeptWhole > 0) {
         line += " (";
-        line += count(summary.ringsKeptWhole);
-        line += summary.ringsKeptWhole == 1 ? " ring" : " rings";
+        line += counted(summary.ringsKeptWhole, " ring", " rings");
         line += " kept whole)";
     }
     if (choice != nullptr) {

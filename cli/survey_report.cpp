@@ -13,6 +13,8 @@ namespace {
 constexpr double kKilometre = 1000;
 constexpr double kKilometresFrom = 10 * kKilometre;
 constexpr double kDecimetresBelow = 10;
+// Beyond a billion kilometres the fixed digits would only show the double's rounding.
+constexpr double kKilometresBeyondDigits = 1e12 * kKilometre;
 
 std::string fixed(double value, int decimals) {
     char text[64];
@@ -21,12 +23,20 @@ std::string fixed(double value, int decimals) {
     return error == std::errc() ? std::string(text, end) : "?";
 }
 
-// `digits` ("1234.50") with its whole part's thousands grouped.
+// Four significant digits: 1234, 0.0125, 1e+20.
+std::string significant(double value) {
+    char text[64];
+    const auto [end, error] =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 4);
+    return error == std::errc() ? std::string(text, end) : "?";
+}
+
+// `digits` ("1234.50") with its whole part's thousands grouped. Grouped as text, since a
+// distance a user may give (1e23 m) has more whole digits than any integer type holds.
 std::string groupedDecimal(const std::string& digits) {
     const std::size_t point = digits.find('.');
     const std::string whole = digits.substr(0, point);
-    std::string grouped =
-        GroupedThousands(static_cast<std::uint64_t>(std::stoull(whole.empty() ? "0" : whole)));
+    std::string grouped = GroupedDigits(whole.empty() ? "0" : whole);
     return point == std::string::npos ? grouped : grouped + digits.substr(point);
 }
 
@@ -47,10 +57,10 @@ std::string HumanDistance(double value, bool metres) {
         return "?";
     }
     if (!metres) {
-        char text[64];
-        const auto [end, error] =
-            std::to_chars(text, text + sizeof text, value, std::chars_format::general, 4);
-        return error == std::errc() ? std::string(text, end) : "?";
+        return significant(value);
+    }
+    if (value >= kKilometresBeyondDigits) {
+        return significant(value / kKilometre) + " km";
     }
     if (value >= kKilometresFrom) {
         return groupedDecimal(fixed(value / kKilometre, 2)) + " km";

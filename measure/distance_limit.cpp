@@ -20,10 +20,14 @@ std::optional<DistanceLimit> ParseDistanceLimit(std::string_view text) {
     }
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), limit.value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-        !std::isfinite(limit.value) || limit.value < 0) {
+        limit.value < 0) {
         return std::nullopt;
     }
+    // After the unit, so that "1e306km" is refused as "1e309" is, not taken as infinity.
     limit.value *= scale;
+    if (!std::isfinite(limit.value)) {
+        return std::nullopt;
+    }
     return limit;
 }
 

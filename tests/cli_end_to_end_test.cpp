@@ -382,7 +382,7 @@ TEST(CliEndToEnd, ThinsToADistanceAsItConverts) {
     };
     const std::vector<Case> cases = {
         {"cli --tolerance 100m east.dat", 0,
-         "kept 2 of 2 points in 1 segments within 100 m, wrote coastline.dat", false},
+         "kept 2 of 2 points in 1 segment within 100 m, wrote coastline.dat", false},
         {"cat east.dat | cli --tolerance 100 -o coastline.dat -", 0, "", false},
         {"cat ring.dat | cli --tolerance 100km --check -o coastline.dat -", 0,
          "check: no closed ring collapsed or crossing itself, no segments meeting anew", false},
@@ -399,6 +399,13 @@ TEST(CliEndToEnd, ThinsToADistanceAsItConverts) {
         {"cli --max-deviation 1km --tolerance 100m east.dat", 2,
          "--max-deviation and --tolerance cannot be used together", true},
         {"cli --tolerance 100m --preview p.svg east.dat", 0, "", false},
+        // Distances too large for any shore: taken and said in full, or refused before the run.
+        {"cli --tolerance 1e23 east.dat", 0,
+         "within 1e+20 km, wrote coastline.dat", false},
+        {"cli --tolerance 1e306km east.dat", 2,
+         "--tolerance needs a distance such as 100m, 1.5km or 100, not '1e306km'", true},
+        {"cli --tolerance 1e309 east.dat", 2,
+         "--tolerance needs a distance such as 100m, 1.5km or 100, not '1e309'", true},
         {"cli -r 3 --check ring.dat", 0,
          "warning: 1 closed ring is left with fewer than 4 points, the first in the segment at "
          "line 2",

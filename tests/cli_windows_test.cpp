@@ -365,7 +365,7 @@ TEST(CliOnWindows, ThinsAGeoJsonDocumentInPlace) {
     writeAnsi(inDir(dir, "shore.geojson"), document);
     const Outcome file = runCli(dir, {"-r", "2", "shore.geojson"});
     EXPECT_EQ(file.status, 0u) << file.err;
-    EXPECT_NE(file.err.find("kept 3 of 5 points in 1 segments"), std::string::npos) << file.err;
+    EXPECT_NE(file.err.find("kept 3 of 5 points in 1 segment,"), std::string::npos) << file.err;
     std::string thinned = document;
     thinned.replace(thinned.find("[[0, 0], [1, 0.1], [2, 0], [3, 0.1], [4, 0]]"), 44,
                     "[[0, 0], [3, 0.1], [4, 0]]");

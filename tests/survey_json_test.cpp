@@ -32,7 +32,13 @@ QJsonObject surveyOf(const TempDir& dir, const std::string& input) {
     return document.object();
 }
 
-// The points a conversion's summary says it kept: "ostrivel-cli: kept 7809 of ...".
+// A summary with its thousands' commas taken out, so its counts read as plain numbers.
+std::string ungrouped(std::string summary) {
+    std::erase(summary, ',');
+    return summary;
+}
+
+// The points a conversion's summary says it kept: "ostrivel-cli: kept 7,809 of ...".
 long long keptBy(const std::string& summary) {
     const std::size_t at = summary.find("kept ");
     return at == std::string::npos ? -1 : std::stoll(summary.substr(at + 5));
@@ -53,7 +59,7 @@ TEST(SurveyJson, EveryRatioAgreesWithARealConversion) {
             EXPECT_EQ(figures.keys().size(), 7)
                 << "ratio, points, bytes, two deviations, line, rings";
             ASSERT_EQ(RunCliIn(dir, "-r " + std::to_string(n) + " -o out.dat east.dat"), 0);
-            const std::string summary = ReadFile(dir.file("stderr.txt"));
+            const std::string summary = ungrouped(ReadFile(dir.file("stderr.txt")));
             EXPECT_EQ(figures.value("points_kept").toInteger(), keptBy(summary))
                 << sample << " 1/" << n;
             EXPECT_NE(
