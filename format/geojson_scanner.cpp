@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cstring>
 
 #include "json_number.h"
@@ -9,6 +10,7 @@
 #include "platform/convert_error.h"
 #include "platform/json_start.h"
 #include "scan/byte_words.h"
+#include "thinning/field_buffer.h"
 
 namespace ostrivel {
 namespace {
@@ -25,7 +27,10 @@ struct ShapeName {
     std::uint8_t level;  // arrays above its positions: 0 when the coordinates are one
 };
 
+// What a "type" may name; a level only for geometries.
 constexpr ShapeName kShapes[] = {
+    {"Feature", Shape::Feature, 0},
+    {"FeatureCollection", Shape::FeatureCollection, 0},
     {"Point", Shape::Point, 0},
     {"MultiPoint", Shape::MultiPoint, 1},
     {"LineString", Shape::LineString, 1},
@@ -35,13 +40,17 @@ constexpr ShapeName kShapes[] = {
     {"GeometryCollection", Shape::GeometryCollection, 0},
 };
 
-const ShapeName* shapeNamed(std::string_view name) {
+Shape shapeNamed(std::string_view name) {
     for (const ShapeName& shape : kShapes) {
         if (shape.name == name) {
-            return &shape;
+            return shape.shape;
         }
     }
-    return nullptr;
+    return Shape::Other;
+}
+
+bool isGeometry(Shape shape) {
+    return shape >= Shape::Point;
 }
 
 std::uint8_t levelOf(Shape shape) {
@@ -132,6 +141,50 @@ constexpr std::size_t kLongestName = 32;
 constexpr std::ptrdiff_t kLongestCut = 400;
 
 constexpr const char* kNotAPosition = "a position must be an array of at least two numbers";
+constexpr const char* kEndsAtPosition = "the document ends where a position should be";
+
+// The members a GeoJSON object must have, as bits of Frame::members.
+constexpr std::uint8_t kCoordinatesMember = 1;
+constexpr std::uint8_t kGeometriesMember = 2;
+constexpr std::uint8_t kFeaturesMember = 4;
+constexpr std::uint8_t kGeometryMember = 8;
+
+// A JSON number's text kept to judge its grammar: a run of digits never needs more than two
+// (a leading zero followed by a digit is the one rule about them), and no number of the
+// grammar has more than a few other bytes. So a number of any length is judged in a few bytes.
+class NumberShape {
+public:
+    void add(char byte) {
+        const bool digit = byte >= '0' && byte <= '9';
+        const std::size_t size = shape_.size();
+        const bool twoDigitsBefore =
+            size >= 2 && std::isdigit(static_cast<unsigned char>(shape_[size - 1])) != 0 &&
+            std::isdigit(static_cast<unsigned char>(shape_[size - 2])) != 0;
+        if (digit && twoDigitsBefore) {
+            // the run of digits is judged by its first two
+        } else if (size < kLongestShape) {
+            shape_.push_back(byte);
+        } else {
+            valid_ = false;  // longer than any number of the grammar
+        }
+        if (shown_.size() <= kFieldCapacity) {
+            shown_.push_back(byte);
+        }
+    }
+    bool empty() const { return shown_.empty(); }
+    bool valid() const {
+        return valid_ && !shape_.empty() &&
+               JsonNumberLength(shape_.data(), shape_.data() + shape_.size()) == shape_.size();
+    }
+    // As a message quotes it.
+    std::string shown() const { return CutForMessage(shown_); }
+
+private:
+    static constexpr std::size_t kLongestShape = 16;
+    std::string shape_;
+    std::string shown_;
+    bool valid_ = true;
+};
 
 }  // namespace
 
@@ -171,8 +224,11 @@ GeoJsonScanner::Event GeoJsonScanner::next() {
 std::optional<GeoJsonScanner::Event> GeoJsonScanner::stepObject(Frame& frame) {
     skipWhiteSpace();
     if (peek() == '}') {
+        const std::size_t at = pos_;
         ++pos_;
+        const Frame object = frame;
         stack_.pop_back();
+        checkMembers(object, at);
         return std::nullopt;
     }
     if (frame.hasElement) {
@@ -181,30 +237,139 @@ std::optional<GeoJsonScanner::Event> GeoJsonScanner::stepObject(Frame& frame) {
     }
     frame.hasElement = true;
     if (peek() != '"') {
-        fail(pos_, "expected a member name in quotes");
+        fail(pos_, peek() < 0 ? "the document ends where a member name should be"
+                              : "expected a member name in quotes");
     }
     const std::string key = readString();
     skipWhiteSpace();
     expect(':', "':'");
     skipWhiteSpace();
     const bool geometry = frame.role == Role::Root || frame.role == Role::Geometry;
-    if (key == "type" && geometry && peek() == '"') {
-        const ShapeName* shape = shapeNamed(readString());
-        frame.shape = shape != nullptr ? shape->shape : Shape::Other;
+    const bool typed = geometry || frame.role == Role::Feature;
+    if (key == "type" && typed && (peek() == '"' || checked_)) {
+        if (peek() != '"') {
+            fail(pos_, peek() < 0 ? "the document ends where a value should be"
+                                  : "a \"type\" must be a string");
+        }
+        const std::string type = readString();
+        frame.shape = shapeNamed(type);
+        checkType(frame, type);
         return std::nullopt;
     }
     if (key == "coordinates" && geometry) {
+        frame.members |= kCoordinatesMember;
         return coordinates(frame);
     }
     Role role = Role::Other;
     if (key == "features" && frame.role == Role::Root) {
+        frame.members |= kFeaturesMember;
         role = Role::Features;
     } else if (key == "geometry" && (frame.role == Role::Root || frame.role == Role::Feature)) {
+        frame.members |= kGeometryMember;
         role = Role::Geometry;
     } else if (key == "geometries" && geometry) {
+        frame.members |= kGeometriesMember;
         role = Role::Geometries;
     }
     return value(role, Shape::None, 0);
+}
+
+// A "type" just read: what it names must be what the object stands for.
+void GeoJsonScanner::checkType(const Frame& object, const std::string& type) const {
+    if (!checked_) {
+        return;
+    }
+    // Built step by step: a chain of + trips a false warning of GCC 12.
+    std::string quoted = "'";
+    quoted += CutForMessage(type);
+    quoted += '\'';
+    switch (object.role) {
+        case Role::Root:
+            if (object.shape == Shape::Other) {
+                failAt(lastString_, quoted + " is no GeoJSON type: a document is a FeatureCollection, a "
+                                  "Feature or a geometry");
+            }
+            return;
+        case Role::Feature:
+            if (object.shape != Shape::Feature) {
+                failAt(lastString_, "a member of \"features\" must be a Feature, not " + quoted);
+            }
+            return;
+        default:
+            if (!isGeometry(object.shape)) {
+                failAt(lastString_, quoted + " is no type of geometry");
+            }
+            return;
+    }
+}
+
+// A GeoJSON object that ends at the buffer's byte `at` has the members its type needs.
+void GeoJsonScanner::checkMembers(const Frame& object, std::size_t at) const {
+    const bool geoJson =
+        object.role == Role::Root || object.role == Role::Feature || object.role == Role::Geometry;
+    if (!checked_ || !geoJson) {
+        return;
+    }
+    const auto need = [&](std::uint8_t member, const std::string& what) {
+        if ((object.members & member) == 0) {
+            fail(at, what);
+        }
+    };
+    switch (object.shape) {
+        case Shape::None:
+        case Shape::Other:
+            fail(at, object.role == Role::Root
+                         ? "a GeoJSON document must have a \"type\": a FeatureCollection, a "
+                           "Feature or a geometry"
+                         : "a GeoJSON object must have a \"type\"");
+        case Shape::FeatureCollection:
+            need(kFeaturesMember, "a FeatureCollection must have \"features\"");
+            return;
+        case Shape::Feature:
+            need(kGeometryMember, "a Feature must have a \"geometry\" (null for none)");
+            return;
+        case Shape::GeometryCollection:
+            need(kGeometriesMember, "a GeometryCollection must have \"geometries\"");
+            return;
+        default:
+            need(kCoordinatesMember, "a " + nameOf(object.shape) + " must have \"coordinates\"");
+            return;
+    }
+}
+
+// A value where the document needs one of a kind: the root and the features are objects, the
+// lists arrays, a geometry an object or null.
+void GeoJsonScanner::checkValueKind(Role role, int byte) const {
+    if (!checked_ || byte < 0) {
+        return;
+    }
+    switch (role) {
+        case Role::Root:
+            if (byte != '{') {
+                fail(pos_, "a GeoJSON document must be an object: a FeatureCollection, a Feature "
+                           "or a geometry");
+            }
+            return;
+        case Role::Feature:
+            if (byte != '{') {
+                fail(pos_, "a member of \"features\" must be a Feature");
+            }
+            return;
+        case Role::Geometry:
+            if (byte != '{' && byte != 'n') {
+                fail(pos_, "a geometry must be an object, or null for none");
+            }
+            return;
+        case Role::Features:
+        case Role::Geometries:
+            if (byte != '[') {
+                fail(pos_, role == Role::Features ? "\"features\" must be an array of Features"
+                                                  : "\"geometries\" must be an array of geometries");
+            }
+            return;
+        default:
+            return;
+    }
 }
 
 // The coordinates of a geometry whose type is known: a position, or arrays down to them.
@@ -213,7 +378,7 @@ std::optional<GeoJsonScanner::Event> GeoJsonScanner::coordinates(Frame& geometry
         geometry.shape = typeAhead();
     }
     const Shape shape = geometry.shape;
-    if (shape == Shape::GeometryCollection || shape == Shape::Other) {
+    if (!isGeometry(shape) || shape == Shape::GeometryCollection) {
         return value(Role::Other, Shape::None, 0);  // a foreign member
     }
     const std::uint8_t level = levelOf(shape);
@@ -222,7 +387,8 @@ std::optional<GeoJsonScanner::Event> GeoJsonScanner::coordinates(Frame& geometry
         return std::nullopt;
     }
     if (peek() != '[') {
-        fail(pos_, "the coordinates of a " + nameOf(shape) + " must be an array");
+        fail(pos_, peek() < 0 ? "the document ends where a value should be"
+                              : "the coordinates of a " + nameOf(shape) + " must be an array");
     }
     return value(Role::Coordinates, shape, level);
 }
@@ -250,8 +416,9 @@ std::optional<GeoJsonScanner::Event> GeoJsonScanner::stepArray(Frame& frame) {
                 return std::nullopt;
             }
             if (peek() != '[') {
-                fail(pos_, "the coordinates of a " + nameOf(frame.shape) +
-                               " must be arrays down to their positions");
+                fail(pos_, peek() < 0 ? "the document ends where a value should be"
+                                      : "the coordinates of a " + nameOf(frame.shape) +
+                                            " must be arrays down to their positions");
             }
             return value(Role::Coordinates, frame.shape,
                          static_cast<std::uint8_t>(frame.level - 1));
@@ -359,8 +526,7 @@ GeoJsonScanner::Shape GeoJsonScanner::typeAhead() {
             std::string type;
             if (key == "type" && peek() == '"') {
                 if (skimString(&type)) {
-                    const ShapeName* named = shapeNamed(type);
-                    shape = named != nullptr ? named->shape : Shape::Other;
+                    shape = shapeNamed(type);
                 }
                 break;
             }
@@ -451,6 +617,7 @@ void GeoJsonScanner::checkRingEnd(std::size_t at, Shape shape, std::uint64_t cou
 
 std::optional<GeoJsonScanner::Event> GeoJsonScanner::value(Role role, Shape shape,
                                                            std::uint8_t level) {
+    checkValueKind(role, peek());
     switch (peek()) {
         case '{':
             ++pos_;
@@ -492,13 +659,13 @@ void GeoJsonScanner::push(bool object, Role role, Shape shape, std::uint8_t leve
     if (stack_.size() == kMaxDepth) {
         fail(pos_ - 1, "arrays and objects nest too deeply");
     }
-    stack_.push_back({object, role, shape, level, false, 0});
+    stack_.push_back({object, role, shape, level, false, 0, 0});
 }
 
 // A position at the place read: "[", numbers, "]", whole in the buffer when it is read.
 void GeoJsonScanner::readPosition() {
     if (peek() != '[') {
-        fail(pos_, kNotAPosition);
+        fail(pos_, peek() < 0 ? kEndsAtPosition : kNotAPosition);
     }
     for (;;) {
         const char* start = buffer_.data() + pos_;
@@ -551,7 +718,7 @@ const char* GeoJsonScanner::scanPosition(const char* start, const char* end) {
         }
         const std::string_view number(at, length);
         if (mayOverflow && !measure::CoordinateValue(number, '.', false)) {
-            failAt(at, "the number " + std::string(number) + " is beyond the range of a double");
+            failAt(at, "the number " + CutForMessage(number) + " is beyond the range of a double");
         }
         if (count < 2) {
             (count == 0 ? position_.x : position_.y) = number;
@@ -578,7 +745,7 @@ const char* GeoJsonScanner::scanPosition(const char* start, const char* end) {
 // looks for can go, so that a long string (a description, an embedded file) costs no memory.
 // Longer ones read as empty, which names nothing.
 std::string GeoJsonScanner::readString() {
-    const std::uint64_t at = dropped_ + pos_;
+    const TokenStart start(*this);
     ++pos_;
     std::string text;
     bool tooLong = false;
@@ -592,10 +759,11 @@ std::string GeoJsonScanner::readString() {
     for (;;) {
         const int byte = peek();
         if (byte < 0) {
-            failFrom(at, "the document ends inside a string");
+            failToken("the document ends inside a string");
         }
         ++pos_;
         if (byte == '"') {
+            lastString_ = token_;
             return tooLong ? std::string() : text;
         }
         if (byte < 0x20) {
@@ -603,7 +771,10 @@ std::string GeoJsonScanner::readString() {
         }
         if (byte == '\\') {
             const int escaped = peek();
-            if (escaped <= 0 || std::strchr("\"\\/bfnrtu", escaped) == nullptr) {
+            if (escaped < 0) {
+                failToken("the document ends inside a string");
+            }
+            if (escaped == 0 || std::strchr("\"\\/bfnrtu", escaped) == nullptr) {
                 fail(pos_, "an escape that JSON does not know");
             }
             ++pos_;
@@ -615,26 +786,35 @@ std::string GeoJsonScanner::readString() {
     }
 }
 
+// A number outside the positions, which only the grammar judges: of any length, in a few bytes.
 void GeoJsonScanner::skipNumber() {
-    const HeldToken held(*this);
-    const std::uint64_t at = dropped_ + pos_;
-    std::string text;
+    const TokenStart start(*this);
+    NumberShape number;
     for (int byte = peek(); byte > 0 && std::strchr("+-.0123456789eE", byte) != nullptr;
          byte = peek()) {
-        text.push_back(static_cast<char>(byte));
+        number.add(static_cast<char>(byte));
         ++pos_;
     }
-    if (text.empty() || JsonNumberLength(text.data(), text.data() + text.size()) != text.size()) {
-        failFrom(at, text.empty() ? "expected a value" : "'" + text + "' is no JSON number");
+    if (number.empty()) {
+        failToken("expected a value");
+    }
+    if (!number.valid()) {
+        if (peek() < 0) {
+            failToken("the document ends inside a number");
+        }
+        std::string message = "'";
+        message += number.shown();
+        message += "' is no JSON number";
+        failToken(message);
     }
 }
 
 void GeoJsonScanner::skipLiteral(std::string_view literal) {
-    const HeldToken held(*this);
-    const std::uint64_t at = dropped_ + pos_;
+    const TokenStart start(*this);
     for (const char expected : literal) {
-        if (peek() != static_cast<unsigned char>(expected)) {
-            failFrom(at, "expected a value");
+        const int byte = peek();
+        if (byte != static_cast<unsigned char>(expected)) {
+            failToken(byte < 0 ? "the document ends inside a value" : "expected a value");
         }
         ++pos_;
     }
@@ -687,6 +867,14 @@ bool GeoJsonScanner::fill() {
     }
     const std::size_t keep = holding_ ? holdFrom_ : pos_;
     echoUpTo(keep);
+    if (token_.open && !token_.placed) {
+        if (token_.at < keep) {
+            token_.place = placeOf(token_.at);
+            token_.placed = true;
+        } else {
+            token_.at -= keep;
+        }
+    }
     const char* data = buffer_.data();
     // Lines and columns are told by a reading that checks; one that does not never fails.
     if (checked_) {
@@ -695,7 +883,6 @@ bool GeoJsonScanner::fill() {
         // Only a dropped line end starts the column count again: no look back otherwise.
         columnBefore_ = lineEnds > 0 ? keep - lineStartBefore(keep) : columnBefore_ + keep;
     }
-    dropped_ += keep;
     std::memmove(buffer_.data(), data + keep, end_ - keep);
     end_ -= keep;
     pos_ -= keep;
@@ -738,19 +925,33 @@ std::uint64_t GeoJsonScanner::lineOfPosition() const {
     return linesBefore_ + countLineEnds(buffer_.data(), position_.text.data()) + 1;
 }
 
-void GeoJsonScanner::failFrom(std::uint64_t offset, const std::string& what) const {
-    // A token's start read before a refill may be gone from the buffer: then its line's start.
-    fail(offset >= dropped_ ? static_cast<std::size_t>(offset - dropped_) : 0, what);
-}
-
-void GeoJsonScanner::fail(std::size_t at, const std::string& what) const {
+GeoJsonScanner::Place GeoJsonScanner::placeOf(std::size_t at) const {
     const char* data = buffer_.data();
     const auto lines = static_cast<std::uint64_t>(std::count(data, data + at, '\n'));
     const std::size_t lineStart = lineStartBefore(at);
     const std::uint64_t column = (lineStart > 0 ? at - lineStart : columnBefore_ + at) + 1;
+    return {linesBefore_ + lines + 1, column};
+}
+
+void GeoJsonScanner::failToken(const std::string& what) const {
+    failAt(token_, what);
+}
+
+void GeoJsonScanner::failAt(const Token& token, const std::string& what) const {
+    if (token.placed) {
+        failAt(token.place, what);
+    }
+    fail(token.at, what);
+}
+
+void GeoJsonScanner::fail(std::size_t at, const std::string& what) const {
+    failAt(placeOf(at), what);
+}
+
+void GeoJsonScanner::failAt(const Place& place, const std::string& what) const {
     EConvertError error(what, "");
-    error.setLineNumber(linesBefore_ + lines + 1);
-    error.setColumnNumber(column);
+    error.setLineNumber(place.line);
+    error.setColumnNumber(place.column);
     throw error;
 }
 

@@ -52,10 +52,12 @@ public:
     // The document's line (1-based) where the position starts.
     std::uint64_t lineOfPosition() const;
 
-    // A shape of geometry, by its "type".
+    // What an object's "type" names: a shape of geometry, or one of the two objects above them.
     enum class Shape : std::uint8_t {
         None,   // no "type" read yet
-        Other,  // a "type" that names no geometry
+        Other,  // a "type" that names nothing of GeoJSON
+        Feature,
+        FeatureCollection,
         Point,
         MultiPoint,
         LineString,
@@ -81,23 +83,37 @@ private:
         Role role;
         Shape shape;          // of a geometry object, or of the coordinates an array is part of
         std::uint8_t level;   // of coordinates: how many arrays down its positions are
-        bool hasElement;      // an element or member was read
-        std::uint64_t count;  // of a segment: its positions
+        bool hasElement;       // an element or member was read
+        std::uint8_t members;  // of a GeoJSON object: the members it must have, as read
+        std::uint64_t count;   // of a segment: its positions
     };
 
-    // Keeps a short token in the buffer while it is read, so that an error can point at it.
-    class HeldToken {
+    // A place in the document, as errors tell it.
+    struct Place {
+        std::uint64_t line;
+        std::uint64_t column;
+    };
+
+    // Marks where a token that may be long (a string, a number) starts, so that an error can
+    // point at its start without the token being held in the buffer: a refill that drops the
+    // start notes its place first.
+    class TokenStart {
     public:
-        explicit HeldToken(GeoJsonScanner& scanner) : scanner_(scanner) {
-            scanner_.holding_ = true;
-            scanner_.holdFrom_ = scanner_.pos_;
+        explicit TokenStart(GeoJsonScanner& scanner) : scanner_(scanner) {
+            scanner_.token_ = {true, false, scanner_.pos_, {}};
         }
-        ~HeldToken() { scanner_.holding_ = false; }
-        HeldToken(const HeldToken&) = delete;
-        HeldToken& operator=(const HeldToken&) = delete;
+        ~TokenStart() { scanner_.token_.open = false; }
+        TokenStart(const TokenStart&) = delete;
+        TokenStart& operator=(const TokenStart&) = delete;
 
     private:
         GeoJsonScanner& scanner_;
+    };
+    struct Token {
+        bool open;
+        bool placed;     // its start was dropped from the buffer: then `place` tells it
+        std::size_t at;  // its start in the buffer, while not placed
+        Place place;
     };
 
     // Each reads one step of the document; the event it makes, if any.
@@ -108,6 +124,9 @@ private:
     Event tookPosition(Frame& frame);
     void endPositionAt(const char* start, const char* close);
     std::optional<Event> value(Role role, Shape shape, std::uint8_t level);
+    void checkValueKind(Role role, int byte) const;
+    void checkType(const Frame& object, const std::string& type) const;
+    void checkMembers(const Frame& object, std::size_t at) const;
     std::optional<Event> coordinates(Frame& geometry);
     Shape typeAhead();
     bool skimValue();
@@ -127,9 +146,12 @@ private:
     bool fill();
     void echoUpTo(std::size_t index);
     std::size_t lineStartBefore(std::size_t index) const;
-    // At the buffer's byte `at`, or at the document's byte `offset`.
+    Place placeOf(std::size_t at) const;
+    // At the buffer's byte `at`, at `place`, or at the start of the token being read.
     [[noreturn]] void fail(std::size_t at, const std::string& what) const;
-    [[noreturn]] void failFrom(std::uint64_t offset, const std::string& what) const;
+    [[noreturn]] void failAt(const Place& place, const std::string& what) const;
+    [[noreturn]] void failAt(const Token& token, const std::string& what) const;
+    [[noreturn]] void failToken(const std::string& what) const;
 
     ByteSource& source_;
     TextEcho* echo_;
@@ -141,9 +163,10 @@ private:
     std::size_t echoFrom_ = 0;
     bool holding_ = false;  // the bytes from holdFrom_ are an event's, neither echoed nor dropped
     std::size_t holdFrom_ = 0;
-    std::uint64_t dropped_ = 0;       // bytes dropped from the buffer's start
     std::uint64_t linesBefore_ = 0;   // line ends among them
     std::uint64_t columnBefore_ = 0;  // bytes dropped since the last of them
+    Token token_{};
+    Token lastString_{};  // where the string read last started, until the next refill
     std::vector<Frame> stack_;
     bool started_ = false;
     bool ring_ = false;

@@ -61,8 +61,13 @@ TEST(GeoJsonScanner, GivesEveryLineAndRingAsASegmentInDocumentOrder) {
          R"({"type":"Feature","geometry":{"coordinates":[[[0,0],[1,0],[1,1],[0,0]]],)"
          R"("bbox":[0,0,1,1],"type":"Polygon"}})",
          "# -b\n0\t0\n1\t0\n1\t1\n0\t0\n"},
-        {"coordinates with no type are a foreign member",
-         R"({"properties":{},"coordinates":[[[0,0],[1,0]]]})", ""},
+        {"coordinates of an object that is no geometry are a foreign member",
+         R"({"type":"Feature","properties":{},"geometry":null,"coordinates":[[[0,0],[1,0]]]})",
+         ""},
+        {"numbers outside the positions of any length",
+         R"({"type":"Feature","geometry":null,"properties":{"n":)" + std::string(5000, '7') +
+             "." + std::string(5000, '0') + "e-9}}",
+         ""},
         {"a byte order mark before the document",
          "\xEF\xBB\xBF{\"type\":\"LineString\",\"coordinates\":[[1,2],[3,4]]}",
          "# -b\n1\t2\n3\t4\n"},
@@ -82,6 +87,9 @@ TEST(GeoJsonScanner, GivesEveryLineAndRingAsASegmentInDocumentOrder) {
         }
     }
 }
+
+constexpr const char* kNoDocument =
+    "a GeoJSON document must be an object: a FeatureCollection, a Feature or a geometry";
 
 struct RefusalCase {
     std::string document;
@@ -116,12 +124,49 @@ TEST(GeoJsonScanner, RefusesABadDocumentAtItsLineAndColumn) {
         {R"({"type":"LineString","coordinates":[[1,2],[3,4)", "the document ends inside a position",
          1, 47},
         {R"({"properties":{"a":tru}})", "expected a value", 1, 20},
-        {std::string(600, '['), "arrays and objects nest too deeply", 1, 513},
+        {"{\"a\":" + std::string(600, '['), "arrays and objects nest too deeply", 1, 517},
         {"{\"a\":\"line\nend\"}", "a control character inside a string", 1, 11},
         {std::string("{\"coordinates\":[[0,") + '\0' + "]],\"type\":\"LineString\"}",
          "expected a value", 1, 20},
         {R"({"coordinates":[[[0,0],[1,0],[1,1],[0,1]]],"type":"Polygon"})",
          "a ring of a Polygon must end where it begins", 1, 41},
+        // A message quotes at most a field's worth of a number.
+        {R"({"type":"LineString","coordinates":[[1,2],[3,)" + std::string(400, '9') + "]]}",
+         "the number " + std::string(37, '9') + "... is beyond the range of a double", 1, 46},
+        {"{\"a\":\n-" + std::string(100, '1') + "e}",
+         "'-" + std::string(36, '1') + "...' is no JSON number", 2, 1},
+        // JSON that is no GeoJSON: the kinds of value and the members the RFC asks for.
+        {R"("abc")", kNoDocument, 1, 1},
+        {"5", kNoDocument, 1, 1},
+        {" null", kNoDocument, 1, 2},
+        {R"([{"type":"Feature","geometry":null,"properties":null}])", kNoDocument, 1, 1},
+        {R"({"type":"Foo"})",
+         "'Foo' is no GeoJSON type: a document is a FeatureCollection, a Feature or a geometry", 1,
+         9},
+        {R"({"type":5})", "a \"type\" must be a string", 1, 9},
+        {R"({"properties":{}})",
+         "a GeoJSON document must have a \"type\": a FeatureCollection, a Feature or a geometry",
+         1, 17},
+        {R"({"type":"LineString"})", "a LineString must have \"coordinates\"", 1, 21},
+        {R"({"type":"GeometryCollection"})", "a GeometryCollection must have \"geometries\"", 1,
+         29},
+        {R"({"type":"FeatureCollection"})", "a FeatureCollection must have \"features\"", 1, 28},
+        {R"({"type":"FeatureCollection","features":{}})",
+         "\"features\" must be an array of Features", 1, 40},
+        {R"({"type":"FeatureCollection","features":[5]})",
+         "a member of \"features\" must be a Feature", 1, 41},
+        {R"({"type":"FeatureCollection","features":[{"type":"Curve","geometry":null}]})",
+         "a member of \"features\" must be a Feature, not 'Curve'", 1, 49},
+        {R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":null}]})",
+         "a Feature must have a \"geometry\" (null for none)", 1, 76},
+        {R"({"type":"Feature","geometry":5})", "a geometry must be an object, or null for none",
+         1, 30},
+        {R"({"type":"Feature","geometry":{"type":"Feature"}})",
+         "'Feature' is no type of geometry", 1, 38},
+        {R"({"type":"GeometryCollection","geometries":{}})",
+         "\"geometries\" must be an array of geometries", 1, 43},
+        {R"({"type":"Feature","geometry":{"type":"Polygon","coordinates":[[)",
+         "the document ends where a position should be", 1, 64},
     };
     for (const RefusalCase& c : cases) {
         for (const std::size_t piece : {static_cast<std::size_t>(-1), std::size_t{1}}) {
@@ -132,6 +177,36 @@ TEST(GeoJsonScanner, RefusesABadDocumentAtItsLineAndColumn) {
                 EXPECT_EQ(error.what(), c.message) << c.document;
                 EXPECT_EQ(error.lineNumber(), c.line) << c.document;
                 EXPECT_EQ(error.columnNumber(), c.column) << c.document << ", piece " << piece;
+            }
+        }
+    }
+}
+
+// Wherever a document is cut short, the message says that it ends there, not what a byte
+// that never came should have been.
+TEST(GeoJsonScanner, SaysTheDocumentEndsWhereverItIsCutShort) {
+    const std::string documents[] = {
+        "\xEF\xBB\xBF{\"type\": \"FeatureCollection\", \"features\": [\r\n"
+        "{\"type\": \"Feature\", \"properties\": {\"n\": -12.5e+3, \"t\": true, \"f\": false, "
+        "\"z\": null, \"s\": \"a\\\"b\", \"a\": [1, {}]}, \"geometry\": {\"type\": "
+        "\"MultiPolygon\", \"coordinates\": [[[[0, 0], [1, 0], [1, 1], [0, 0]]]]}},\r\n"
+        "{\"type\": \"Feature\", \"geometry\": {\"coordinates\": [[1.5, 2, 3], [3, 4]], "
+        "\"type\": \"LineString\"}, \"properties\": null}\r\n]}",
+        R"({"type":"GeometryCollection","geometries":[{"type":"Point","coordinates":[1,2]},)"
+        R"({"type":"MultiPoint","coordinates":[[1,2]]}]})",
+    };
+    for (const std::string& document : documents) {
+        // From past the byte order mark to before the last "}".
+        for (std::size_t length = 3; length + 1 < document.size(); ++length) {
+            const std::string cut = document.substr(0, length);
+            for (const std::size_t piece : {static_cast<std::size_t>(-1), std::size_t{1}}) {
+                try {
+                    mapgenTextOf(cut, piece);
+                    ADD_FAILURE() << cut << " was read";
+                } catch (const EConvertError& error) {
+                    EXPECT_EQ(std::string(error.what()).rfind("the document ends", 0), 0u)
+                        << cut << "\n" << error.what();
+                }
             }
         }
     }

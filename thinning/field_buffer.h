@@ -3,12 +3,22 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace ostrivel {
 
 // The longest field the Mapgen format as we accept it holds.
 inline constexpr std::size_t kFieldCapacity = 37;
+
+// A field or number as a message shows it: at most kFieldCapacity bytes, a longer one cut
+// there and followed by "...", so that no message grows with the input.
+inline std::string CutForMessage(std::string_view text) {
+    if (text.size() <= kFieldCapacity) {
+        return std::string(text);
+    }
+    return std::string(text.substr(0, kFieldCapacity)) + "...";
+}
 
 // Room for the longest field and a word past it, so a field can be read a word at a time.
 inline constexpr std::size_t kFieldStorage = 48;
