@@ -30,6 +30,10 @@ std::vector<std::string> GeometryLines(const validity::GeometryReport& report) {
         lines.push_back(warning(report.ringsCrossingThemselves, " closed ring crosses itself",
                                 " closed rings cross themselves", report.firstCrossingLine));
     }
+    if (report.linesCrossingThemselves > 0) {
+        lines.push_back(warning(report.linesCrossingThemselves, " open line crosses itself",
+                                " open lines cross themselves", report.firstLineCrossingLine));
+    }
     if (report.segmentPairsMeeting > 0) {
         lines.push_back(
             warning(report.segmentPairsMeeting, " pair of segments meets where the input's do not",
@@ -37,7 +41,8 @@ std::vector<std::string> GeometryLines(const validity::GeometryReport& report) {
     }
     if (lines.empty()) {
         lines.emplace_back(
-            "check: no closed ring collapsed or crossing itself, no segments meeting anew");
+            "check: no closed ring collapsed or crossing itself, no open line crossing itself, no "
+            "segments meeting anew");
     }
     return lines;
 }

@@ -237,7 +237,7 @@ bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest
         if (result.geometry && files.input.geoJson != nullptr) {
             validity::GeometryReport& report = *result.geometry;
             toDocumentLines(files, {&report.firstCollapsedLine, &report.firstCrossingLine,
-                                    &report.firstMeetingLine});
+                                    &report.firstLineCrossingLine, &report.firstMeetingLine});
         }
     } catch (EConvertError& error) {
         // A document's own errors tell their place; the measure's, a line of the Mapgen text.

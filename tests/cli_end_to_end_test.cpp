@@ -385,7 +385,9 @@ TEST(CliEndToEnd, ThinsToADistanceAsItConverts) {
          "kept 2 of 2 points in 1 segment within 100 m, wrote coastline.dat", false},
         {"cat east.dat | cli --tolerance 100 -o coastline.dat -", 0, "", false},
         {"cat ring.dat | cli --tolerance 100km --check -o coastline.dat -", 0,
-         "check: no closed ring collapsed or crossing itself, no segments meeting anew", false},
+         "check: no closed ring collapsed or crossing itself, no open line crossing itself, no "
+         "segments meeting anew",
+         false},
         {"cli --tolerance 1 planar.dat", 0, "within 1, wrote coastline.dat", false},
         {"cat planar.dat | cli --tolerance 1 -o coastline.dat -", 0, "within 1, wrote", false},
         {"cli --tolerance 1m planar.dat", 1,

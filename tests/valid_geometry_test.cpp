@@ -215,7 +215,42 @@ validity::ThinnedLines linesOf(const std::string& input, const std::string& outp
 
 bool clean(const validity::GeometryReport& report) {
     return report.ringsCollapsed == 0 && report.ringsCrossingThemselves == 0 &&
-           report.segmentPairsMeeting == 0;
+           report.linesCrossingThemselves == 0 && report.segmentPairsMeeting == 0;
+}
+
+// --check's report counts each kind of fault apart: a zigzag that does not cross itself until
+// its peak is left out, then also a post standing under the peak, and a ring that keeps three
+// points.
+TEST(ValidGeometry, TheReportCountsEachKindOfFaultApart) {
+    const std::string zigzag = "# -b\n0\t0\n5\t5\n10\t0\n10\t-1\n5\t4\n0\t-1\n";
+    const std::string zigzagWithoutItsPeak = "# -b\n0\t0\n10\t0\n10\t-1\n5\t4\n0\t-1\n";
+    const std::string post = "# -b\n5\t-0.5\n5\t2\n";
+    const std::string ring = "# -b\n0\t20\n1\t20\n1\t21\n0\t21\n0\t20\n";
+    const std::string ringOfThree = "# -b\n0\t20\n1\t21\n0\t20\n";
+    struct ReportCase {
+        const char* name;
+        std::string input;
+        std::string output;
+        std::uint64_t linesCrossing;
+        std::uint64_t pairsMeeting;
+        std::uint64_t ringsCollapsed;
+    };
+    const ReportCase cases[] = {
+        {"an open line that crosses itself", zigzag, zigzagWithoutItsPeak, 1, 0, 0},
+        {"the same line kept whole", zigzag, zigzag, 0, 0, 0},
+        {"a line whose thinned piece cuts another", zigzag + post, zigzagWithoutItsPeak + post, 1,
+         1, 0},
+        {"a ring left with three points", ring, ringOfThree, 0, 0, 1},
+    };
+    for (const ReportCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const validity::GeometryReport report = validity::Examine(linesOf(c.input, c.output));
+        EXPECT_EQ(report.linesCrossingThemselves, c.linesCrossing);
+        EXPECT_EQ(report.segmentPairsMeeting, c.pairsMeeting);
+        EXPECT_EQ(report.ringsCollapsed, c.ringsCollapsed);
+        EXPECT_EQ(report.ringsCrossingThemselves, 0u);
+        EXPECT_EQ(report.firstLineCrossingLine, c.linesCrossing > 0 ? 1u : 0u);
+    }
 }
 
 struct Case {

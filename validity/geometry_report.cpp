@@ -39,7 +39,10 @@ GeometryReport Examine(const ThinnedLines& lines) {
     for (const auto& [a, b] : meeting) {
         if (a != b) {
             count(report.segmentPairsMeeting, report.firstMeetingLine, lines.segment(a).firstLine);
-        } else if (lines.segment(a).ring && !collapsed[a]) {
+        } else if (!lines.segment(a).ring) {
+            count(report.linesCrossingThemselves, report.firstLineCrossingLine,
+                  lines.segment(a).firstLine);
+        } else if (!collapsed[a]) {
             count(report.ringsCrossingThemselves, report.firstCrossingLine,
                   lines.segment(a).firstLine);
         }

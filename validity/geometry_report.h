@@ -15,6 +15,9 @@ struct GeometryReport {
     // Closed rings of four points or more whose own pieces meet where they may not.
     std::uint64_t ringsCrossingThemselves = 0;
     std::uint64_t firstCrossingLine = 0;
+    // Open lines whose own pieces meet where they may not.
+    std::uint64_t linesCrossingThemselves = 0;
+    std::uint64_t firstLineCrossingLine = 0;
     // Pairs of segments whose pieces meet where they may not: new intersections.
     std::uint64_t segmentPairsMeeting = 0;
     std::uint64_t firstMeetingLine = 0;
