@@ -192,8 +192,8 @@ int convertOnce(const CliOptions& options, const RatioChoice* choice, std::FILE*
             throw MeasureInFileUnits{};
         }
         printViewErrors(view);
-        return ReportBadNumber(InputName(request.inputPath), error.lineNumber(), error.what(), "",
-                               error.destinationFate(), '.');
+        return ReportConvertError(InputName(request.inputPath), error, error.destinationFate(),
+                                  '.');
     } catch (const EConvertError& error) {
         printViewErrors(view);
         return ReportConvertError(InputName(request.inputPath), error, error.destinationFate(),

@@ -15,6 +15,7 @@
 #include "platform/output_file.h"
 #include "platform/same_file.h"
 #include "run_input.h"
+#include "thinning/field_buffer.h"
 #include "thinning/thinning_ratio.h"
 
 namespace ostrivel {
@@ -197,6 +198,27 @@ void toDocumentLines(const OpenFiles& files, const std::vector<std::uint64_t*>& 
     ToDocumentLines(again, lines);
 }
 
+// An error of the engine at a line of the Mapgen text made of a GeoJSON input, told at the
+// position's place in the document, the text it quotes of the line as the document holds it.
+void toDocumentPlace(const OpenFiles& files, EConvertError& error) {
+    StreamCursor again(*files.input.stream);
+    const std::optional<DocumentPosition> position = DocumentPositionAt(again, error.lineNumber());
+    if (!position) {
+        std::uint64_t line = error.lineNumber();
+        toDocumentLines(files, {&line});
+        error.setLineNumber(line);
+        return;
+    }
+    std::string message = error.what();
+    const std::string quoted = "'" + error.fieldText() + "'";
+    if (const std::size_t at = message.find(quoted); at != std::string::npos) {
+        message.replace(at, quoted.size(), "'" + CutForMessage(position->text) + "'");
+        error.setMessage(message);
+    }
+    error.setLineNumber(position->line);
+    error.setColumnNumber(position->column);
+}
+
 // Thins the open input into the open output; false when reading or writing failed. An invalid
 // number leaves the old output as it was and passes on, saying so.
 bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest& request,
@@ -242,9 +264,7 @@ bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest
     } catch (EConvertError& error) {
         // A document's own errors tell their place; the measure's, a line of the Mapgen text.
         if (files.input.geoJson != nullptr && error.columnNumber() == 0) {
-            std::uint64_t line = error.lineNumber();
-            toDocumentLines(files, {&line});
-            error.setLineNumber(line);
+            toDocumentPlace(files, error);
         }
         finishRun(files, reader, writer, view, companion, nullptr);
         error.setDestinationFate(files.output->fateOfDestination());

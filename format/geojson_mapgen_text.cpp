@@ -84,6 +84,29 @@ void GeoJsonMapgenText::hold(const GeoJsonPosition& position) {
     }
 }
 
+std::optional<DocumentPosition> DocumentPositionAt(RewindableSource& document,
+                                                   std::uint64_t mapgenLine) {
+    if (mapgenLine == 0 || !document.rewind()) {
+        return std::nullopt;
+    }
+    GeoJsonScanner scanner(document);
+    // A header and a position are a line each of the made text.
+    for (std::uint64_t line = 0;;) {
+        const GeoJsonScanner::Event event = scanner.next();
+        if (event == GeoJsonScanner::Event::End) {
+            return std::nullopt;
+        }
+        if (event == GeoJsonScanner::Event::SegmentEnd || ++line < mapgenLine) {
+            continue;
+        }
+        if (event != GeoJsonScanner::Event::Position) {
+            return std::nullopt;
+        }
+        return DocumentPosition{scanner.lineOfPosition(), scanner.columnOfPosition(),
+                                std::string(scanner.position().text)};
+    }
+}
+
 void ToDocumentLines(RewindableSource& document, const std::vector<std::uint64_t*>& lines) {
     std::vector<std::uint64_t*> wanted;
     for (std::uint64_t* line : lines) {

@@ -37,6 +37,18 @@ private:
     bool ended_ = false;
 };
 
+// A position of a document: where it stands and its text as the document holds it.
+struct DocumentPosition {
+    std::uint64_t line = 0;
+    std::uint64_t column = 0;
+    std::string text;
+};
+
+// The position that line `mapgenLine` of the Mapgen text made of `document` (read from its
+// start) stands for; none for a header or a line beyond the text.
+std::optional<DocumentPosition> DocumentPositionAt(RewindableSource& document,
+                                                   std::uint64_t mapgenLine);
+
 // Turns each line number of the Mapgen text made of `document` (read from its start) that
 // `lines` point at into the document's line of the same point or header; 0 stays 0.
 void ToDocumentLines(RewindableSource& document, const std::vector<std::uint64_t*>& lines);

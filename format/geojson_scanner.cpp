@@ -933,6 +933,10 @@ GeoJsonScanner::Place GeoJsonScanner::placeOf(std::size_t at) const {
     return {linesBefore_ + lines + 1, column};
 }
 
+std::uint64_t GeoJsonScanner::columnOfPosition() const {
+    return placeOf(static_cast<std::size_t>(position_.text.data() - buffer_.data())).column;
+}
+
 void GeoJsonScanner::failToken(const std::string& what) const {
     failAt(token_, what);
 }

@@ -49,8 +49,9 @@ public:
     bool inRing() const { return ring_; }
     // After Position.
     const GeoJsonPosition& position() const { return position_; }
-    // The document's line (1-based) where the position starts.
+    // The document's line (1-based) where the position starts, and its column.
     std::uint64_t lineOfPosition() const;
+    std::uint64_t columnOfPosition() const;
 
     // What an object's "type" names: a shape of geometry, or one of the two objects above them.
     enum class Shape : std::uint8_t {

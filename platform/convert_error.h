@@ -11,7 +11,12 @@ namespace ostrivel {
 class EConvertError : public std::runtime_error {
 public:
     EConvertError(const std::string& message, std::string fieldText)
-        : std::runtime_error(message), fieldText_(std::move(fieldText)) {}
+        : std::runtime_error(message), message_(message), fieldText_(std::move(fieldText)) {}
+
+    const char* what() const noexcept override { return message_.c_str(); }
+    // A reader that knows the place better (a document behind the text the engine read) says
+    // it in its own words.
+    void setMessage(std::string message) { message_ = std::move(message); }
 
     // Message of the text-to-float conversion for a text it refuses.
     static EConvertError NotAFloat(const std::string& text);
@@ -32,6 +37,7 @@ public:
     void setDestinationFate(std::string fate) { destinationFate_ = std::move(fate); }
 
 private:
+    std::string message_;
     std::string fieldText_;
     std::string destinationFate_;
     std::uint64_t lineNumber_ = 0;

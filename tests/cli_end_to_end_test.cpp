@@ -394,6 +394,11 @@ TEST(CliEndToEnd, ThinsToADistanceAsItConverts) {
          "planar.dat:3: '500\t1' is no longitude and latitude, which a tolerance in metres needs; "
          "\"coastline.dat\" is left as it was",
          true},
+        // A document's position is quoted as the document holds it, at its line and column.
+        {"cli --tolerance 1m planar.geojson", 1,
+         "planar.geojson:2:3: '[500, 1 ]' is no longitude and latitude, which a tolerance in "
+         "metres needs; \"coastline.geojson\" was not created",
+         true},
         {"cli --tolerance 100m bad.dat", 1,
          "bad.dat:3: 'x' は浮動小数点数ではありません; \"coastline.dat\" is left as it was", true},
         {"cli -r 3 --tolerance 100m east.dat", 2, "-r and --tolerance cannot be used together",
@@ -419,6 +424,8 @@ TEST(CliEndToEnd, ThinsToADistanceAsItConverts) {
         TempDir dir;
         WriteFile(dir.file("east.dat"), kEast);
         WriteFile(dir.file("planar.dat"), "# -b\n0\t0\n500\t1\n1000\t0\n");
+        WriteFile(dir.file("planar.geojson"),
+                  "{\"type\":\"LineString\",\"coordinates\":[[0,0],\n  [500, 1 ],[1000,0]]}");
         WriteFile(dir.file("bad.dat"), "# -b\n1\t2\n3\tx\n");
         WriteFile(dir.file("ring.dat"), "# -b\n0\t0\n1\t0.001\n2\t0\n1\t-0.001\n0\t0\n");
         WriteFile(dir.file("coastline.dat"), kOldOutput);
