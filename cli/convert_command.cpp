@@ -98,6 +98,11 @@ int reportOutcome(const CliOptions& options, const ConversionResult& result,
     for (const std::string& warning : InputWarnings(result.summary, result.inputEnd)) {
         PrintError(warning);
     }
+    const bool document =
+        options.geoJsonInput && RequestFor(options).format == OutputFormat::GeoJson;
+    if (const auto warning = BrokenRingsWarning(result.ringsAsTheyStand, document)) {
+        PrintError(*warning);
+    }
     if (!options.quiet && !printSummary(result, choice)) {
         return kExitFailed;
     }
@@ -168,9 +173,10 @@ struct MeasureInFileUnits {};
 // One conversion; `toleranceInMetres` when a tolerance is measured in metres, and `retry` when
 // a file that turns out not to be geographic should be tried again in its own units.
 int convertOnce(const CliOptions& options, const RatioChoice* choice, std::FILE* spooledInput,
-                bool toleranceInMetres, bool retry) {
+                bool toleranceInMetres, bool retry, const RingsAsTheyStand* knownRings = nullptr) {
     ConversionRequest request = RequestFor(options);
     request.spooledInput = spooledInput;
+    request.ringsAsTheyStand = knownRings;
     if (options.tolerance) {
         request.tolerance = ToleranceRequest{options.tolerance->value, toleranceInMetres};
     }
@@ -187,6 +193,15 @@ int convertOnce(const CliOptions& options, const RatioChoice* choice, std::FILE*
     try {
         return reportOutcome(options, ConvertFile(request, view), view,
                              request.tolerance ? &within : choice);
+    } catch (const OpenRingsFound& found) {
+        // Known ahead, they are passed over: a second find means the input changed under us.
+        if (knownRings != nullptr) {
+            PrintError(FileError("Cannot read", InputName(request.inputPath),
+                                 "it changed while it was read")
+                           .what());
+            return kExitFailed;
+        }
+        return convertOnce(options, choice, spooledInput, toleranceInMetres, retry, &found.rings);
     } catch (const measure::NotGeographicError& error) {
         if (retry) {
             throw MeasureInFileUnits{};

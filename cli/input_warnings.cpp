@@ -29,6 +29,21 @@ std::optional<std::string> substituteWarning(const InputEnd& end) {
 
 }  // namespace
 
+std::optional<std::string> BrokenRingsWarning(const RingsAsTheyStand& rings, bool copied) {
+    const std::size_t count = rings.ordinals.size();
+    if (count == 0) {
+        return std::nullopt;
+    }
+    const bool one = count == 1;
+    std::string line = "warning: " + GroupedThousands(count);
+    line += one ? " ring of fewer than four positions or not closed is "
+                : " rings of fewer than four positions or not closed are ";
+    line += copied ? (one ? "copied as it stands" : "copied as they stand") : "left out";
+    line += ", the first ending at line " + GroupedThousands(rings.firstLine) + ", column ";
+    line += GroupedThousands(rings.firstColumn);
+    return line;
+}
+
 std::vector<std::string> InputWarnings(const ThinSummary& summary, const InputEnd& end) {
     std::vector<std::string> warnings;
     if (std::optional<std::string> warning = blankSeparatedWarning(summary)) {

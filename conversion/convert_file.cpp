@@ -195,14 +195,15 @@ void thin(TextReader& reader, RewindableSource& input, TextWriter& writer,
 // Turns lines of the Mapgen text made of a GeoJSON input into the document's.
 void toDocumentLines(const OpenFiles& files, const std::vector<std::uint64_t*>& lines) {
     StreamCursor again(*files.input.stream);
-    ToDocumentLines(again, lines);
+    ToDocumentLines(again, files.input.geoJson->ringsAsTheyStand(), lines);
 }
 
 // An error of the engine at a line of the Mapgen text made of a GeoJSON input, told at the
 // position's place in the document, the text it quotes of the line as the document holds it.
 void toDocumentPlace(const OpenFiles& files, EConvertError& error) {
     StreamCursor again(*files.input.stream);
-    const std::optional<DocumentPosition> position = DocumentPositionAt(again, error.lineNumber());
+    const std::optional<DocumentPosition> position =
+        DocumentPositionAt(again, files.input.geoJson->ringsAsTheyStand(), error.lineNumber());
     if (!position) {
         std::uint64_t line = error.lineNumber();
         toDocumentLines(files, {&line});
@@ -252,6 +253,12 @@ bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest
         }
         thin(reader, files.input.text(), writer, request, view, showProgress, points,
              check ? &*check : nullptr, result);
+        if (files.input.geoJson != nullptr) {
+            if (files.input.geoJson->openRingsRead() > 0) {
+                throw OpenRingsFound(files.input.geoJson->allBrokenRings());
+            }
+            result.ringsAsTheyStand = files.input.geoJson->ringsAsTheyStand();
+        }
         if (files.document != nullptr) {
             summary.pointsWritten = files.document->positionsWritten();
             summary.ringsKeptWhole = files.document->ringsKeptWhole();
@@ -261,6 +268,9 @@ bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest
             toDocumentLines(files, {&report.firstCollapsedLine, &report.firstCrossingLine,
                                     &report.firstLineCrossingLine, &report.firstMeetingLine});
         }
+    } catch (const OpenRingsFound&) {
+        finishRun(files, reader, writer, view, companion, nullptr);
+        throw;
     } catch (EConvertError& error) {
         // A document's own errors tell their place; the measure's, a line of the Mapgen text.
         if (files.input.geoJson != nullptr && error.columnNumber() == 0) {
@@ -274,11 +284,22 @@ bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest
     return finishRun(files, reader, writer, view, companion, &summary);
 }
 
+// A GeoJSON document's rings that break the rules, all of them, from a reading of its own.
+RingsAsTheyStand brokenRingsOf(const RunInput& input) {
+    StreamCursor cursor(*input.stream);
+    GeoJsonMapgenText text(cursor);
+    std::vector<char> block(std::size_t{64} * 1024);
+    while (text.read(block.data(), block.size()) > 0) {
+    }
+    return text.allBrokenRings();
+}
+
 // Where a GeoJSON document goes when it is written again, thinned, as the same document.
 void openDocument(OpenFiles& files, const ConversionRequest& request) {
     files.documentAgain = std::make_unique<StreamCursor>(*files.input.stream);
-    files.document = std::make_unique<GeoJsonDocumentWriter>(*files.documentAgain, *files.output,
-                                                             !request.tolerance);
+    files.document = std::make_unique<GeoJsonDocumentWriter>(
+        *files.documentAgain, *files.output, !request.tolerance,
+        &files.input.geoJson->ringsAsTheyStand().ordinals);
 }
 
 }  // namespace
@@ -301,13 +322,21 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionView& v
     const bool direct = isStandardStream(request, result.outputPath);
     try {
         files.input = OpenRunInput(request.inputPath, isStandardStream(request, request.inputPath),
-                                   request.inputKind, request.spooledInput, request.inputFormat);
+                                   request.inputKind, request.spooledInput, request.inputFormat,
+                                   request.ringsAsTheyStand);
     } catch (const FileError& error) {
         view.ShowError(error.what() + (direct ? "" : FateOfDestinationAt(result.outputPath)));
         return result;
     }
     try {
         files.output = openOutput(request, result.outputPath);
+        // A run that finds a ring not closed starts again, and what a stream was sent cannot
+        // be taken back: for one, the rings are found by a reading before.
+        if (files.input.geoJson != nullptr && request.ringsAsTheyStand == nullptr &&
+            !files.output->writesAside()) {
+            const RingsAsTheyStand found = brokenRingsOf(files.input);
+            files.input.geoJson = std::make_unique<GeoJsonMapgenText>(*files.input.cursor, &found);
+        }
         if (request.inputFormat == InputFormat::GeoJson &&
             request.format == OutputFormat::GeoJson) {
             openDocument(files, request);

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "conversion_view.h"
+#include "format/geojson_mapgen_text.h"
+#include "platform/convert_error.h"
 #include "format/output_format.h"
 #include "platform/file_stream.h"
 #include "run_companion.h"
@@ -47,6 +49,8 @@ struct ConversionRequest {
     RunCompanion* companion = nullptr;
     // Look at the geometry written: rings collapsed or crossing themselves, new intersections.
     bool checkGeometry = false;
+    // A GeoJSON input's rings known to break the rules, from a run before; none when null.
+    const RingsAsTheyStand* ringsAsTheyStand = nullptr;
 };
 
 enum class ConversionOutcome {
@@ -64,6 +68,18 @@ struct ConversionResult {
     validity::RepairSummary repair;
     // When the request asked for it.
     std::optional<validity::GeometryReport> geometry;
+    // A GeoJSON input's rings that break the rules: copied as they stand into the document,
+    // left out of another format.
+    RingsAsTheyStand ringsAsTheyStand;
+};
+
+// A GeoJSON ring not closed shows it only at its end, when the run has read it as a segment:
+// the run stops, having changed nothing, and must start again knowing `rings`.
+class OpenRingsFound : public EConvertError {
+public:
+    explicit OpenRingsFound(RingsAsTheyStand found)
+        : EConvertError("a ring not closed was read as a segment", ""), rings(std::move(found)) {}
+    RingsAsTheyStand rings;
 };
 
 // One whole conversion, shown through `view`. The output is written aside and takes the place

@@ -27,7 +27,8 @@ std::optional<char> firstNonBlank(FileStream& stream) {
 }  // namespace
 
 RunInput OpenRunInput(const std::string& path, bool standardStream, InputKind kind,
-                      std::FILE* spooled, InputFormat format) {
+                      std::FILE* spooled, InputFormat format,
+                      const RingsAsTheyStand* knownRings) {
     RunInput input;
     if (standardStream) {
         input.name = kStandardInputName;
@@ -40,7 +41,7 @@ RunInput OpenRunInput(const std::string& path, bool standardStream, InputKind ki
     }
     if (format == InputFormat::GeoJson) {
         input.cursor = std::make_unique<StreamCursor>(*input.stream);
-        input.geoJson = std::make_unique<GeoJsonMapgenText>(*input.cursor);
+        input.geoJson = std::make_unique<GeoJsonMapgenText>(*input.cursor, knownRings);
     }
     return input;
 }

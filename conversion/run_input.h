@@ -38,9 +38,11 @@ struct RunInput {
 };
 
 // Opens standard input (`standardStream`; `spooled`, when not null, is read in its place, being
-// what was read from it before) or the file at `path`, to be read as `format`; throws FileError.
+// what was read from it before) or the file at `path`, to be read as `format`, a GeoJSON
+// document's broken rings known ahead when not null; throws FileError.
 RunInput OpenRunInput(const std::string& path, bool standardStream, InputKind kind,
-                      std::FILE* spooled = nullptr, InputFormat format = InputFormat::Mapgen);
+                      std::FILE* spooled = nullptr, InputFormat format = InputFormat::Mapgen,
+                      const RingsAsTheyStand* knownRings = nullptr);
 
 // What the input at `path` (or standard input, or what was spooled of it) reads as: GeoJSON by
 // the name's .geojson or .json, or by its first byte other than white space; throws FileError

@@ -58,7 +58,7 @@ SurveyResult surveyOnce(const SurveyRequest& request, ConversionView& view, bool
             lines.push_back(&ratio.deviation.largestLine);
         }
         StreamCursor again(*input.stream);
-        ToDocumentLines(again, lines);
+        ToDocumentLines(again, input.geoJson->ringsAsTheyStand(), lines);
     }
     return result;
 }

@@ -1,19 +1,16 @@
 #include "geojson_document.h"
 
+#include "thinning/closed_ring.h"
+
 namespace ostrivel {
 
-namespace {
-
-// Fewer positions leave no ring (RFC 7946).
-constexpr std::uint64_t kRingPositions = 4;
-
-}  // namespace
-
 GeoJsonDocumentWriter::GeoJsonDocumentWriter(ByteSource& document, ByteSink& output,
-                                             bool wholeSmallRings)
+                                             bool wholeSmallRings,
+                                             const std::vector<std::uint64_t>* passOver)
     : PointSinkRelay(nullptr),
-      // The run's own reading checks every byte before this one reaches it.
-      scanner_(document, this, GeoJsonScanner::Checks::Structure),
+      // The run's own reading checks every byte before this one reaches it, and has passed a
+      // ring over before this one reaches its start.
+      scanner_(document, this, GeoJsonScanner::Checks::Structure, passOver),
       out_(output),
       output_(output),
       wholeSmallRings_(wholeSmallRings) {}
@@ -88,7 +85,7 @@ void GeoJsonDocumentWriter::settle() {
         ring_.push_back({std::string(position.before), std::string(position.text), pendingKept_,
                          pendingPoint_.line, pendingPoint_.tab, pendingPoint_.lineNumber});
         ringKept_ += pendingKept_ ? 1 : 0;
-        if (ringKept_ == kRingPositions) {
+        if (ringKept_ == kRingPoints) {
             holdingRing_ = false;
             passOnHeld(false);
         }

@@ -15,10 +15,12 @@ namespace ostrivel {
 // that stood before it. It follows the run's points (a point sink, passing them on to the one
 // given by passOnTo) and reads the document a second time as it goes, from `document`; the Mapgen
 // text the run writes to it as a byte sink is dropped. With `wholeSmallRings`, a ring that would
-// keep fewer than four positions is written whole, as RFC 7946 asks.
+// keep fewer than four positions is written whole, as RFC 7946 asks. The rings that the run's
+// reading passes over (`passOver`, filled as it goes) are copied as they stand.
 class GeoJsonDocumentWriter : public ByteSink, public PointSinkRelay, private TextEcho {
 public:
-    GeoJsonDocumentWriter(ByteSource& document, ByteSink& output, bool wholeSmallRings);
+    GeoJsonDocumentWriter(ByteSource& document, ByteSink& output, bool wholeSmallRings,
+                          const std::vector<std::uint64_t>* passOver = nullptr);
 
     bool write(const char* /*data*/, std::size_t /*size*/) override { return true; }
     bool close() override;

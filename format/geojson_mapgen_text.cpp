@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "measure/coordinate_value.h"
+#include "thinning/closed_ring.h"
 #include "thinning/mapgen_header.h"
 
 namespace ostrivel {
@@ -43,28 +44,45 @@ bool GeoJsonMapgenText::rewind() {
     if (!document_.rewind()) {
         return false;
     }
-    scanner_.emplace(document_);
+    // Read again, it passes over every ring found too short, and meets the open ones again.
+    scanner_.emplace(document_, nullptr, GeoJsonScanner::Checks::All, &rings_.ordinals);
+    openRings_.clear();
     text_.clear();
     handedOut_ = 0;
     held_.clear();
+    ringFirst_.clear();
+    ringOnHold_ = false;
+    onHold_.clear();
     ended_ = false;
     return true;
+}
+
+RingsAsTheyStand GeoJsonMapgenText::allBrokenRings() const {
+    RingsAsTheyStand all = rings_;
+    all.ordinals.insert(all.ordinals.end(), openRings_.begin(), openRings_.end());
+    std::sort(all.ordinals.begin(), all.ordinals.end());
+    return all;
 }
 
 // Makes the text of the document's next event.
 void GeoJsonMapgenText::produce() {
     switch (scanner_->next()) {
         case GeoJsonScanner::Event::SegmentStart:
-            text_.append(kSegmentHeader);
-            text_.push_back('\n');
+            ringOnHold_ = scanner_->inRing();
+            positions_ = 0;
+            made().append(kSegmentHeader);
+            made().push_back('\n');
             break;
         case GeoJsonScanner::Event::Position:
             hold(scanner_->position());
+            if (ringOnHold_ && ++positions_ == kRingPoints) {
+                text_.append(onHold_);
+                onHold_.clear();
+                ringOnHold_ = false;
+            }
             break;
         case GeoJsonScanner::Event::SegmentEnd:
-            text_.append(scanner_->inRing() && !held_.empty() ? ringFirst_ : held_);
-            held_.clear();
-            ringFirst_.clear();
+            endSegment();
             break;
         case GeoJsonScanner::Event::End:
             ended_ = true;
@@ -72,8 +90,34 @@ void GeoJsonMapgenText::produce() {
     }
 }
 
+void GeoJsonMapgenText::endSegment() {
+    if (ringOnHold_) {
+        // Fewer than four positions: the engine never hears of it.
+        noteBroken(rings_.ordinals);
+        onHold_.clear();
+        ringOnHold_ = false;
+    } else if (scanner_->inRing() && scanner_->ringBroken()) {
+        noteBroken(openRings_);
+        text_.append(held_);
+    } else {
+        text_.append(scanner_->inRing() && !held_.empty() ? ringFirst_ : held_);
+    }
+    held_.clear();
+    ringFirst_.clear();
+}
+
+// The segment just ended is a ring that breaks the rules.
+void GeoJsonMapgenText::noteBroken(std::vector<std::uint64_t>& ordinals) {
+    const std::uint64_t ordinal = scanner_->segmentOrdinal();
+    if (rings_.ordinals.empty() && openRings_.empty()) {
+        rings_.firstLine = scanner_->lineOfSegmentEnd();
+        rings_.firstColumn = scanner_->columnOfSegmentEnd();
+    }
+    ordinals.push_back(ordinal);
+}
+
 void GeoJsonMapgenText::hold(const GeoJsonPosition& position) {
-    text_.append(held_);
+    made().append(held_);
     held_.clear();
     appendNumber(held_, position.x);
     held_.push_back('\t');
@@ -85,11 +129,12 @@ void GeoJsonMapgenText::hold(const GeoJsonPosition& position) {
 }
 
 std::optional<DocumentPosition> DocumentPositionAt(RewindableSource& document,
+                                                   const RingsAsTheyStand& rings,
                                                    std::uint64_t mapgenLine) {
     if (mapgenLine == 0 || !document.rewind()) {
         return std::nullopt;
     }
-    GeoJsonScanner scanner(document);
+    GeoJsonScanner scanner(document, nullptr, GeoJsonScanner::Checks::All, &rings.ordinals);
     // A header and a position are a line each of the made text.
     for (std::uint64_t line = 0;;) {
         const GeoJsonScanner::Event event = scanner.next();
@@ -107,7 +152,8 @@ std::optional<DocumentPosition> DocumentPositionAt(RewindableSource& document,
     }
 }
 
-void ToDocumentLines(RewindableSource& document, const std::vector<std::uint64_t*>& lines) {
+void ToDocumentLines(RewindableSource& document, const RingsAsTheyStand& rings,
+                     const std::vector<std::uint64_t*>& lines) {
     std::vector<std::uint64_t*> wanted;
     for (std::uint64_t* line : lines) {
         if (*line != 0) {
@@ -119,7 +165,7 @@ void ToDocumentLines(RewindableSource& document, const std::vector<std::uint64_t
     if (wanted.empty() || !document.rewind()) {
         return;
     }
-    GeoJsonScanner scanner(document);
+    GeoJsonScanner scanner(document, nullptr, GeoJsonScanner::Checks::All, &rings.ordinals);
     std::uint64_t mapgenLine = 0;
     std::uint64_t documentLine = 0;
     // A header stands for its segment, which starts where its first position does.

@@ -10,30 +10,63 @@
 
 namespace ostrivel {
 
+// The rings of a document that break RFC 7946's rules for rings (fewer than four positions, or
+// not closed), which no thinning or validity rule can keep a ring: copied as they stand, no
+// segment for the engine.
+struct RingsAsTheyStand {
+    std::vector<std::uint64_t> ordinals;  // among the document's segments, ascending
+    // Where the first of them ends in the document.
+    std::uint64_t firstLine = 0;
+    std::uint64_t firstColumn = 0;
+};
+
 // The segments of a GeoJSON document as Mapgen text, for the engine to read: a header for each
 // segment, a line "x TAB y" for each of its positions, in document order. A number longer than
 // a Mapgen field goes as the shortest text of its value, and a ring's last position as its
 // first, which it equals; what is written of the document takes its text from the document.
+// A ring of fewer than four positions is no segment of the text (its first three are held
+// until a fourth comes), nor is one of `known`; a ring that turns out not to be closed only at
+// its end has been read as a segment, and is told by openRingsRead().
 class GeoJsonMapgenText : public RewindableSource {
 public:
-    explicit GeoJsonMapgenText(RewindableSource& document) : document_(document) {
-        scanner_.emplace(document_);
+    explicit GeoJsonMapgenText(RewindableSource& document, const RingsAsTheyStand* known = nullptr)
+        : document_(document) {
+        if (known != nullptr) {
+            rings_ = *known;
+        }
+        scanner_.emplace(document_, nullptr, GeoJsonScanner::Checks::All, &rings_.ordinals);
     }
 
     std::size_t read(char* buffer, std::size_t size) override;
     std::error_code error() const override { return document_.error(); }
     bool rewind() override;
 
+    // The rings passed over so far; others of the document pass over the same.
+    const RingsAsTheyStand& ringsAsTheyStand() const { return rings_; }
+    // All the rings that break the rules, those read as segments among them, once the text has
+    // ended: what a run that must copy them as they stand knows ahead when it starts again.
+    RingsAsTheyStand allBrokenRings() const;
+    // How many rings not closed were read as segments.
+    std::size_t openRingsRead() const { return openRings_.size(); }
+
 private:
     void produce();
     void hold(const GeoJsonPosition& position);
+    void endSegment();
+    void noteBroken(std::vector<std::uint64_t>& ordinals);
+    std::string& made() { return ringOnHold_ ? onHold_ : text_; }
 
     RewindableSource& document_;
+    RingsAsTheyStand rings_;
+    std::vector<std::uint64_t> openRings_;  // not closed, read as segments
     std::optional<GeoJsonScanner> scanner_;
     std::string text_;           // made and not yet read
     std::size_t handedOut_ = 0;  // of text_
     std::string held_;           // the segment's latest line, written once it is known not last
     std::string ringFirst_;      // a ring's first line
+    bool ringOnHold_ = false;    // a ring not yet known to have four positions
+    std::string onHold_;         // its header and lines before held_
+    std::uint64_t positions_ = 0;
     bool ended_ = false;
 };
 
@@ -45,12 +78,15 @@ struct DocumentPosition {
 };
 
 // The position that line `mapgenLine` of the Mapgen text made of `document` (read from its
-// start) stands for; none for a header or a line beyond the text.
+// start, passing over `rings`) stands for; none for a header or a line beyond the text.
 std::optional<DocumentPosition> DocumentPositionAt(RewindableSource& document,
+                                                   const RingsAsTheyStand& rings,
                                                    std::uint64_t mapgenLine);
 
-// Turns each line number of the Mapgen text made of `document` (read from its start) that
-// `lines` point at into the document's line of the same point or header; 0 stays 0.
-void ToDocumentLines(RewindableSource& document, const std::vector<std::uint64_t*>& lines);
+// Turns each line number of the Mapgen text made of `document` (read from its start, passing
+// over `rings`) that `lines` point at into the document's line of the same point or header; 0
+// stays 0.
+void ToDocumentLines(RewindableSource& document, const RingsAsTheyStand& rings,
+                     const std::vector<std::uint64_t*>& lines);
 
 }  // namespace ostrivel

@@ -10,6 +10,7 @@
 #include "platform/convert_error.h"
 #include "platform/json_start.h"
 #include "scan/byte_words.h"
+#include "thinning/closed_ring.h"
 #include "thinning/field_buffer.h"
 
 namespace ostrivel {
@@ -188,8 +189,13 @@ private:
 
 }  // namespace
 
-GeoJsonScanner::GeoJsonScanner(ByteSource& source, TextEcho* echo, Checks checks)
-    : source_(source), echo_(echo), checked_(checks == Checks::All), buffer_(kBlockSize) {}
+GeoJsonScanner::GeoJsonScanner(ByteSource& source, TextEcho* echo, Checks checks,
+                               const std::vector<std::uint64_t>* passOver)
+    : source_(source),
+      echo_(echo),
+      checked_(checks == Checks::All),
+      buffer_(kBlockSize),
+      passOver_(passOver) {}
 
 GeoJsonScanner::Event GeoJsonScanner::next() {
     for (;;) {
@@ -443,8 +449,9 @@ std::optional<GeoJsonScanner::Event> GeoJsonScanner::stepSegment(Frame& frame) {
         ++pos_;
         const Frame segment = frame;
         stack_.pop_back();
-        if (ringsOf(segment.shape) && checked_) {
-            checkRingEnd(at, segment.shape, segment.count);
+        ringBroken_ = ringsOf(segment.shape) && checked_ && ringBreaksRules(segment.count);
+        if (ringBroken_) {
+            segmentEnd_ = placeOf(at);
         }
         return Event::SegmentEnd;
     }
@@ -606,13 +613,21 @@ bool GeoJsonScanner::skimString(std::string* text) {
     return false;
 }
 
-void GeoJsonScanner::checkRingEnd(std::size_t at, Shape shape, std::uint64_t count) const {
-    if (count < 4) {
-        fail(at, "a ring of a " + nameOf(shape) + " must have at least four positions");
+// Fewer than four positions, or a last that is not the first by value (RFC 7946, 3.1.6).
+bool GeoJsonScanner::ringBreaksRules(std::uint64_t count) const {
+    return count < kRingPoints ||
+           (ringFirst_ != ringLast_ && valuesOf(ringFirst_) != valuesOf(ringLast_));
+}
+
+// Whether the segment of `ordinal` is one to pass over.
+bool GeoJsonScanner::passesOver(std::uint64_t ordinal) {
+    if (passOver_ == nullptr) {
+        return false;
     }
-    if (ringFirst_ != ringLast_ && valuesOf(ringFirst_) != valuesOf(ringLast_)) {
-        fail(at, "a ring of a " + nameOf(shape) + " must end where it begins");
+    while (nextPassOver_ < passOver_->size() && (*passOver_)[nextPassOver_] < ordinal) {
+        ++nextPassOver_;
     }
+    return nextPassOver_ < passOver_->size() && (*passOver_)[nextPassOver_] == ordinal;
 }
 
 std::optional<GeoJsonScanner::Event> GeoJsonScanner::value(Role role, Shape shape,
@@ -627,14 +642,21 @@ std::optional<GeoJsonScanner::Event> GeoJsonScanner::value(Role role, Shape shap
                      : Role::Other,
                  Shape::None, 0);
             return std::nullopt;
-        case '[':
+        case '[': {
             ++pos_;
+            const bool segment = role == Role::Coordinates && level == 1 && thinned(shape);
+            if (segment && passesOver(segments_++)) {
+                // Its positions are checked and copied, as a MultiPoint's are.
+                push(false, role, Shape::MultiPoint, level);
+                return std::nullopt;
+            }
             push(false, role, shape, level);
-            if (role == Role::Coordinates && level == 1 && thinned(shape)) {
+            if (segment) {
                 ring_ = ringsOf(shape);
                 return Event::SegmentStart;
             }
             return std::nullopt;
+        }
         case '"':
             readString();
             return std::nullopt;

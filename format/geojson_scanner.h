@@ -30,9 +30,11 @@ struct GeoJsonPosition {
 // Reads a GeoJSON document (RFC 7946: a FeatureCollection, a Feature or a bare geometry) as a
 // stream, in constant memory, and hands out its segments in document order: the positions of
 // each LineString, each ring of a Polygon, each part of a MultiLineString or MultiPolygon (also
-// inside a GeometryCollection). Points and MultiPoints are only checked. Throws EConvertError,
-// with the line and column, at the first place that breaks the JSON grammar or the RFC's rules
-// for positions and rings, or holds a number beyond a double's range.
+// inside a GeometryCollection). Points and MultiPoints are only checked, and so are the
+// segments it is told to pass over. Throws EConvertError, with the line and column, at the
+// first place that breaks the JSON grammar or the RFC's rules for objects and positions, or
+// holds a number beyond a double's range. A ring that breaks the RFC's rules for rings is told
+// as such, not refused.
 class GeoJsonScanner {
 public:
     enum class Event { SegmentStart, Position, SegmentEnd, End };
@@ -41,12 +43,23 @@ public:
     // then a position's numbers are not taken.
     enum class Checks { All, Structure };
 
+    // `passOver`, when not null, holds the ordinals (from 0, in document order) of segments to
+    // pass over as text, ascending; it may grow while the reading goes on, never before the
+    // segment it has reached.
     explicit GeoJsonScanner(ByteSource& source, TextEcho* echo = nullptr,
-                            Checks checks = Checks::All);
+                            Checks checks = Checks::All,
+                            const std::vector<std::uint64_t>* passOver = nullptr);
 
     Event next();
-    // After SegmentStart: whether the segment is a ring of a Polygon or MultiPolygon.
+    // After SegmentStart: whether the segment is a ring of a Polygon or MultiPolygon, and its
+    // ordinal among the document's segments, those passed over too.
     bool inRing() const { return ring_; }
+    std::uint64_t segmentOrdinal() const { return segments_ - 1; }
+    // After SegmentEnd of a ring, in a reading that checks all: whether it breaks the RFC's
+    // rules (fewer than four positions, or an end that is not its start), and where it ends.
+    bool ringBroken() const { return ringBroken_; }
+    std::uint64_t lineOfSegmentEnd() const { return segmentEnd_.line; }
+    std::uint64_t columnOfSegmentEnd() const { return segmentEnd_.column; }
     // After Position.
     const GeoJsonPosition& position() const { return position_; }
     // The document's line (1-based) where the position starts, and its column.
@@ -135,7 +148,8 @@ private:
     void push(bool object, Role role, Shape shape, std::uint8_t level);
     void readPosition();
     const char* scanPosition(const char* start, const char* end);
-    void checkRingEnd(std::size_t at, Shape shape, std::uint64_t count) const;
+    bool ringBreaksRules(std::uint64_t count) const;
+    bool passesOver(std::uint64_t ordinal);
     std::string readString();
     void skipNumber();
     void skipLiteral(std::string_view literal);
@@ -171,6 +185,11 @@ private:
     std::vector<Frame> stack_;
     bool started_ = false;
     bool ring_ = false;
+    bool ringBroken_ = false;
+    Place segmentEnd_{};
+    std::uint64_t segments_ = 0;  // started so far, those passed over too
+    const std::vector<std::uint64_t>* passOver_;
+    std::size_t nextPassOver_ = 0;
     GeoJsonPosition position_;
     std::string ringFirst_;  // a ring's first position and, as it goes, its last
     std::string ringLast_;

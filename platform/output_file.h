@@ -36,6 +36,8 @@ public:
 
     // The destination as messages name it.
     const std::string& name() const { return name_; }
+    // Whether what is written can still be thrown away: false when written directly.
+    bool writesAside() const { return writesAside_; }
     // What a discarded run leaves of the destination, for the end of a failure message:
     // `; "coastline.dat" is left as it was` or `... was not created`; empty when written directly.
     std::string fateOfDestination() const;

@@ -227,13 +227,68 @@ TEST(GeoJsonIn, ReadsStandardInputByItsFirstByteAfterAByteOrderMark) {
 TEST(GeoJsonIn, RefusesABadDocumentAtItsLineAndColumnAndKeepsTheOldOutput) {
     TempDir dir;
     WriteFile((dir.path() / "bad.geojson").string(),
-              "{\"type\": \"Polygon\",\n \"coordinates\": [[[0, 0], [1, 0], [1, 1], [0, 1]]]}");
+              "{\"type\": \"Polygon\",\n \"coordinates\": [[[0, 0], [1, 0], [1, 1], [0, \"0\"]]]}");
     WriteFile((dir.path() / "coastline.geojson").string(), "old");
     EXPECT_EQ(run(dir, "bad.geojson"), 1);
     EXPECT_EQ(in(dir, "stderr.txt"),
-              "ostrivel-cli: bad.geojson:2:49: a ring of a Polygon must end where it begins; "
-              "\"coastline.geojson\" is left as it was\n");
+              "ostrivel-cli: bad.geojson:2:47: a position must be an array of at least two "
+              "numbers; \"coastline.geojson\" is left as it was\n");
     EXPECT_EQ(in(dir, "coastline.geojson"), "old");
+}
+
+// Rings that break RFC 7946's rules, as GDAL writes some, are copied as they stand, whatever
+// the run, and said; a ring not closed shows it only at its end, so a run that has read it
+// starts again (to a file) or finds them first (to a stream). Another format leaves them out.
+TEST(GeoJsonIn, CopiesRingsThatBreakTheRulesAsTheyStand) {
+    const std::string threePositions = "[[0, 0], [0.01, 0], [0, 0]]";
+    const std::string notClosed = "[[0.2, 0.2], [0.3, 0.2], [0.3, 0.3], [0.25, 0.35], [0.2, 0.3]]";
+    const std::string document =
+        "{\"type\": \"FeatureCollection\", \"features\": [\n"
+        "{\"type\": \"Feature\", \"properties\": {}, \"geometry\": {\"type\": \"MultiPolygon\", "
+        "\"coordinates\": [[" +
+        threePositions +
+        "], [[[5, 5], [5.1, 5], [5.2, 5.1], [5.1, 5.2], [5, 5.1], [5, 5]]]]}},\n"
+        "{\"type\": \"Feature\", \"properties\": {}, \"geometry\": {\"type\": \"Polygon\", "
+        "\"coordinates\": [[[0, 0], [1, 0], [1, 1], [0.5, 1.5], [0, 1], [0, 0]], " +
+        notClosed +
+        "]}},\n"
+        "{\"type\": \"Feature\", \"properties\": {}, \"geometry\": {\"type\": \"LineString\", "
+        "\"coordinates\": [[0, 5], [1, 5], [2, 5.1], [3, 5], [4, 5]]}}\n]}\n";
+    const std::string said =
+        "warning: 2 rings of fewer than four positions or not closed are copied as they stand, "
+        "the first ending at line 2, column 119";
+    struct RunCase {
+        std::string arguments;
+        std::string output;
+    };
+    const RunCase cases[] = {
+        {"-r 2 coast.geojson", "coastline.geojson"},
+        {"-r 5 -o out.geojson coast.geojson", "out.geojson"},
+        {"-r 2 -o - coast.geojson", "stdout.txt"},
+        {"-r 2 -o - - < coast.geojson", "stdout.txt"},
+        {"--tolerance 1km --check coast.geojson", "coastline.geojson"},
+        {"--tolerance 1km -o - coast.geojson", "stdout.txt"},
+    };
+    for (const RunCase& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        TempDir dir;
+        WriteFile((dir.path() / "coast.geojson").string(), document);
+        ASSERT_EQ(run(dir, c.arguments), 0) << in(dir, "stderr.txt");
+        const std::string output = in(dir, c.output);
+        EXPECT_NE(output.find("[" + threePositions + "]"), std::string::npos) << output;
+        EXPECT_NE(output.find(", " + notClosed + "]"), std::string::npos) << output;
+        std::vector<QJsonArray> rings;
+        withoutCoordinates(parsed(output).object(), rings);
+        EXPECT_EQ(rings.size(), 5U);
+        EXPECT_NE(in(dir, "stderr.txt").find(said), std::string::npos) << in(dir, "stderr.txt");
+        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 5) << "written once";
+    }
+    TempDir dir;
+    WriteFile((dir.path() / "coast.geojson").string(), document);
+    ASSERT_EQ(run(dir, "-r 2 --to mapgen -o out.dat coast.geojson"), 0);
+    const std::string mapgen = in(dir, "out.dat");
+    EXPECT_EQ(QByteArray::fromStdString(mapgen).count("# -b"), 3) << mapgen;
+    EXPECT_NE(in(dir, "stderr.txt").find("not closed are left out"), std::string::npos);
 }
 
 }  // namespace
