@@ -114,8 +114,8 @@ private:
             return;
         }
         const std::size_t end = lines_.segmentEnd(segment());
-        if (next_ < lines_.segment(segment()).firstKept) {
-            next_ = lines_.segment(segment()).firstKept;
+        if (next_ < lines_.firstKept(segment())) {
+            next_ = lines_.firstKept(segment());
         }
         if (next_ >= end || lines_.ordinal(next_) != ordinal()) {
             return;
@@ -193,7 +193,7 @@ public:
         }
         std::vector<validity::Vertex> points;
         for (const validity::PieceSpan& span : spans) {
-            const std::uint64_t first = lines_.segment(span.segment).firstPoint + span.from + 1;
+            const std::uint64_t first = lines_.firstPoint(span.segment) + span.from + 1;
             points.resize(span.to - span.from - 1);
             if (!SeekScratchFile(file_.get(), first * sizeof(validity::Vertex)) ||
                 std::fread(points.data(), sizeof(validity::Vertex), points.size(), file_.get()) !=

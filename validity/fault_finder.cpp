@@ -60,7 +60,9 @@ void faultsFrom(const ThinnedLines& lines, const PieceTree& tree, std::size_t le
             const std::size_t from = other == leaf ? i + 1 : theirs.first();
             for (std::size_t j = from; j < theirs.end(); ++j) {
                 if (mine.box(i).overlaps(theirs.box(j)) && IsFault(lines, i, j)) {
-                    faults.emplace_back(i, j);
+                    // In the lines' order, whatever the leaves' order: the repair's choices
+                    // follow it.
+                    faults.emplace_back(std::min(i, j), std::max(i, j));
                 }
             }
         }
@@ -80,7 +82,7 @@ bool IsFault(const ThinnedLines& lines, std::size_t i, std::size_t j) {
 }
 
 void FindFaults(const ThinnedLines& lines, const PieceTree& tree, const FaultVisitor& visit) {
-    // Two threads, each on every other stretch of leaves: stretches of the input's order, so
+    // Two threads, each on every other stretch of leaves: stretches of the index's order, so
     // that each thread's leaves lie together and the work of a crowded coast is shared.
     constexpr std::size_t kStretch = 1024;
     constexpr std::size_t kThreads = 2;

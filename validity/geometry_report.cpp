@@ -24,10 +24,10 @@ GeometryReport Examine(const ThinnedLines& lines) {
     GeometryReport report;
     std::vector<bool> collapsed(lines.segmentCount());
     for (std::size_t s = 0; s < lines.segmentCount(); ++s) {
-        const Segment& segment = lines.segment(s);
+        const Segment segment = lines.segment(s);
         if (segment.ring && lines.segmentEnd(s) - segment.firstKept < kRingPoints) {
             collapsed[s] = true;
-            count(report.ringsCollapsed, report.firstCollapsedLine, segment.firstLine);
+            count(report.ringsCollapsed, report.firstCollapsedLine, lines.firstLine(s));
         }
     }
     std::vector<std::pair<std::size_t, std::size_t>> meeting;
@@ -38,13 +38,13 @@ GeometryReport Examine(const ThinnedLines& lines) {
     meeting.erase(std::unique(meeting.begin(), meeting.end()), meeting.end());
     for (const auto& [a, b] : meeting) {
         if (a != b) {
-            count(report.segmentPairsMeeting, report.firstMeetingLine, lines.segment(a).firstLine);
+            count(report.segmentPairsMeeting, report.firstMeetingLine, lines.firstLine(a));
         } else if (!lines.segment(a).ring) {
             count(report.linesCrossingThemselves, report.firstLineCrossingLine,
-                  lines.segment(a).firstLine);
+                  lines.firstLine(a));
         } else if (!collapsed[a]) {
             count(report.ringsCrossingThemselves, report.firstCrossingLine,
-                  lines.segment(a).firstLine);
+                  lines.firstLine(a));
         }
     }
     return report;

@@ -117,44 +117,85 @@ Box BoxAround(const Vertex& a, const Vertex& b) {
 
 PieceTree::PieceTree(const ThinnedLines& lines) {
     // A leaf never reaches across two segments, which may lie far apart.
-    const std::size_t most = lines.pointCount() / kLeafPieces + lines.segmentCount();
-    leafFirst_.reserve(most);
-    leafSize_.reserve(most);
-    leafBoxes_.reserve(most);
+    std::size_t count = 0;
+    for (std::size_t s = 0; s < lines.segmentCount(); ++s) {
+        const std::size_t pieces = lines.segmentEnd(s) - lines.firstKept(s);
+        count += pieces > 1 ? (pieces - 1 + kLeafPieces - 1) / kLeafPieces : 0;
+    }
+    leaves_.reserve(count);
     for (std::size_t s = 0; s < lines.segmentCount(); ++s) {
         const std::size_t last = lines.segmentEnd(s);
-        for (std::size_t first = lines.segment(s).firstKept; first + 1 < last;
-             first += kLeafPieces) {
+        for (std::size_t first = lines.firstKept(s); first + 1 < last; first += kLeafPieces) {
             const std::size_t end = std::min(first + kLeafPieces, last - 1);
-            leafFirst_.push_back(first);
-            leafSize_.push_back(static_cast<std::uint8_t>(end - first));
-            leafBoxes_.push_back(boxOfRun(lines, first, end));
+            leaves_.push_back((std::uint64_t{first} << kSizeBits) | (end - first));
         }
     }
-    const std::size_t leaves = leafBoxes_.size();
-    if (leaves == 0) {
+    if (leaves_.empty()) {
         return;
     }
-    Box all = leafBoxes_.front();
-    for (const Box& box : leafBoxes_) {
-        all = joined(all, box);
+    sortLeaves(lines);
+    buildLevels(lines);
+}
+
+// Puts the leaves in the order of their centres along a Hilbert curve, their boxes worked out
+// as they are needed rather than held: the sort's keys and order are what it holds beside them.
+void PieceTree::sortLeaves(const ThinnedLines& lines) {
+    const std::size_t count = leaves_.size();
+    const auto boxOf = [this, &lines](std::size_t leaf) {
+        return boxOfRun(lines, firstPiece(leaf), endPiece(leaf));
+    };
+    Box all = boxOf(0);
+    for (std::size_t leaf = 1; leaf < count; ++leaf) {
+        all = joined(all, boxOf(leaf));
     }
     const double width = std::max(static_cast<double>(all.maxX) - all.minX, 1e-300);
     const double height = std::max(static_cast<double>(all.maxY) - all.minY, 1e-300);
-    std::vector<std::uint32_t> keys(leaves);
-    for (std::size_t leaf = 0; leaf < leaves; ++leaf) {
-        const Box& box = leafBoxes_[leaf];
-        const double x = ((static_cast<double>(box.minX) + box.maxX) / 2 - all.minX) / width;
-        const double y = ((static_cast<double>(box.minY) + box.maxY) / 2 - all.minY) / height;
-        keys[leaf] = hilbertIndex(gridPlace(x), gridPlace(y));
+    std::vector<std::uint32_t> order(count);
+    {
+        std::vector<std::uint32_t> keys(count);
+        for (std::size_t leaf = 0; leaf < count; ++leaf) {
+            const Box box = boxOf(leaf);
+            const double x = ((static_cast<double>(box.minX) + box.maxX) / 2 - all.minX) / width;
+            const double y = ((static_cast<double>(box.minY) + box.maxY) / 2 - all.minY) / height;
+            keys[leaf] = hilbertIndex(gridPlace(x), gridPlace(y));
+        }
+        std::iota(order.begin(), order.end(), 0U);
+        // Stable, so that equal keys keep the lines' order on every platform.
+        std::stable_sort(order.begin(), order.end(),
+                         [&keys](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
     }
-    order_.resize(leaves);
-    std::iota(order_.begin(), order_.end(), 0u);
-    std::sort(order_.begin(), order_.end(),
-              [&keys](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
-    nodes_.reserve(leaves + leaves / (kNodeChildren - 1) + 2);
-    for (const std::uint32_t leaf : order_) {
-        nodes_.push_back(leafBoxes_[leaf]);
+    // In place, cycle by cycle: a second copy of the leaves would cost as much as the order.
+    std::vector<bool> placed(count);
+    for (std::size_t start = 0; start < count; ++start) {
+        if (placed[start]) {
+            continue;
+        }
+        const std::uint64_t first = leaves_[start];
+        std::size_t at = start;
+        for (;;) {
+            placed[at] = true;
+            const std::size_t from = order[at];
+            if (from == start) {
+                leaves_[at] = first;
+                break;
+            }
+            leaves_[at] = leaves_[from];
+            at = from;
+        }
+    }
+}
+
+void PieceTree::buildLevels(const ThinnedLines& lines) {
+    const std::size_t leaves = leaves_.size();
+    std::size_t nodes = leaves;
+    for (std::size_t level = leaves; level > 1;) {
+        level = (level + kNodeChildren - 1) / kNodeChildren;
+        nodes += level;
+    }
+    // Exactly: a vector that outgrows its room holds its boxes twice for a moment.
+    nodes_.reserve(nodes);
+    for (std::size_t leaf = 0; leaf < leaves; ++leaf) {
+        nodes_.push_back(boxOfRun(lines, firstPiece(leaf), endPiece(leaf)));
     }
     levelStarts_.push_back(0);
     for (std::size_t start = 0, count = leaves; count > 1;) {

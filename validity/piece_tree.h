@@ -29,9 +29,10 @@ using Box = BasicBox<float>;
 Box BoxAround(const Vertex& a, const Vertex& b);
 
 // An index over the pieces of thinned lines: a packed R-tree (Hilbert-sorted, 16 children a
-// node) whose leaves are runs of up to kLeafPieces pieces of one segment, in the lines' order.
-// A coastline's consecutive pieces lie close together, so a run's box is tight, and only the
-// runs are stored, not the pieces: about 4 bytes a piece.
+// node) whose leaves are runs of up to kLeafPieces pieces of one segment, numbered in the
+// tree's order. A coastline's consecutive pieces lie close together, so a run's box is tight,
+// and only the runs are stored, not the pieces: 8 bytes a run for its place and 16 for its box,
+// about 3 bytes a piece on a long segment.
 class PieceTree {
 public:
     static constexpr std::size_t kLeafPieces = 8;
@@ -39,21 +40,25 @@ public:
 
     explicit PieceTree(const ThinnedLines& lines);
 
-    std::size_t leafCount() const { return leafBoxes_.size(); }
-    const Box& leafBox(std::size_t leaf) const { return leafBoxes_[leaf]; }
+    std::size_t leafCount() const { return leaves_.size(); }
+    const Box& leafBox(std::size_t leaf) const { return nodes_[leaf]; }
     // The pieces a leaf holds, by their first kept points: [firstPiece, endPiece).
-    std::size_t firstPiece(std::size_t leaf) const { return leafFirst_[leaf]; }
-    std::size_t endPiece(std::size_t leaf) const { return leafFirst_[leaf] + leafSize_[leaf]; }
+    std::size_t firstPiece(std::size_t leaf) const { return leaves_[leaf] >> kSizeBits; }
+    std::size_t endPiece(std::size_t leaf) const {
+        return firstPiece(leaf) + (leaves_[leaf] & ((1U << kSizeBits) - 1));
+    }
     // Calls `visit` with every leaf whose box overlaps `box`.
     template <typename Visit>
     void forEachLeafOver(const Box& box, const Visit& visit) const;
 
 private:
-    std::vector<Box> leafBoxes_;  // in the lines' order
-    std::vector<std::uint64_t> leafFirst_;
-    std::vector<std::uint8_t> leafSize_;
-    std::vector<Box> nodes_;            // the levels, the leaves' (Hilbert order) first
-    std::vector<std::uint32_t> order_;  // the leaf at each place of the first level
+    static constexpr unsigned kSizeBits = 4;  // of a leaf's place: its pieces
+
+    void sortLeaves(const ThinnedLines& lines);
+    void buildLevels(const ThinnedLines& lines);
+
+    std::vector<std::uint64_t> leaves_;  // first piece and count, in the tree's order
+    std::vector<Box> nodes_;             // the levels, the leaves' first
     std::vector<std::size_t> levelStarts_;
 };
 
@@ -76,7 +81,7 @@ void PieceTree::forEachLeafOver(const Box& box, const Visit& visit) const {
             continue;
         }
         if (place.level == 0) {
-            visit(std::size_t{order_[place.index]});
+            visit(place.index);
             continue;
         }
         const std::size_t below = place.level - 1;

@@ -244,7 +244,7 @@ private:
     // The ring's points as they stand: those kept and those put back, in order.
     std::vector<ReadPoint> ringPoints(std::size_t s) const {
         std::vector<ReadPoint> points;
-        for (std::size_t i = lines_.segment(s).firstKept; i < lines_.segmentEnd(s); ++i) {
+        for (std::size_t i = lines_.firstKept(s); i < lines_.segmentEnd(s); ++i) {
             points.push_back({lines_.ordinal(i), lines_.at(i)});
         }
         const auto [begin, end] = putBack_.of(s);
@@ -261,7 +261,7 @@ private:
         if (!ringsLookedAt_) {
             ringsLookedAt_ = true;
             for (std::size_t s = 0; s < lines_.segmentCount(); ++s) {
-                const Segment& segment = lines_.segment(s);
+                const Segment segment = lines_.segment(s);
                 if (segment.ring && segment.orientation != 0 && putBack_.of(s).first == nullptr &&
                     lines_.keptOrientation(s) != segment.orientation) {
                     turned_.insert(s);
@@ -275,7 +275,7 @@ private:
         rings.erase(std::unique(rings.begin(), rings.end()), rings.end());
         touched_.clear();
         for (const std::size_t s : rings) {
-            const Segment& segment = lines_.segment(s);
+            const Segment segment = lines_.segment(s);
             if (!segment.ring || segment.orientation == 0) {
                 continue;
             }
@@ -313,7 +313,7 @@ private:
         if (found != madeAt_.end()) {
             return found->second | kMade;
         }
-        std::size_t i = lines_.segment(s).firstKept;
+        std::size_t i = lines_.firstKept(s);
         while (lines_.ordinal(i) != ordinal) {
             ++i;
         }

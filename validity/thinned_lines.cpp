@@ -1,6 +1,8 @@
 #include "thinned_lines.h"
 
 #include <algorithm>
+#include <limits>
+#include <stdexcept>
 
 namespace ostrivel::validity {
 namespace {
@@ -18,21 +20,32 @@ double shoelaceStep(const Vertex& origin, const Vertex& a, const Vertex& b) {
 }  // namespace
 
 ThinnedLines::ThinnedLines() {
-    segments_.emplace_back();
+    newSegment();
 }
 
 void ThinnedLines::startSegment() {
     endSegment();
-    Segment next;
-    next.firstKept = points_.size();
-    next.firstPoint = pointsRead_;
-    segments_.push_back(next);
+    newSegment();
+}
+
+void ThinnedLines::newSegment() {
+    const std::size_t s = segmentCount();
+    if (s % kSegmentsPerBlock == 0) {
+        blocks_.push_back({points_.size(), pointsRead_, 0});
+    }
+    const std::uint64_t offset = points_.size() - blocks_.back().firstKept;
+    if (offset > std::numeric_limits<std::uint32_t>::max()) {
+        throw std::length_error("more than 4,294,967,295 points kept in 64 segments");
+    }
+    keptOffsets_.push_back(static_cast<std::uint32_t>(offset));
+    inputPoints_.push_back(0);
+    linesBeyond_.push_back(0);
+    shapes_.push_back(0);
 }
 
 void ThinnedLines::point(const Vertex& at, std::uint64_t lineNumber, bool kept) {
-    Segment& segment = segments_.back();
     if (ordinal_ == 0) {
-        segment.firstLine = lineNumber;
+        placeFirstLine(lineNumber);
         first_ = at;
     } else {
         doubleArea_ += shoelaceStep(first_, previous_, at);
@@ -50,8 +63,31 @@ void ThinnedLines::point(const Vertex& at, std::uint64_t lineNumber, bool kept) 
     ++ordinal_;
 }
 
+// The least line the segment under way can start at: after the one before, its points and a
+// header. (An empty segment is taken to start there.)
+std::uint64_t ThinnedLines::leastFirstLine() const {
+    const std::size_t s = segmentCount() - 1;
+    return s == 0 ? 0 : previousFirstLine_ + inputPoints_[s - 1] + 1;
+}
+
+void ThinnedLines::placeFirstLine(std::uint64_t line) {
+    const std::size_t s = segmentCount() - 1;
+    firstLine_ = line;
+    if (s % kSegmentsPerBlock == 0) {
+        blocks_.back().firstLine = line;
+        return;
+    }
+    const std::uint64_t least = leastFirstLine();
+    if (line >= least && line - least < kLinesBeyondMore) {
+        linesBeyond_[s] = static_cast<std::uint8_t>(line - least);
+    } else {
+        linesBeyond_[s] = kLinesBeyondMore;
+        exactLines_.emplace_back(s, line);
+    }
+}
+
 void ThinnedLines::markRing() {
-    segments_.back().ring = true;
+    shapes_[segmentCount() - 1] |= kRingShape;
 }
 
 void ThinnedLines::finish() {
@@ -59,30 +95,79 @@ void ThinnedLines::finish() {
 }
 
 void ThinnedLines::endSegment() {
-    Segment& segment = segments_.back();
-    segment.inputPoints = ordinal_;
-    segment.orientation = static_cast<std::int8_t>(segment.ring ? signOf(doubleArea_) : 0);
-    if (points_.size() > segment.firstKept) {
+    const std::size_t s = segmentCount() - 1;
+    inputPoints_[s] = ordinal_;
+    if (ordinal_ == 0) {
+        placeFirstLine(leastFirstLine());
+    }
+    if ((shapes_[s] & kRingShape) != 0) {
+        const int turn = signOf(doubleArea_);
+        shapes_[s] |= turn > 0 ? kTurnsLeft : turn < 0 ? kTurnsRight : 0;
+    }
+    if (points_.size() > firstKept(s)) {
         endsSegment_.back() = true;
     }
+    previousFirstLine_ = firstLine_;
     ordinal_ = 0;
     doubleArea_ = 0;
 }
 
+Segment ThinnedLines::segment(std::size_t s) const {
+    const std::uint8_t shape = shapes_[s];
+    const auto orientation = static_cast<std::int8_t>(
+        (shape & kTurnsLeft) != 0 ? 1 : (shape & kTurnsRight) != 0 ? -1 : 0);
+    return {firstKept(s), inputPoints_[s], (shape & kRingShape) != 0, orientation};
+}
+
+std::uint64_t ThinnedLines::firstPoint(std::size_t s) const {
+    const std::size_t blockStart = s - s % kSegmentsPerBlock;
+    std::uint64_t point = blocks_[s / kSegmentsPerBlock].firstPoint;
+    for (std::size_t t = blockStart; t < s; ++t) {
+        point += inputPoints_[t];
+    }
+    return point;
+}
+
+std::uint64_t ThinnedLines::firstLine(std::size_t s) const {
+    const std::size_t blockStart = s - s % kSegmentsPerBlock;
+    std::uint64_t line = blocks_[s / kSegmentsPerBlock].firstLine;
+    for (std::size_t t = blockStart + 1; t <= s; ++t) {
+        if (linesBeyond_[t] == kLinesBeyondMore) {
+            line = std::lower_bound(exactLines_.begin(), exactLines_.end(),
+                                    std::pair<std::size_t, std::uint64_t>{t, 0})
+                       ->second;
+        } else {
+            line += inputPoints_[t - 1] + 1 + linesBeyond_[t];
+        }
+    }
+    return line;
+}
+
 std::size_t ThinnedLines::segmentEnd(std::size_t s) const {
-    return s + 1 < segments_.size() ? segments_[s + 1].firstKept : points_.size();
+    return s + 1 < segmentCount() ? firstKept(s + 1) : points_.size();
 }
 
 std::size_t ThinnedLines::segmentOf(std::size_t i) const {
-    const auto after = std::upper_bound(
-        segments_.begin(), segments_.end(), i,
-        [](std::size_t point, const Segment& segment) { return point < segment.firstKept; });
     // Segments that kept nothing start where the next does: the last of them holds i.
-    return static_cast<std::size_t>(after - segments_.begin()) - 1;
+    const auto block = std::upper_bound(
+        blocks_.begin(), blocks_.end(), i,
+        [](std::size_t point, const Block& b) { return point < b.firstKept; });
+    std::size_t low = static_cast<std::size_t>(block - blocks_.begin() - 1) * kSegmentsPerBlock;
+    std::size_t high = std::min(low + kSegmentsPerBlock, segmentCount());
+    // The last segment of the block whose first kept point is at or before i: in [low, high).
+    while (high - low > 1) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (firstKept(middle) <= i) {
+            low = middle;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
 }
 
 int ThinnedLines::keptOrientation(std::size_t s) const {
-    const std::size_t begin = segments_[s].firstKept;
+    const std::size_t begin = firstKept(s);
     const std::size_t end = segmentEnd(s);
     double doubleArea = 0;
     for (std::size_t i = begin + 1; i + 1 < end; ++i) {
@@ -117,8 +202,8 @@ void ThinnedLines::mergePutBack() {
     std::size_t write = points_.size();
     auto next = putBack_.rbegin();
     std::size_t end = oldSize;
-    for (std::size_t s = segments_.size(); s-- > 0;) {
-        const std::size_t begin = segments_[s].firstKept;
+    for (std::size_t s = segmentCount(); s-- > 0;) {
+        const std::size_t begin = firstKept(s);
         for (std::size_t i = end; i-- > begin;) {
             // Points put back stand between kept ones: never before a segment's first.
             for (; next != putBack_.rend() && next->segment == s && next->ordinal > ordinals_[i];
@@ -133,10 +218,36 @@ void ThinnedLines::mergePutBack() {
             ordinals_[write] = ordinals_[i];
             endsSegment_[write] = endsSegment_[i];
         }
-        segments_[s].firstKept = write;
         end = begin;
     }
+    shiftFirstKept();
     putBack_.clear();
+}
+
+// Each segment's first kept point moves by the points put back into the segments before it.
+void ThinnedLines::shiftFirstKept() {
+    auto next = putBack_.begin();
+    std::uint64_t shift = 0;
+    std::uint64_t oldBase = 0;
+    std::uint64_t newBase = 0;
+    for (std::size_t s = 0; s < segmentCount(); ++s) {
+        for (; next != putBack_.end() && next->segment < s; ++next) {
+            ++shift;
+        }
+        const std::uint64_t moved = (s % kSegmentsPerBlock == 0 ? blocks_[s / kSegmentsPerBlock].firstKept
+                                                                  : oldBase + keptOffsets_[s]) +
+                                    shift;
+        if (s % kSegmentsPerBlock == 0) {
+            oldBase = blocks_[s / kSegmentsPerBlock].firstKept;
+            newBase = moved;
+            blocks_[s / kSegmentsPerBlock].firstKept = moved;
+        }
+        const std::uint64_t offset = moved - newBase;
+        if (offset > std::numeric_limits<std::uint32_t>::max()) {
+            throw std::length_error("more than 4,294,967,295 points kept in 64 segments");
+        }
+        keptOffsets_[s] = static_cast<std::uint32_t>(offset);
+    }
 }
 
 }  // namespace ostrivel::validity

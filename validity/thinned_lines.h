@@ -8,11 +8,9 @@
 
 namespace ostrivel::validity {
 
-// A segment of the thinned output.
+// A segment of the thinned output, as ThinnedLines tells it.
 struct Segment {
-    std::uint64_t firstKept = 0;   // where its kept points start among all
-    std::uint64_t firstPoint = 0;  // where its input points start among all the input's
-    std::uint64_t firstLine = 0;   // the input line of its first point, for reports
+    std::uint64_t firstKept = 0;  // where its kept points start among all
     std::uint32_t inputPoints = 0;
     bool ring = false;
     // The input ring's turn: 1 counterclockwise, -1 clockwise, 0 none (no area, or no ring).
@@ -22,7 +20,10 @@ struct Segment {
 // The points a thinning kept, segment by segment, each with its place among the segment's
 // input points (its ordinal): what the validity check looks at and the repair puts points back
 // into. A piece runs from a kept point to the next of its segment; it is simplified when it
-// leaves out input points between them. About 20 bytes a kept point.
+// leaves out input points between them. About 20 bytes a kept point and 10 a segment: a
+// segment's places are kept as offsets from those of its block of kSegmentsPerBlock, and its
+// first line as what it lies beyond the least it could be, so a file of many tiny segments
+// costs little more than its points.
 // Where the input's points may be kept in order as they are read, to be read back instead of
 // the input (see ThinnedLines::spoolTo).
 class PointSpool {
@@ -48,8 +49,17 @@ public:
     // The input has ended.
     void finish();
 
-    std::size_t segmentCount() const { return segments_.size(); }
-    const Segment& segment(std::size_t s) const { return segments_[s]; }
+    static constexpr std::size_t kSegmentsPerBlock = 64;
+
+    std::size_t segmentCount() const { return inputPoints_.size(); }
+    Segment segment(std::size_t s) const;
+    std::uint64_t firstKept(std::size_t s) const {
+        return blocks_[s / kSegmentsPerBlock].firstKept + keptOffsets_[s];
+    }
+    // Where its input points start among all the input's.
+    std::uint64_t firstPoint(std::size_t s) const;
+    // The input line of its first point, for reports.
+    std::uint64_t firstLine(std::size_t s) const;
     std::size_t pointCount() const { return points_.size(); }
     // One past the last kept point of segment s.
     std::size_t segmentEnd(std::size_t s) const;
@@ -76,17 +86,41 @@ private:
         std::uint32_t ordinal;
         Vertex at;
     };
+    // The places of a block's first segment.
+    struct Block {
+        std::uint64_t firstKept;
+        std::uint64_t firstPoint;
+        std::uint64_t firstLine;
+    };
+    // A segment's first line is the line after the previous segment's first and its points,
+    // and a header, at least; beyond that by this much, or by more, told in exactLines_.
+    static constexpr std::uint8_t kLinesBeyondMore = 255;
+    static constexpr std::uint8_t kRingShape = 1;
+    static constexpr std::uint8_t kTurnsLeft = 2;
+    static constexpr std::uint8_t kTurnsRight = 4;
+
+    void newSegment();
+    void placeFirstLine(std::uint64_t line);
     void endSegment();
+    std::uint64_t leastFirstLine() const;
+    void shiftFirstKept();
 
     ChunkedArray<Vertex> points_;
     ChunkedArray<std::uint32_t> ordinals_;
     std::vector<bool> endsSegment_;  // the last kept point of its segment
-    std::vector<Segment> segments_;
+    std::vector<Block> blocks_;
+    ChunkedArray<std::uint32_t> keptOffsets_;  // firstKept beyond its block's
+    ChunkedArray<std::uint32_t> inputPoints_;
+    ChunkedArray<std::uint8_t> linesBeyond_;
+    ChunkedArray<std::uint8_t> shapes_;  // ring and turn bits
+    std::vector<std::pair<std::size_t, std::uint64_t>> exactLines_;  // segment, first line
     std::vector<PutBack> putBack_;
     PointSpool* spool_ = nullptr;
     std::uint64_t pointsRead_ = 0;
-    // The segment under way.
+    // The segment under way, and the first line of the one before.
     std::uint32_t ordinal_ = 0;
+    std::uint64_t firstLine_ = 0;
+    std::uint64_t previousFirstLine_ = 0;
     Vertex first_;
     Vertex previous_;
     double doubleArea_ = 0;  // of the input points, seen from the first

@@ -243,7 +243,7 @@ void checkValidTolerance(std::string_view raw, char separator, double tolerance)
           "no new intersection");
     check(report.ringsCollapsed == 0, "no ring collapsed");
     for (std::size_t s = 0; s < lines.segmentCount(); ++s) {
-        const validity::Segment& segment = lines.segment(s);
+        const validity::Segment segment = lines.segment(s);
         check(!segment.ring || segment.orientation == 0 ||
                   lines.keptOrientation(s) == segment.orientation,
               "every ring turns as it did");

@@ -1,0 +1,109 @@
+// The kept points' room holds a segment's places as offsets within blocks of segments and its
+// first line as what it lies beyond the least it could be: each read back must be what was
+// told, across blocks, empty segments, long runs of other lines and points put back.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "validity/thinned_lines.h"
+
+namespace ostrivel::validity {
+namespace {
+
+// What a segment was told, kept plainly.
+struct Told {
+    std::uint64_t firstKept = 0;
+    std::uint64_t firstPoint = 0;
+    std::uint64_t firstLine = 0;
+    std::uint32_t inputPoints = 0;
+    bool ring = false;
+};
+
+// Segment s has s % 7 points (so some have none), keeps every other and its last, and its
+// first point stands after s % 5 lines of other text, or after 300 or 70,000 now and then.
+struct Built {
+    ThinnedLines lines;
+    std::vector<Told> told;
+};
+
+void build(Built& built, std::size_t segments) {
+    std::uint64_t line = 1;
+    std::uint64_t kept = 0;
+    std::uint64_t read = 0;
+    for (std::size_t s = 0; s < segments; ++s) {
+        if (s > 0) {
+            built.lines.startSegment();
+            ++line;  // the header
+        }
+        line += s % 5 + (s % 61 == 3 ? 300 : 0) + (s % 97 == 5 ? 70000 : 0);
+        const auto points = static_cast<std::uint32_t>(s % 7);
+        Told told{kept, read, points > 0 ? line : 0, points, points >= 4};
+        for (std::uint32_t p = 0; p < points; ++p) {
+            const bool keep = p % 2 == 0 || p + 1 == points;
+            built.lines.point({static_cast<double>(s), static_cast<double>(p)}, line++, keep);
+            kept += keep ? 1 : 0;
+            ++read;
+        }
+        if (told.ring) {
+            built.lines.markRing();
+        }
+        built.told.push_back(told);
+    }
+    built.lines.finish();
+}
+
+void expectAsTold(const Built& built) {
+    const ThinnedLines& lines = built.lines;
+    ASSERT_EQ(lines.segmentCount(), built.told.size());
+    for (std::size_t s = 0; s < built.told.size(); ++s) {
+        const Told& told = built.told[s];
+        SCOPED_TRACE(s);
+        EXPECT_EQ(lines.firstKept(s), told.firstKept);
+        EXPECT_EQ(lines.segment(s).firstKept, told.firstKept);
+        EXPECT_EQ(lines.firstPoint(s), told.firstPoint);
+        EXPECT_EQ(lines.segment(s).inputPoints, told.inputPoints);
+        EXPECT_EQ(lines.segment(s).ring, told.ring);
+        if (told.inputPoints > 0) {
+            EXPECT_EQ(lines.firstLine(s), told.firstLine);
+        }
+        for (std::size_t i = told.firstKept; i < lines.segmentEnd(s); ++i) {
+            EXPECT_EQ(lines.segmentOf(i), s);
+        }
+    }
+}
+
+TEST(ThinnedLines, TellsEverySegmentAsItWasToldAcrossBlocks) {
+    for (const std::size_t segments : {std::size_t{1}, std::size_t{64}, std::size_t{65}, std::size_t{300}}) {
+        SCOPED_TRACE(segments);
+        Built built;
+        build(built, segments);
+        expectAsTold(built);
+    }
+}
+
+// Points put back move the first kept point of every later segment, in every block.
+TEST(ThinnedLines, PointsPutBackMoveTheSegmentsAfterThem) {
+    Built built;
+    build(built, 300);
+    std::uint64_t added = 0;
+    for (std::size_t s = 0; s < built.told.size(); ++s) {
+        built.told[s].firstKept += added;
+        // A segment of 5 or 6 points left out its second: it comes back.
+        if (built.told[s].inputPoints >= 5) {
+            built.lines.putBack(s, 1, {static_cast<double>(s), 1});
+            ++added;
+        }
+    }
+    built.lines.mergePutBack();
+    EXPECT_GT(added, 64U);
+    expectAsTold(built);
+    for (std::size_t s = 0; s < built.told.size(); ++s) {
+        if (built.told[s].inputPoints >= 5) {
+            EXPECT_EQ(built.lines.ordinal(built.told[s].firstKept + 1), 1U) << s;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ostrivel::validity
