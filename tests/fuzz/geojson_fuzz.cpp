@@ -1,17 +1,22 @@
 // Feeds arbitrary bytes to the GeoJSON reader and the document writer, as a run at a ratio
-// does, and checks what must hold for every input: a document is refused with its place, or
-// written again as one that reads back with the same segments and no more bytes.
+// and one to a distance do, and checks what must hold for every input: a document is refused
+// with its place, or written again as one that holds the same bytes outside its position
+// arrays, and in each segment positions of the input's, in order, with its ends, a ring
+// keeping four; the same however the reads fall.
 //
 // Input layout: byte 0 chooses the ratio (2 to 10), byte 1 the size of the pieces the sources
 // hand out; the rest is the document.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "format/geojson_document.h"
 #include "format/geojson_mapgen_text.h"
+#include "measure/valid_thinning.h"
 #include "memory_stream.h"
 #include "platform/convert_error.h"
 #include "thinning/thin_mapgen.h"
@@ -20,25 +25,111 @@ namespace {
 
 using namespace ostrivel;
 
-// The segments the reader finds in `document`, or -1 where it refuses it.
-long segmentsOf(std::string_view document) {
-    MemorySource source(document);
-    GeoJsonScanner scanner(source);
-    long segments = 0;
-    try {
-        for (GeoJsonScanner::Event event = scanner.next(); event != GeoJsonScanner::Event::End;
-             event = scanner.next()) {
-            segments += event == GeoJsonScanner::Event::SegmentStart ? 1 : 0;
-        }
-    } catch (const EConvertError&) {
-        return -1;
-    }
-    return segments;
-}
-
 void check(bool holds) {
     if (!holds) {
         std::abort();
+    }
+}
+
+// A document as the reader tells it: every byte outside the arrays it thins, and the
+// positions of each segment.
+struct Reading {
+    std::string echo;
+    std::vector<std::vector<std::string>> segments;
+    std::vector<bool> rings;
+};
+
+class EchoText : public TextEcho {
+public:
+    explicit EchoText(std::string& text) : text_(text) {}
+    void echo(std::string_view text) override { text_.append(text); }
+
+private:
+    std::string& text_;
+};
+
+// None where the reader refuses it.
+std::optional<Reading> read(std::string_view document, const RingsAsTheyStand& passOver) {
+    MemorySource source(document);
+    Reading reading;
+    EchoText echo(reading.echo);
+    GeoJsonScanner scanner(source, &echo, GeoJsonScanner::Checks::All, &passOver.ordinals);
+    try {
+        for (GeoJsonScanner::Event event = scanner.next(); event != GeoJsonScanner::Event::End;
+             event = scanner.next()) {
+            if (event == GeoJsonScanner::Event::SegmentStart) {
+                reading.segments.emplace_back();
+                reading.rings.push_back(scanner.inRing());
+            } else if (event == GeoJsonScanner::Event::Position) {
+                reading.segments.back().emplace_back(scanner.position().text);
+            }
+        }
+    } catch (const EConvertError&) {
+        return std::nullopt;
+    }
+    return reading;
+}
+
+// What a run wrote of `document`, or the error it stopped at.
+struct Written {
+    std::string bytes;
+    std::optional<EConvertError> error;
+    RingsAsTheyStand passedOver;
+};
+
+// As a run does it: one that read a ring not closed as a segment starts again, knowing it.
+Written thin(std::string_view document, std::size_t piece, int ratio, bool tolerance,
+             const RingsAsTheyStand* known = nullptr) {
+    MemorySource forText(document, piece);
+    GeoJsonMapgenText text(forText, known);
+    MemorySource again(document, piece);
+    MemorySink out;
+    GeoJsonDocumentWriter writer(again, out, !tolerance, &text.ringsAsTheyStand().ordinals);
+    TextReader reader(text);
+    Written written;
+    try {
+        if (tolerance) {
+            TextWriter dropped(writer);
+            ThinToValidTolerance(reader, text, dropped, 0.5, false, '.', nullptr, &writer, false);
+            check(dropped.close());
+        } else {
+            const ThinSummary summary = ThinMapgen(reader, nullptr, ratio, nullptr, '.',
+                                                   scan::BestInstructionSet(), &writer);
+            check(writer.close());
+            check(writer.positionsWritten() <= summary.pointsRead);
+        }
+    } catch (const EConvertError& error) {
+        written.error = error;
+    }
+    if (!written.error && text.openRingsRead() > 0) {
+        check(known == nullptr);
+        const RingsAsTheyStand all = text.allBrokenRings();
+        return thin(document, piece, ratio, tolerance, &all);
+    }
+    written.bytes = out.bytes();
+    written.passedOver = text.ringsAsTheyStand();
+    return written;
+}
+
+// Each segment written holds positions of the one read, in order, with its ends; a ring keeps
+// four or is whole.
+void checkSegments(const Reading& in, const Reading& out) {
+    check(out.segments.size() == in.segments.size());
+    for (std::size_t s = 0; s < in.segments.size(); ++s) {
+        const auto& read = in.segments[s];
+        const auto& kept = out.segments[s];
+        std::size_t next = 0;
+        for (const std::string& position : kept) {
+            while (next < read.size() && read[next] != position) {
+                ++next;
+            }
+            check(next < read.size());
+            ++next;
+        }
+        if (!read.empty()) {
+            check(!kept.empty() && kept.front() == read.front() && kept.back() == read.back());
+        }
+        check(!in.rings[s] || kept.size() >= 4 || kept.size() == read.size());
     }
 }
 
@@ -52,25 +143,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t piece = 1 + data[1] % 64;
     const std::string_view document(reinterpret_cast<const char*>(data) + 2, size - 2);
 
-    MemorySource forText(document, piece);
-    GeoJsonMapgenText text(forText);
-    MemorySource again(document, piece);
-    MemorySink written;
-    GeoJsonDocumentWriter writer(again, written, true);
-    TextReader reader(text);
-    try {
-        const ThinSummary summary =
-            ThinMapgen(reader, nullptr, ratio, nullptr, '.', scan::BestInstructionSet(), &writer);
-        check(writer.close());
-        check(writer.positionsWritten() <= summary.pointsRead);
-    } catch (const EConvertError& error) {
-        check(error.lineNumber() > 0 && error.columnNumber() > 0);
-        check(segmentsOf(document) == -1);
+    const Written first = thin(document, piece, ratio, false);
+    // The same however the reads fall.
+    const Written whole = thin(document, static_cast<std::size_t>(-1), ratio, false);
+    check(whole.bytes == first.bytes && whole.error.has_value() == first.error.has_value());
+    const std::optional<Reading> in = read(document, first.passedOver);
+    if (first.error) {
+        check(first.error->lineNumber() > 0 && first.error->columnNumber() > 0);
+        check(!in);
         return 0;
     }
-    const long segments = segmentsOf(document);
-    check(segments >= 0);
-    check(written.bytes().size() <= document.size());
-    check(segmentsOf(written.bytes()) == segments);
+    check(in.has_value());
+    check(first.bytes.size() <= document.size());
+    const std::optional<Reading> out = read(first.bytes, first.passedOver);
+    check(out.has_value());
+    check(out->echo == in->echo);
+    checkSegments(*in, *out);
+    // To a distance, in valid geometry, on documents small enough to thin quickly.
+    if (out->segments.size() > 2000) {
+        return 0;
+    }
+    const Written valid = thin(document, piece, ratio, true);
+    check(!valid.error);
+    const std::optional<Reading> validOut = read(valid.bytes, valid.passedOver);
+    check(validOut.has_value() && validOut->echo == in->echo);
+    checkSegments(*in, *validOut);
     return 0;
 }

@@ -4,6 +4,7 @@
 // the pieces the source hands out; the rest is the file.
 #include <cstddef>
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -159,9 +160,9 @@ measure::Coordinates coordinatesOf(const PointRecord::Point& point, char separat
 
 // What a thinning to a distance told of its points must show: every segment keeps its ends,
 // the output is its points kept in order, and every point left out lies within the distance of
-// the piece between its kept neighbours, by the measure.
+// the piece between its kept neighbours, by the measure (in metres, or in the file's units).
 void checkBound(const PointRecord& record, const MemorySink& sink, char separator,
-                double tolerance) {
+                double tolerance, bool metres) {
     std::string expected;
     for (std::size_t s = 0; s < record.segments.size(); ++s) {
         const auto& points = record.segments[s];
@@ -179,8 +180,10 @@ void checkBound(const PointRecord& record, const MemorySink& sink, char separato
             const measure::Coordinates from = coordinatesOf(points[a], separator);
             const measure::Coordinates to = coordinatesOf(points[b], separator);
             for (std::size_t i = a + 1; i < b; ++i) {
+                const measure::Coordinates p = coordinatesOf(points[i], separator);
                 const double deviation =
-                    measure::PlanarDeviation(coordinatesOf(points[i], separator), from, to);
+                    metres ? measure::GeographicDeviation(p, from, to, measure::LatitudeCosine(from))
+                           : measure::PlanarDeviation(p, from, to);
                 check(!(deviation > tolerance), "every point left out lies within the distance");
             }
             a = b;
@@ -203,25 +206,138 @@ void checkTolerance(std::string_view raw, char separator, double tolerance) {
         return;  // a bad number, or a value beyond a double: no bound to hold
     }
     writer.close();
-    checkBound(record, sink, separator, tolerance);
+    checkBound(record, sink, separator, tolerance, false);
+}
+
+// A point scaled to whole numbers, where the file's are exact in 1/1024ths of a unit and not
+// too large: then orientation is exact in 128-bit integers, with nothing of the code it checks.
+struct Exact {
+    __int128 x;
+    __int128 y;
+    bool operator==(const Exact&) const = default;
+};
+
+std::optional<Exact> exactOf(const measure::Coordinates& at) {
+    constexpr double kScale = 1024;
+    constexpr double kLargest = 1099511627776.0;  // 2^40: products stay within 128 bits
+    const double x = at.x * kScale;
+    const double y = at.y * kScale;
+    if (!(std::fabs(x) <= kLargest && std::fabs(y) <= kLargest) || std::nearbyint(x) != x ||
+        std::nearbyint(y) != y) {
+        return std::nullopt;
+    }
+    return Exact{static_cast<__int128>(x), static_cast<__int128>(y)};
+}
+
+int orientation(const Exact& a, const Exact& b, const Exact& c) {
+    const __int128 turn = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    return (turn > 0) - (turn < 0);
+}
+
+// Whether p, on the line through a and b, lies within the piece a–b.
+bool within(const Exact& p, const Exact& a, const Exact& b) {
+    return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
+           p.y <= std::max(a.y, b.y);
+}
+
+// Whether the pieces a and b have a point in common that is not an end of both.
+bool meetElsewhere(const Exact& a0, const Exact& a1, const Exact& b0, const Exact& b1) {
+    const int o1 = orientation(a0, a1, b0);
+    const int o2 = orientation(a0, a1, b1);
+    const int o3 = orientation(b0, b1, a0);
+    const int o4 = orientation(b0, b1, a1);
+    if (o1 * o2 < 0 && o3 * o4 < 0) {
+        return true;  // they cross
+    }
+    if (o1 == 0 && o2 == 0) {
+        // On one line: they meet wrongly where they overlap in more than a point (one point in
+        // common is an end of both).
+        const bool alongX = a0.x != a1.x;
+        const auto low = [alongX](const Exact& p, const Exact& q) {
+            return alongX ? std::min(p.x, q.x) : std::min(p.y, q.y);
+        };
+        const auto high = [alongX](const Exact& p, const Exact& q) {
+            return alongX ? std::max(p.x, q.x) : std::max(p.y, q.y);
+        };
+        return std::min(high(a0, a1), high(b0, b1)) > std::max(low(a0, a1), low(b0, b1));
+    }
+    const auto sharedEnd = [&](const Exact& p) {
+        return (p == a0 || p == a1) && (p == b0 || p == b1);
+    };
+    const auto touches = [&](const Exact& p, int turn, const Exact& from, const Exact& to) {
+        return turn == 0 && within(p, from, to) && !sharedEnd(p);
+    };
+    return touches(b0, o1, a0, a1) || touches(b1, o2, a0, a1) || touches(a0, o3, b0, b1) ||
+           touches(a1, o4, b0, b1);
+}
+
+// The output's pieces, brute force, pair by pair: no piece that left out points meets
+// another anywhere but at an end of both. Only for files small and exact enough to judge so,
+// with no piece of no length.
+void checkNoNewIntersection(const PointRecord& record, char separator) {
+    struct Piece {
+        Exact from;
+        Exact to;
+        bool simplified;
+    };
+    std::vector<Piece> pieces;
+    for (const auto& points : record.segments) {
+        std::optional<Exact> last;
+        std::size_t lastIndex = 0;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            if (!points[i].kept) {
+                continue;
+            }
+            const std::optional<Exact> at = exactOf(coordinatesOf(points[i], separator));
+            if (!at) {
+                return;
+            }
+            if (last) {
+                if (*last == *at) {
+                    return;
+                }
+                pieces.push_back({*last, *at, i - lastIndex > 1});
+            }
+            last = at;
+            lastIndex = i;
+        }
+    }
+    if (pieces.size() > 400) {
+        return;
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+            const Piece& a = pieces[i];
+            const Piece& b = pieces[j];
+            check(!(a.simplified || b.simplified) || !meetElsewhere(a.from, a.to, b.from, b.to),
+                  "no simplified piece meets another but at an end of both (brute force)");
+        }
+    }
 }
 
 // And as a run does it, into valid geometry: the bound holds all the same, no simplified piece
-// meets another where it may not, and no closed ring collapses or turns.
-void checkValidTolerance(std::string_view raw, char separator, double tolerance) {
+// meets another where it may not, and no closed ring collapses or turns. A distance in metres
+// asked of a file that is not geographic is tried again in its units, as a plain number is.
+void checkValidTolerance(std::string_view raw, char separator, double tolerance, bool metres) {
     MemorySource source(raw);
     TextReader reader(source);
     MemorySink sink;
     TextWriter writer(sink, 64);
     PointRecord record;
     try {
-        ThinToValidTolerance(reader, source, writer, tolerance, false, separator, nullptr, &record,
-                             false);
+        ThinToValidTolerance(reader, source, writer, tolerance, metres, separator, nullptr,
+                             &record, false);
+    } catch (const measure::NotGeographicError&) {
+        if (metres) {
+            checkValidTolerance(raw, separator, tolerance / 1000, false);
+        }
+        return;
     } catch (const EConvertError&) {
         return;
     }
     writer.close();
-    checkBound(record, sink, separator, tolerance);
+    checkBound(record, sink, separator, tolerance, metres);
+    checkNoNewIntersection(record, separator);
     validity::ThinnedLines lines;
     for (std::size_t s = 0; s < record.segments.size(); ++s) {
         const auto& points = record.segments[s];
@@ -282,7 +398,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     checkTolerance(raw, separator, static_cast<double>(data[1] % 8) * 0.5);
-    checkValidTolerance(raw, separator, static_cast<double>(data[1] % 8) * 0.5);
+    checkValidTolerance(raw, separator, static_cast<double>(data[1] % 8) * 0.5, false);
+    checkValidTolerance(raw, separator, static_cast<double>(data[1] % 8) * 20000, true);
 
     const std::string text = textMode(raw);
     checkOutputLines(first, text, separator);
