@@ -5,7 +5,8 @@
 # usage: bench/hostile-inputs.sh [--quick]
 #   full:    the whole world (300 MB, made on demand), 1 GB without LF, 1 GB of one
 #            TAB-separated line, 100 million empty lines, 10 million headers, a GeoJSON
-#            document of one 1 GB string
+#            document of one 1 GB string and one of a 50-million-digit number, 10 million
+#            one-point segments thinned to a distance
 #   --quick: a tenth of each, with the samples repeated in place of the world (for CI)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,15 +23,17 @@ gigabyte=$((1000000000 / scale))
 limit_kb=8192
 failures=0
 
-# Runs the CLI on "$work/$1.in" and checks its peak memory and that its output equals
+# Runs the CLI on "$work/$1.in", with the options after the name, and checks its peak memory
+# (below $limit_kb, or $2 KB for a check_kept run) and that its output equals
 # "$work/$1.expected".
 check() {
   local name=$1 input=$work/$1.in
-  /usr/bin/time -f "%e %M" -o "$work/time.txt" "$cli" -q -o "$work/$name.out" "$input" \
+  shift
+  /usr/bin/time -f "%e %M" -o "$work/time.txt" "$cli" -q "$@" -o "$work/$name.out" "$input" \
     2> "$work/$name.err" || true
   read -r seconds kb < "$work/time.txt"
   local verdict=ok
-  if [ "$kb" -ge "$limit_kb" ]; then verdict="FAILED: memory"; fi
+  if [ "$kb" -ge "${run_limit_kb:-$limit_kb}" ]; then verdict="FAILED: memory"; fi
   if ! cmp -s "$work/$name.out" "$work/$name.expected"; then verdict="FAILED: output"; fi
   [ "$verdict" = ok ] || failures=$((failures + 1))
   awk -v name="$name" -v bytes="$(stat -c %s "$input")" -v s="$seconds" -v kb="$kb" \
@@ -73,5 +76,21 @@ check headers
   printf '"}}'; } > "$work/geojson-long-string.in"
 cp "$work/geojson-long-string.in" "$work/geojson-long-string.expected"
 check geojson-long-string
+
+# A number of 50 million digits as a property: judged in a few bytes, written as it stood.
+{ printf '{"type":"Feature","geometry":null,"properties":{"n":'
+  head -c $((50000000 / scale)) /dev/zero | tr '\0' '7'
+  printf '}}'; } > "$work/geojson-long-number.in"
+cp "$work/geojson-long-number.in" "$work/geojson-long-number.expected"
+check geojson-long-number
+
+# Thinning to a distance holds what it keeps: 10 million one-point segments, each point kept,
+# may cost 32 bytes a point beside the usual room, whatever the segments.
+segments=$((10000000 / scale))
+awk -v n="$segments" 'BEGIN { for (i = 0; i < n; i++)
+  printf "# -b\n%d.%04d\t%d.%03d\n", i % 360 - 180, i % 10000, i % 170 - 85, i % 1000 }' \
+  > "$work/one-point-segments.in"
+sed 's/$/\r/' "$work/one-point-segments.in" > "$work/one-point-segments.expected"
+run_limit_kb=$((limit_kb + segments * 32 / 1024)) check one-point-segments --tolerance 1
 
 [ $failures -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }

@@ -382,6 +382,45 @@ TEST(CliOnWindows, ThinsAGeoJsonDocumentInPlace) {
         << bad.err;
 }
 
+// What hostile runs found, on Windows too: distances too large said or refused, JSON that is
+// no GeoJSON refused at its place, a ring not closed copied as it stands to a file and to a
+// stream.
+TEST(CliOnWindows, SaysRefusesOrCopiesWhatHostileRunsFound) {
+    TempDir dir;
+    writeAnsi(inDir(dir, "east.dat"), "# -b\r\n-70.1\t41.2\r\n-70.2\t41.3\r\n");
+    writeAnsi(inDir(dir, "list.geojson"), "[{\"type\": \"Feature\"}]");
+    const std::string ring = "[[0, 0], [1, 0], [1, 1], [0, 1]]";
+    writeAnsi(inDir(dir, "ring.geojson"),
+              "{\"type\": \"Polygon\",\r\n \"coordinates\": [" + ring + "]}\r\n");
+    const std::string copied =
+        "1 ring of fewer than four positions or not closed is copied as it stands";
+    struct Case {
+        std::vector<std::string> arguments;
+        unsigned status;
+        std::string said;
+        std::string output;  // what must hold the ring as it stood: a file, or "-"
+    };
+    const std::vector<Case> cases = {
+        {{"--tolerance", "1e23", "east.dat"}, 0, "within 1e+20 km, wrote", ""},
+        {{"--tolerance", "1e306km", "east.dat"},
+         2,
+         "--tolerance needs a distance such as 100m, 1.5km or 100, not '1e306km'",
+         ""},
+        {{"list.geojson"}, 1, "list.geojson:1:1: a GeoJSON document must be an object", ""},
+        {{"-r", "3", "ring.geojson"}, 0, copied, "coastline.geojson"},
+        {{"-r", "3", "-o", "-", "ring.geojson"}, 0, copied, "-"},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = runCli(dir, c.arguments);
+        EXPECT_EQ(outcome.status, c.status) << c.said << "\n" << outcome.err;
+        EXPECT_NE(outcome.err.find(c.said), std::string::npos) << outcome.err;
+        if (!c.output.empty()) {
+            const std::string written = c.output == "-" ? outcome.out : readAnsi(inDir(dir, c.output));
+            EXPECT_NE(written.find(ring), std::string::npos) << written;
+        }
+    }
+}
+
 // Thinning to a distance, from a file and from standard input, gives the same file.
 TEST(CliOnWindows, ThinsToADistance) {
     TempDir dir;
