@@ -7,8 +7,8 @@
 
 #include "conversion_view.h"
 #include "format/geojson_mapgen_text.h"
-#include "platform/convert_error.h"
 #include "format/output_format.h"
+#include "platform/convert_error.h"
 #include "platform/file_stream.h"
 #include "run_companion.h"
 #include "run_input.h"

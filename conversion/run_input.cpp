@@ -27,8 +27,7 @@ std::optional<char> firstNonBlank(FileStream& stream) {
 }  // namespace
 
 RunInput OpenRunInput(const std::string& path, bool standardStream, InputKind kind,
-                      std::FILE* spooled, InputFormat format,
-                      const RingsAsTheyStand* knownRings) {
+                      std::FILE* spooled, InputFormat format, const RingsAsTheyStand* knownRings) {
     RunInput input;
     if (standardStream) {
         input.name = kStandardInputName;

@@ -292,8 +292,9 @@ void GeoJsonScanner::checkType(const Frame& object, const std::string& type) con
     switch (object.role) {
         case Role::Root:
             if (object.shape == Shape::Other) {
-                failAt(lastString_, quoted + " is no GeoJSON type: a document is a FeatureCollection, a "
-                                  "Feature or a geometry");
+                failAt(lastString_, quoted +
+                                        " is no GeoJSON type: a document is a FeatureCollection, a "
+                                        "Feature or a geometry");
             }
             return;
         case Role::Feature:
@@ -352,8 +353,9 @@ void GeoJsonScanner::checkValueKind(Role role, int byte) const {
     switch (role) {
         case Role::Root:
             if (byte != '{') {
-                fail(pos_, "a GeoJSON document must be an object: a FeatureCollection, a Feature "
-                           "or a geometry");
+                fail(pos_,
+                     "a GeoJSON document must be an object: a FeatureCollection, a Feature "
+                     "or a geometry");
             }
             return;
         case Role::Feature:
@@ -369,8 +371,9 @@ void GeoJsonScanner::checkValueKind(Role role, int byte) const {
         case Role::Features:
         case Role::Geometries:
             if (byte != '[') {
-                fail(pos_, role == Role::Features ? "\"features\" must be an array of Features"
-                                                  : "\"geometries\" must be an array of geometries");
+                fail(pos_, role == Role::Features
+                               ? "\"features\" must be an array of Features"
+                               : "\"geometries\" must be an array of geometries");
             }
             return;
         default:

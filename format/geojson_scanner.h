@@ -95,8 +95,8 @@ private:
     struct Frame {
         bool object;
         Role role;
-        Shape shape;          // of a geometry object, or of the coordinates an array is part of
-        std::uint8_t level;   // of coordinates: how many arrays down its positions are
+        Shape shape;           // of a geometry object, or of the coordinates an array is part of
+        std::uint8_t level;    // of coordinates: how many arrays down its positions are
         bool hasElement;       // an element or member was read
         std::uint8_t members;  // of a GeoJSON object: the members it must have, as read
         std::uint64_t count;   // of a segment: its positions

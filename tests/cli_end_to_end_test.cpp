@@ -407,8 +407,7 @@ TEST(CliEndToEnd, ThinsToADistanceAsItConverts) {
          "--max-deviation and --tolerance cannot be used together", true},
         {"cli --tolerance 100m --preview p.svg east.dat", 0, "", false},
         // Distances too large for any shore: taken and said in full, or refused before the run.
-        {"cli --tolerance 1e23 east.dat", 0,
-         "within 1e+20 km, wrote coastline.dat", false},
+        {"cli --tolerance 1e23 east.dat", 0, "within 1e+20 km, wrote coastline.dat", false},
         {"cli --tolerance 1e306km east.dat", 2,
          "--tolerance needs a distance such as 100m, 1.5km or 100, not '1e306km'", true},
         {"cli --tolerance 1e309 east.dat", 2,

@@ -415,7 +415,8 @@ TEST(CliOnWindows, SaysRefusesOrCopiesWhatHostileRunsFound) {
         EXPECT_EQ(outcome.status, c.status) << c.said << "\n" << outcome.err;
         EXPECT_NE(outcome.err.find(c.said), std::string::npos) << outcome.err;
         if (!c.output.empty()) {
-            const std::string written = c.output == "-" ? outcome.out : readAnsi(inDir(dir, c.output));
+            const std::string written =
+                c.output == "-" ? outcome.out : readAnsi(inDir(dir, c.output));
             EXPECT_NE(written.find(ring), std::string::npos) << written;
         }
     }

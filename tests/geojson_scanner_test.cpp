@@ -62,11 +62,10 @@ TEST(GeoJsonScanner, GivesEveryLineAndRingAsASegmentInDocumentOrder) {
          R"("bbox":[0,0,1,1],"type":"Polygon"}})",
          "# -b\n0\t0\n1\t0\n1\t1\n0\t0\n"},
         {"coordinates of an object that is no geometry are a foreign member",
-         R"({"type":"Feature","properties":{},"geometry":null,"coordinates":[[[0,0],[1,0]]]})",
-         ""},
+         R"({"type":"Feature","properties":{},"geometry":null,"coordinates":[[[0,0],[1,0]]]})", ""},
         {"numbers outside the positions of any length",
-         R"({"type":"Feature","geometry":null,"properties":{"n":)" + std::string(5000, '7') +
-             "." + std::string(5000, '0') + "e-9}}",
+         R"({"type":"Feature","geometry":null,"properties":{"n":)" + std::string(5000, '7') + "." +
+             std::string(5000, '0') + "e-9}}",
          ""},
         {"a byte order mark before the document",
          "\xEF\xBB\xBF{\"type\":\"LineString\",\"coordinates\":[[1,2],[3,4]]}",
@@ -146,8 +145,8 @@ TEST(GeoJsonScanner, RefusesABadDocumentAtItsLineAndColumn) {
          9},
         {R"({"type":5})", "a \"type\" must be a string", 1, 9},
         {R"({"properties":{}})",
-         "a GeoJSON document must have a \"type\": a FeatureCollection, a Feature or a geometry",
-         1, 17},
+         "a GeoJSON document must have a \"type\": a FeatureCollection, a Feature or a geometry", 1,
+         17},
         {R"({"type":"LineString"})", "a LineString must have \"coordinates\"", 1, 21},
         {R"({"type":"GeometryCollection"})", "a GeometryCollection must have \"geometries\"", 1,
          29},
@@ -160,10 +159,10 @@ TEST(GeoJsonScanner, RefusesABadDocumentAtItsLineAndColumn) {
          "a member of \"features\" must be a Feature, not 'Curve'", 1, 49},
         {R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":null}]})",
          "a Feature must have a \"geometry\" (null for none)", 1, 76},
-        {R"({"type":"Feature","geometry":5})", "a geometry must be an object, or null for none",
-         1, 30},
-        {R"({"type":"Feature","geometry":{"type":"Feature"}})",
-         "'Feature' is no type of geometry", 1, 38},
+        {R"({"type":"Feature","geometry":5})", "a geometry must be an object, or null for none", 1,
+         30},
+        {R"({"type":"Feature","geometry":{"type":"Feature"}})", "'Feature' is no type of geometry",
+         1, 38},
         {R"({"type":"GeometryCollection","geometries":{}})",
          "\"geometries\" must be an array of geometries", 1, 43},
         {R"({"type":"Feature","geometry":{"type":"Polygon","coordinates":[[)",
@@ -206,7 +205,8 @@ TEST(GeoJsonScanner, SaysTheDocumentEndsWhereverItIsCutShort) {
                     ADD_FAILURE() << cut << " was read";
                 } catch (const EConvertError& error) {
                     EXPECT_EQ(std::string(error.what()).rfind("the document ends", 0), 0u)
-                        << cut << "\n" << error.what();
+                        << cut << "\n"
+                        << error.what();
                 }
             }
         }

@@ -74,7 +74,8 @@ void expectAsTold(const Built& built) {
 }
 
 TEST(ThinnedLines, TellsEverySegmentAsItWasToldAcrossBlocks) {
-    for (const std::size_t segments : {std::size_t{1}, std::size_t{64}, std::size_t{65}, std::size_t{300}}) {
+    for (const std::size_t segments :
+         {std::size_t{1}, std::size_t{64}, std::size_t{65}, std::size_t{300}}) {
         SCOPED_TRACE(segments);
         Built built;
         build(built, segments);

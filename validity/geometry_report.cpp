@@ -40,11 +40,9 @@ GeometryReport Examine(const ThinnedLines& lines) {
         if (a != b) {
             count(report.segmentPairsMeeting, report.firstMeetingLine, lines.firstLine(a));
         } else if (!lines.segment(a).ring) {
-            count(report.linesCrossingThemselves, report.firstLineCrossingLine,
-                  lines.firstLine(a));
+            count(report.linesCrossingThemselves, report.firstLineCrossingLine, lines.firstLine(a));
         } else if (!collapsed[a]) {
-            count(report.ringsCrossingThemselves, report.firstCrossingLine,
-                  lines.firstLine(a));
+            count(report.ringsCrossingThemselves, report.firstCrossingLine, lines.firstLine(a));
         }
     }
     return report;

@@ -114,8 +114,9 @@ void ThinnedLines::endSegment() {
 
 Segment ThinnedLines::segment(std::size_t s) const {
     const std::uint8_t shape = shapes_[s];
-    const auto orientation = static_cast<std::int8_t>(
-        (shape & kTurnsLeft) != 0 ? 1 : (shape & kTurnsRight) != 0 ? -1 : 0);
+    const auto orientation = static_cast<std::int8_t>((shape & kTurnsLeft) != 0    ? 1
+                                                      : (shape & kTurnsRight) != 0 ? -1
+                                                                                   : 0);
     return {firstKept(s), inputPoints_[s], (shape & kRingShape) != 0, orientation};
 }
 
@@ -149,9 +150,9 @@ std::size_t ThinnedLines::segmentEnd(std::size_t s) const {
 
 std::size_t ThinnedLines::segmentOf(std::size_t i) const {
     // Segments that kept nothing start where the next does: the last of them holds i.
-    const auto block = std::upper_bound(
-        blocks_.begin(), blocks_.end(), i,
-        [](std::size_t point, const Block& b) { return point < b.firstKept; });
+    const auto block =
+        std::upper_bound(blocks_.begin(), blocks_.end(), i,
+                         [](std::size_t point, const Block& b) { return point < b.firstKept; });
     std::size_t low = static_cast<std::size_t>(block - blocks_.begin() - 1) * kSegmentsPerBlock;
     std::size_t high = std::min(low + kSegmentsPerBlock, segmentCount());
     // The last segment of the block whose first kept point is at or before i: in [low, high).
@@ -234,9 +235,10 @@ void ThinnedLines::shiftFirstKept() {
         for (; next != putBack_.end() && next->segment < s; ++next) {
             ++shift;
         }
-        const std::uint64_t moved = (s % kSegmentsPerBlock == 0 ? blocks_[s / kSegmentsPerBlock].firstKept
-                                                                  : oldBase + keptOffsets_[s]) +
-                                    shift;
+        const std::uint64_t moved =
+            (s % kSegmentsPerBlock == 0 ? blocks_[s / kSegmentsPerBlock].firstKept
+                                        : oldBase + keptOffsets_[s]) +
+            shift;
         if (s % kSegmentsPerBlock == 0) {
             oldBase = blocks_[s / kSegmentsPerBlock].firstKept;
             newBase = moved;

@@ -112,7 +112,7 @@ private:
     ChunkedArray<std::uint32_t> keptOffsets_;  // firstKept beyond its block's
     ChunkedArray<std::uint32_t> inputPoints_;
     ChunkedArray<std::uint8_t> linesBeyond_;
-    ChunkedArray<std::uint8_t> shapes_;  // ring and turn bits
+    ChunkedArray<std::uint8_t> shapes_;                              // ring and turn bits
     std::vector<std::pair<std::size_t, std::uint64_t>> exactLines_;  // segment, first line
     std::vector<PutBack> putBack_;
     PointSpool* spool_ = nullptr;

@@ -48,9 +48,9 @@ Run convert(std::string_view text, int ratio, char separator, OutputFormat forma
     FormatValueCheck values("GeoJSON", separator, nullptr);
     Run run;
     try {
-        run.summary = ThinMapgen(reader, &writer, ratio, nullptr, separator,
-                                 scan::BestInstructionSet(),
-                                 format == OutputFormat::Mapgen ? nullptr : &values);
+        run.summary =
+            ThinMapgen(reader, &writer, ratio, nullptr, separator, scan::BestInstructionSet(),
+                       format == OutputFormat::Mapgen ? nullptr : &values);
         run.converted = writer.close();
     } catch (const EConvertError&) {
         writer.close();
@@ -109,8 +109,8 @@ void checkBna(const std::vector<std::size_t>& mapgenPoints, std::string_view bna
         bna.remove_prefix(end + 2);
         if (!line.empty() && line.front() == '"') {
             check(expected == 0);
-            expected = std::strtol(std::string(line.substr(line.rfind(',') + 1)).c_str(), nullptr,
-                                   10);
+            expected =
+                std::strtol(std::string(line.substr(line.rfind(',') + 1)).c_str(), nullptr, 10);
             check(expected != 0 && expected != 2 && expected != -1);
             counts.push_back(static_cast<std::size_t>(std::labs(expected)));
             expected = std::labs(expected);

@@ -2,9 +2,9 @@
 //
 // Input layout: byte 0 chooses the ratio (2 to 10) and the decimal separator, byte 1 the size of
 // the pieces the source hands out; the rest is the file.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -161,8 +161,8 @@ measure::Coordinates coordinatesOf(const PointRecord::Point& point, char separat
 // What a thinning to a distance told of its points must show: every segment keeps its ends,
 // the output is its points kept in order, and every point left out lies within the distance of
 // the piece between its kept neighbours, by the measure (in metres, or in the file's units).
-void checkBound(const PointRecord& record, const MemorySink& sink, char separator,
-                double tolerance, bool metres) {
+void checkBound(const PointRecord& record, const MemorySink& sink, char separator, double tolerance,
+                bool metres) {
     std::string expected;
     for (std::size_t s = 0; s < record.segments.size(); ++s) {
         const auto& points = record.segments[s];
@@ -181,9 +181,9 @@ void checkBound(const PointRecord& record, const MemorySink& sink, char separato
             const measure::Coordinates to = coordinatesOf(points[b], separator);
             for (std::size_t i = a + 1; i < b; ++i) {
                 const measure::Coordinates p = coordinatesOf(points[i], separator);
-                const double deviation =
-                    metres ? measure::GeographicDeviation(p, from, to, measure::LatitudeCosine(from))
-                           : measure::PlanarDeviation(p, from, to);
+                const double deviation = metres ? measure::GeographicDeviation(
+                                                      p, from, to, measure::LatitudeCosine(from))
+                                                : measure::PlanarDeviation(p, from, to);
                 check(!(deviation > tolerance), "every point left out lies within the distance");
             }
             a = b;
@@ -325,8 +325,8 @@ void checkValidTolerance(std::string_view raw, char separator, double tolerance,
     TextWriter writer(sink, 64);
     PointRecord record;
     try {
-        ThinToValidTolerance(reader, source, writer, tolerance, metres, separator, nullptr,
-                             &record, false);
+        ThinToValidTolerance(reader, source, writer, tolerance, metres, separator, nullptr, &record,
+                             false);
     } catch (const measure::NotGeographicError&) {
         if (metres) {
             checkValidTolerance(raw, separator, tolerance / 1000, false);
