@@ -10,7 +10,10 @@ namespace ostrivel::preview {
 
 void PreviewDrawing::PointText::keep() {
     if (line.data() != copy.data()) {
-        std::memcpy(copy.data(), line.data(), line.size());
+        // Before the first point there is no line at all, not even a place for one.
+        if (!line.empty()) {
+            std::memcpy(copy.data(), line.data(), line.size());
+        }
         copy[line.size()] = '\n';
         line = {copy.data(), line.size()};
     }

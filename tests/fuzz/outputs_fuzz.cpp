@@ -1,8 +1,9 @@
-// Feeds arbitrary bytes as Mapgen text to the other formats a run writes and to the survey,
-// and checks what must hold for every input: the GeoJSON is a document the reader takes, with
-// a LineString of the same positions for each segment written with two points or more; the
-// BNA is records whose counts tell the lines after them, positive for a closed ring only; and
-// the survey tells, at every ratio, the points and bytes a conversion at it writes.
+// Feeds arbitrary bytes as Mapgen text to the other formats a run writes, to the survey and to
+// the picture, and checks what must hold for every input: the GeoJSON is a document the reader
+// takes, with a LineString of the same positions for each segment written with two points or
+// more; the BNA is records whose counts tell the lines after them, positive for a closed ring
+// only; the survey tells, at every ratio, the points and bytes a conversion at it writes; and
+// the picture's layers are written, their view a box around what they hold.
 //
 // Input layout: byte 0 chooses the ratio (2 to 10) and the decimal separator; the rest is the
 // file.
@@ -20,6 +21,7 @@
 #include "measure/ratio_survey.h"
 #include "memory_stream.h"
 #include "platform/convert_error.h"
+#include "preview/preview_drawing.h"
 #include "thinning/thin_mapgen.h"
 
 namespace {
@@ -153,6 +155,27 @@ void checkSurvey(std::string_view text, char separator) {
     }
 }
 
+// The picture of a run: drawn, under the sanitizers, to layers that are written whole.
+void checkPicture(std::string_view text, int ratio, char separator) {
+    using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+    const File read(std::tmpfile(), &std::fclose);
+    const File kept(std::tmpfile(), &std::fclose);
+    check(read != nullptr && kept != nullptr);
+    preview::PreviewDrawing drawing(read.get(), kept.get(), separator);
+    MemorySource source(text);
+    TextReader reader(source);
+    try {
+        ThinMapgen(reader, nullptr, ratio, nullptr, separator, scan::BestInstructionSet(),
+                   &drawing);
+    } catch (const EConvertError&) {
+        return;
+    }
+    check(!drawing.finish());
+    const preview::ViewBox& view = drawing.view();
+    check(view.empty() ||
+          (view.minX() <= view.maxX() && view.minY() <= view.maxY() && !(view.scale() < 0)));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -176,5 +199,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkBna(points, bna.bytes);
     }
     checkSurvey(text, separator);
+    checkPicture(text, ratio, separator);
     return 0;
 }
