@@ -5,8 +5,9 @@
 # usage: bench/hostile-inputs.sh [--quick]
 #   full:    the whole world (300 MB, made on demand), 1 GB without LF, 1 GB of one
 #            TAB-separated line, 100 million empty lines, 10 million headers, a GeoJSON
-#            document of one 1 GB string and one of a 50-million-digit number, 10 million
-#            one-point segments thinned to a distance
+#            document of one 1 GB string and one of a 50-million-digit number, positions of
+#            10 million blanks, 50 million blanks between two, 10 million altitudes, a ring
+#            held whole with such a position, 10 million one-point segments thinned to a distance
 #   --quick: a tenth of each, with the samples repeated in place of the world (for CI)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -83,6 +84,35 @@ check geojson-long-string
   printf '}}'; } > "$work/geojson-long-number.in"
 cp "$work/geojson-long-number.in" "$work/geojson-long-number.expected"
 check geojson-long-number
+
+# GeoJSON positions of hostile length, read as streams and copied by their places: blanks
+# inside a position and between two, a position of millions of altitudes, and a ring whose long
+# position it keeps whole (three of four kept at 1/2).
+# Each long enough to show in the peak at either scale.
+blanks=10000000
+line() { printf '{"type":"LineString","coordinates":[%s]}' "$1"; }
+{ printf '{"type":"LineString","coordinates":[[0,0],[1,'
+  head -c "$blanks" /dev/zero | tr '\0' ' '
+  printf '1],[2,0]]}'; } > "$work/geojson-blanks-in-a-position.in"
+line '[0,0],[2,0]' > "$work/geojson-blanks-in-a-position.expected"
+check geojson-blanks-in-a-position
+{ printf '{"type":"LineString","coordinates":[[0,0],[1,1]'
+  head -c $((5 * blanks)) /dev/zero | tr '\0' ' '
+  printf ',[2,0]]}'; } > "$work/geojson-blanks-between.in"
+{ printf '{"type":"LineString","coordinates":[[0,0]'
+  head -c $((5 * blanks)) /dev/zero | tr '\0' ' '
+  printf ',[2,0]]}'; } > "$work/geojson-blanks-between.expected"
+check geojson-blanks-between
+{ printf '{"type":"LineString","coordinates":[[0,0],[1,1'
+  yes ',7' | head -n "$blanks" | tr -d '\n' || true
+  printf '],[2,0]]}'; } > "$work/geojson-altitudes.in"
+line '[0,0],[2,0]' > "$work/geojson-altitudes.expected"
+check geojson-altitudes
+{ printf '{"type":"Polygon","coordinates":[[[0,0],[1,'
+  head -c "$blanks" /dev/zero | tr '\0' ' '
+  printf '0],[1,1],[0,0]]]}'; } > "$work/geojson-long-ring.in"
+cp "$work/geojson-long-ring.in" "$work/geojson-long-ring.expected"
+check geojson-long-ring
 
 # Thinning to a distance holds what it keeps: 10 million one-point segments, each point kept,
 # may cost 32 bytes a point beside the usual room, whatever the segments.

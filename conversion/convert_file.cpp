@@ -26,9 +26,10 @@ struct OpenFiles {
     std::unique_ptr<OutputFile> output;
     // What the run's Mapgen text goes through to become another format; null for Mapgen.
     std::unique_ptr<ByteSink> format;
-    // A GeoJSON document written again, thinned, from a second reading of it; then the run's
-    // Mapgen text goes nowhere.
+    // A GeoJSON document written again, thinned, from two more readings of it (where its
+    // positions stand, and what is copied); then the run's Mapgen text goes nowhere.
     std::unique_ptr<StreamCursor> documentAgain;
+    std::unique_ptr<StreamCursor> documentCopied;
     std::unique_ptr<GeoJsonDocumentWriter> document;
     ByteSink& sink() const {
         if (document != nullptr) {
@@ -297,8 +298,9 @@ RingsAsTheyStand brokenRingsOf(const RunInput& input) {
 // Where a GeoJSON document goes when it is written again, thinned, as the same document.
 void openDocument(OpenFiles& files, const ConversionRequest& request) {
     files.documentAgain = std::make_unique<StreamCursor>(*files.input.stream);
+    files.documentCopied = std::make_unique<StreamCursor>(*files.input.stream);
     files.document = std::make_unique<GeoJsonDocumentWriter>(
-        *files.documentAgain, *files.output, !request.tolerance,
+        *files.documentAgain, *files.documentCopied, *files.output, !request.tolerance,
         &files.input.geoJson->ringsAsTheyStand().ordinals);
 }
 

@@ -1,16 +1,26 @@
 #include "geojson_document.h"
 
+#include <algorithm>
+
 #include "thinning/closed_ring.h"
 
 namespace ostrivel {
 
-GeoJsonDocumentWriter::GeoJsonDocumentWriter(ByteSource& document, ByteSink& output,
-                                             bool wholeSmallRings,
+namespace {
+
+constexpr std::size_t kCopyBlock = std::size_t{64} * 1024;
+
+}  // namespace
+
+GeoJsonDocumentWriter::GeoJsonDocumentWriter(ByteSource& document, ByteSource& copy,
+                                             ByteSink& output, bool wholeSmallRings,
                                              const std::vector<std::uint64_t>* passOver)
     : PointSinkRelay(nullptr),
       // The run's own reading checks every byte before this one reaches it, and has passed a
       // ring over before this one reaches its start.
-      scanner_(document, this, GeoJsonScanner::Checks::Structure, passOver),
+      scanner_(document, GeoJsonScanner::Checks::Structure, passOver),
+      copy_(copy),
+      copyBlock_(kCopyBlock),
       out_(output),
       output_(output),
       wholeSmallRings_(wholeSmallRings) {}
@@ -65,12 +75,31 @@ void GeoJsonDocumentWriter::ended() {
     settle();
     endSegment();
     advanceTo(GeoJsonScanner::Event::End);
+    copyTo(~std::uint64_t{0}, true);
     PointSinkRelay::ended();
 }
 
-void GeoJsonDocumentWriter::echo(std::string_view text) {
-    out_.text().append(text);
-    out_.flushIfFull();
+// Moves the copy on to the document's byte `offset`, writing what it passes when `written`;
+// past the end it stops there, which a document that changed under the run may ask.
+void GeoJsonDocumentWriter::copyTo(std::uint64_t offset, bool written) {
+    while (copied_ < offset) {
+        if (copyAt_ == copyEnd_) {
+            copyAt_ = 0;
+            copyEnd_ = copy_.read(copyBlock_.data(), copyBlock_.size());
+            if (copyEnd_ == 0) {
+                diverged_ = diverged_ || offset != ~std::uint64_t{0};
+                return;
+            }
+        }
+        const auto count =
+            static_cast<std::size_t>(std::min<std::uint64_t>(copyEnd_ - copyAt_, offset - copied_));
+        if (written) {
+            out_.text().append(copyBlock_.data() + copyAt_, count);
+            out_.flushIfFull();
+        }
+        copyAt_ += count;
+        copied_ += count;
+    }
 }
 
 // The scanner's position is known kept or left out: it is written, dropped, or held with its
@@ -81,16 +110,19 @@ void GeoJsonDocumentWriter::settle() {
     }
     pending_ = false;
     const GeoJsonPosition& position = scanner_.position();
+    const Place place{position.begin, position.comma, position.end};
     if (holdingRing_) {
-        ring_.push_back({std::string(position.before), std::string(position.text), pendingKept_,
-                         pendingPoint_.line, pendingPoint_.tab, pendingPoint_.lineNumber});
+        ring_.push_back(
+            {place, pendingKept_, pendingPoint_.line, pendingPoint_.tab, pendingPoint_.lineNumber});
         ringKept_ += pendingKept_ ? 1 : 0;
         if (ringKept_ == kRingPoints) {
             holdingRing_ = false;
             passOnHeld(false);
         }
     } else if (pendingKept_) {
-        writePosition(position.before, position.text);
+        writePosition(place);
+    } else {
+        leaveOut(place);
     }
     pendingKept_ = false;
 }
@@ -115,7 +147,9 @@ void GeoJsonDocumentWriter::passOnHeld(bool whole) {
     for (const HeldPosition& held : ring_) {
         const bool written = whole || held.kept;
         if (written) {
-            writePosition(held.before, held.text);
+            writePosition(held.place);
+        } else {
+            leaveOut(held.place);
         }
         PointSinkRelay::readPoint(held.line, held.tab, false, 0, held.lineNumber);
         if (written) {
@@ -132,16 +166,20 @@ void GeoJsonDocumentWriter::advanceTo(GeoJsonScanner::Event expected) {
     }
 }
 
-// A position kept. The first of its array goes without the separator that stood before it.
-void GeoJsonDocumentWriter::writePosition(std::string_view before, std::string_view text) {
-    if (segmentWritten_++ == 0) {
-        before.remove_prefix(before.find(',') == std::string_view::npos ? 0 : before.find(',') + 1);
+// A position kept, after what stands before it. The first of its array goes without the
+// separator that stood before it.
+void GeoJsonDocumentWriter::writePosition(const Place& place) {
+    copyTo(place.begin, true);
+    if (segmentWritten_++ == 0 && place.comma != GeoJsonPosition::kNoComma) {
+        copyTo(place.comma + 1, false);
     }
-    std::string& out = out_.text();
-    out.append(before);
-    out.append(text);
+    copyTo(place.end, true);
     ++positionsWritten_;
-    out_.flushIfFull();
+}
+
+void GeoJsonDocumentWriter::leaveOut(const Place& place) {
+    copyTo(place.begin, true);
+    copyTo(place.end, false);
 }
 
 }  // namespace ostrivel

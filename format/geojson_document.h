@@ -13,13 +13,18 @@ namespace ostrivel {
 // Writes a GeoJSON document again, thinned: byte for byte as it stands, but for the arrays that
 // are thinned, which hold the positions the run keeps, each with its own text and the text
 // that stood before it. It follows the run's points (a point sink, passing them on to the one
-// given by passOnTo) and reads the document a second time as it goes, from `document`; the Mapgen
-// text the run writes to it as a byte sink is dropped. With `wholeSmallRings`, a ring that would
-// keep fewer than four positions is written whole, as RFC 7946 asks. The rings that the run's
-// reading passes over (`passOver`, filled as it goes) are copied as they stand.
-class GeoJsonDocumentWriter : public ByteSink, public PointSinkRelay, private TextEcho {
+// given by passOnTo) and reads the document twice more as it goes: `document`, to find where
+// each position stands, and `copy`, which copies what stands between them and the positions
+// kept, a block at a time, so that nothing of the document is held, however long a position.
+// The Mapgen text the run writes to it as a byte sink is dropped. With `wholeSmallRings`, a
+// ring that would keep fewer than four positions is written whole, as RFC 7946 asks: its
+// positions are held by their places until it has kept four, the copy waiting at its start.
+// The rings that the run's reading passes over (`passOver`, filled as it goes) are copied as
+// they stand.
+class GeoJsonDocumentWriter : public ByteSink, public PointSinkRelay {
 public:
-    GeoJsonDocumentWriter(ByteSource& document, ByteSink& output, bool wholeSmallRings,
+    GeoJsonDocumentWriter(ByteSource& document, ByteSource& copy, ByteSink& output,
+                          bool wholeSmallRings,
                           const std::vector<std::uint64_t>* passOver = nullptr);
 
     bool write(const char* /*data*/, std::size_t /*size*/) override { return true; }
@@ -39,25 +44,36 @@ public:
     std::uint64_t ringsKeptWhole() const { return ringsKeptWhole_; }
 
 private:
+    // Where a position stands in the document.
+    struct Place {
+        std::uint64_t begin = 0;
+        std::uint64_t comma = GeoJsonPosition::kNoComma;
+        std::uint64_t end = 0;
+    };
     // A ring's position while it is not yet known to keep four, with the point the run told,
     // which goes on to `next` only once it is known whether it was written.
     struct HeldPosition {
-        std::string before;
-        std::string text;
+        Place place;
         bool kept = false;
         std::string line;
         std::size_t tab = 0;
         std::uint64_t lineNumber = 0;
     };
 
-    void echo(std::string_view text) override;
     void settle();
     void endSegment();
     void advanceTo(GeoJsonScanner::Event expected);
-    void writePosition(std::string_view before, std::string_view text);
+    void writePosition(const Place& place);
+    void leaveOut(const Place& place);
     void passOnHeld(bool whole);
+    void copyTo(std::uint64_t offset, bool written);
 
     GeoJsonScanner scanner_;
+    ByteSource& copy_;
+    std::vector<char> copyBlock_;
+    std::size_t copyAt_ = 0;
+    std::size_t copyEnd_ = 0;
+    std::uint64_t copied_ = 0;  // the document's bytes the copy has passed
     BlockOutput out_;
     ByteSink& output_;
     bool wholeSmallRings_;

@@ -45,7 +45,7 @@ bool GeoJsonMapgenText::rewind() {
         return false;
     }
     // Read again, it passes over every ring found too short, and meets the open ones again.
-    scanner_.emplace(document_, nullptr, GeoJsonScanner::Checks::All, &rings_.ordinals);
+    scanner_.emplace(document_, GeoJsonScanner::Checks::All, &rings_.ordinals);
     openRings_.clear();
     text_.clear();
     handedOut_ = 0;
@@ -134,7 +134,7 @@ std::optional<DocumentPosition> DocumentPositionAt(RewindableSource& document,
     if (mapgenLine == 0 || !document.rewind()) {
         return std::nullopt;
     }
-    GeoJsonScanner scanner(document, nullptr, GeoJsonScanner::Checks::All, &rings.ordinals);
+    GeoJsonScanner scanner(document, GeoJsonScanner::Checks::All, &rings.ordinals);
     // A header and a position are a line each of the made text.
     for (std::uint64_t line = 0;;) {
         const GeoJsonScanner::Event event = scanner.next();
@@ -165,7 +165,7 @@ void ToDocumentLines(RewindableSource& document, const RingsAsTheyStand& rings,
     if (wanted.empty() || !document.rewind()) {
         return;
     }
-    GeoJsonScanner scanner(document, nullptr, GeoJsonScanner::Checks::All, &rings.ordinals);
+    GeoJsonScanner scanner(document, GeoJsonScanner::Checks::All, &rings.ordinals);
     std::uint64_t mapgenLine = 0;
     std::uint64_t documentLine = 0;
     // A header stands for its segment, which starts where its first position does.

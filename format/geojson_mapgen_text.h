@@ -34,7 +34,7 @@ public:
         if (known != nullptr) {
             rings_ = *known;
         }
-        scanner_.emplace(document_, nullptr, GeoJsonScanner::Checks::All, &rings_.ordinals);
+        scanner_.emplace(document_, GeoJsonScanner::Checks::All, &rings_.ordinals);
     }
 
     std::size_t read(char* buffer, std::size_t size) override;

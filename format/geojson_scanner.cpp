@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <charconv>
 #include <cstring>
 
 #include "json_number.h"
+#include "json_number_stream.h"
 #include "measure/coordinate_value.h"
 #include "platform/convert_error.h"
 #include "platform/json_start.h"
@@ -125,14 +127,25 @@ const char* closingBracket(const char* at, const char* end) {
 }
 
 // Line ends are few in the documents tools write (one a feature): hopped from one to the next.
-std::uint64_t countLineEnds(const char* at, const char* end) {
+// The line ends from `at` to `end`, and where the last of them stands (null for none).
+struct LineEnds {
     std::uint64_t count = 0;
+    const char* last = nullptr;
+};
+
+LineEnds lineEndsIn(const char* at, const char* end) {
+    LineEnds ends;
     while ((at = static_cast<const char*>(
                 std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) != nullptr) {
-        ++count;
+        ++ends.count;
+        ends.last = at;
         ++at;
     }
-    return count;
+    return ends;
+}
+
+std::uint64_t countLineEnds(const char* at, const char* end) {
+    return lineEndsIn(at, end).count;
 }
 
 // Longer than any member name or type the reader looks for ("GeometryCollection").
@@ -140,6 +153,26 @@ constexpr std::size_t kLongestName = 32;
 
 // Where fewer bytes are left after a number's place, more are read before it is judged.
 constexpr std::ptrdiff_t kLongestCut = 400;
+
+std::string shortestText(double value) {
+    char text[32];
+    const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
+    return {text, result.ptr};
+}
+
+// How many values a position holds, and a hash of them all (FNV-1a over their bits, 0 and -0
+// alike), for ring ends too long to keep.
+struct ValueDigest {
+    std::uint64_t values = 0;
+    std::uint64_t hash = 14695981039346656037ULL;
+    void add(double value) {
+        const auto bits = std::bit_cast<std::uint64_t>(value == 0 ? 0.0 : value);
+        for (int byte = 0; byte < 8; ++byte) {
+            hash = (hash ^ ((bits >> (8 * byte)) & 0xFF)) * 1099511628211ULL;
+        }
+        ++values;
+    }
+};
 
 constexpr const char* kNotAPosition = "a position must be an array of at least two numbers";
 constexpr const char* kEndsAtPosition = "the document ends where a position should be";
@@ -189,13 +222,9 @@ private:
 
 }  // namespace
 
-GeoJsonScanner::GeoJsonScanner(ByteSource& source, TextEcho* echo, Checks checks,
+GeoJsonScanner::GeoJsonScanner(ByteSource& source, Checks checks,
                                const std::vector<std::uint64_t>* passOver)
-    : source_(source),
-      echo_(echo),
-      checked_(checks == Checks::All),
-      buffer_(kBlockSize),
-      passOver_(passOver) {}
+    : source_(source), checked_(checks == Checks::All), buffer_(kBlockSize), passOver_(passOver) {}
 
 GeoJsonScanner::Event GeoJsonScanner::next() {
     for (;;) {
@@ -206,7 +235,6 @@ GeoJsonScanner::Event GeoJsonScanner::next() {
                 if (peek() >= 0) {
                     fail(pos_, "text after the end of the document");
                 }
-                echoUpTo(pos_);
                 return Event::End;
             }
             started_ = true;
@@ -436,18 +464,15 @@ std::optional<GeoJsonScanner::Event> GeoJsonScanner::stepArray(Frame& frame) {
     }
 }
 
-// The next position of a segment, with the text before it held back from the echo; or the
-// segment's end.
+// The next position of a segment, or the segment's end. Neither reading holds the text before
+// a position: the one that checks needs none of it, and the other tells where it stands.
 std::optional<GeoJsonScanner::Event> GeoJsonScanner::stepSegment(Frame& frame) {
     if (const std::optional<Event> event = nextPositionInBuffer(frame)) {
         return event;
     }
-    echoUpTo(pos_);
-    holding_ = true;
-    holdFrom_ = pos_;
+    position_.begin = offsetOf(pos_);
     skipWhiteSpace();
     if (peek() == ']') {
-        holding_ = false;
         const std::size_t at = pos_;
         ++pos_;
         const Frame segment = frame;
@@ -458,26 +483,30 @@ std::optional<GeoJsonScanner::Event> GeoJsonScanner::stepSegment(Frame& frame) {
         }
         return Event::SegmentEnd;
     }
+    position_.comma = GeoJsonPosition::kNoComma;
     if (frame.count > 0) {
+        position_.comma = offsetOf(pos_);
         expect(',', "',' or ']'");
         skipWhiteSpace();
     }
-    // The buffer may move while the position is read; the place from the hold's does not.
-    const std::size_t beforeSize = pos_ - holdFrom_;
     readPosition();
-    position_.before = {buffer_.data() + holdFrom_, beforeSize};
-    holding_ = false;
     return tookPosition(frame);
 }
 
-// A position of the segment of `frame` read: the echo goes on after it, a ring keeps its ends.
+// A position of the segment of `frame` read: a ring keeps its ends.
 GeoJsonScanner::Event GeoJsonScanner::tookPosition(Frame& frame) {
-    echoFrom_ = pos_;
     ++frame.count;
     if (ring_ && checked_) {
-        (frame.count == 1 ? ringFirst_ : ringLast_).assign(position_.text);
+        keepRingEnd(frame.count == 1 ? ringFirst_ : ringLast_);
     }
     return Event::Position;
+}
+
+void GeoJsonScanner::keepRingEnd(RingEnd& end) const {
+    end.text.assign(position_.text);
+    end.whole = !streamed_ || streamedText_.size() < kTextKept;
+    end.values = streamed_ ? streamedValues_ : 0;
+    end.hash = streamed_ ? streamedHash_ : 0;
 }
 
 // The commonest step, the next position with its separator, where it lies well inside the
@@ -489,21 +518,25 @@ std::optional<GeoJsonScanner::Event> GeoJsonScanner::nextPositionInBuffer(Frame&
     const char* data = buffer_.data();
     const char* end = data + end_;
     const char* at = skipBlanks(data + pos_, end);
+    const char* comma = nullptr;
     if (frame.count > 0) {
-        if (*at != ',') {
+        if (at == end || *at != ',') {
             return std::nullopt;
         }
+        comma = at;
         at = skipBlanks(at + 1, end);
     }
-    if (*at != '[') {
+    if (at == end || *at != '[') {
         return std::nullopt;
     }
     const char* close = checked_ ? scanPosition(at, end) : closingBracket(at, end);
     if (close == nullptr) {
         return std::nullopt;
     }
-    echoUpTo(pos_);
-    position_.before = {data + pos_, static_cast<std::size_t>(at - (data + pos_))};
+    position_.begin = offsetOf(pos_);
+    position_.comma = comma != nullptr ? offsetOf(static_cast<std::size_t>(comma - data))
+                                       : GeoJsonPosition::kNoComma;
+    position_.textBegin = offsetOf(static_cast<std::size_t>(at - data));
     endPositionAt(at, close);
     return tookPosition(frame);
 }
@@ -618,8 +651,24 @@ bool GeoJsonScanner::skimString(std::string* text) {
 
 // Fewer than four positions, or a last that is not the first by value (RFC 7946, 3.1.6).
 bool GeoJsonScanner::ringBreaksRules(std::uint64_t count) const {
-    return count < kRingPoints ||
-           (ringFirst_ != ringLast_ && valuesOf(ringFirst_) != valuesOf(ringLast_));
+    return count < kRingPoints || !sameValues(ringFirst_, ringLast_);
+}
+
+bool GeoJsonScanner::sameValues(const RingEnd& a, const RingEnd& b) {
+    if (a.whole && b.whole) {
+        return a.text == b.text || valuesOf(a.text) == valuesOf(b.text);
+    }
+    const auto digest = [](const RingEnd& end) {
+        if (!end.whole) {
+            return std::pair{end.values, end.hash};
+        }
+        ValueDigest whole;
+        for (const double value : valuesOf(end.text)) {
+            whole.add(value);
+        }
+        return std::pair{whole.values, whole.hash};
+    };
+    return digest(a) == digest(b);
 }
 
 // Whether the segment of `ordinal` is one to pass over.
@@ -687,32 +736,24 @@ void GeoJsonScanner::push(bool object, Role role, Shape shape, std::uint8_t leve
     stack_.push_back({object, role, shape, level, false, 0, 0});
 }
 
-// A position at the place read: "[", numbers, "]", whole in the buffer when it is read.
+// A position at the place read: "[", numbers, "]". One that lies whole in the buffer is taken
+// where it stands; one across its end is read as a stream, so that no position, however long,
+// is held: the coordinates a document holds before its type are the one thing the buffer
+// grows for.
 void GeoJsonScanner::readPosition() {
     if (peek() != '[') {
         fail(pos_, peek() < 0 ? kEndsAtPosition : kNotAPosition);
     }
-    for (;;) {
-        const char* start = buffer_.data() + pos_;
-        const char* close = checked_ ? scanPosition(start, buffer_.data() + end_)
-                                     : closingBracket(start, buffer_.data() + end_);
-        if (close != nullptr) {
-            endPositionAt(start, close);
-            return;
-        }
-        // The position stays whole in the buffer while more is read.
-        const bool holding = holding_;
-        if (!holding) {
-            holding_ = true;
-            holdFrom_ = pos_;
-        }
-        const bool endedBefore = ended_;
-        const bool more = fill();
-        holding_ = holding;
-        // At the end, the position is looked at once more as all there is.
-        if (!more && endedBefore) {
-            fail(end_, "the document ends inside a position");
-        }
+    position_.textBegin = offsetOf(pos_);
+    const char* start = buffer_.data() + pos_;
+    const char* close = checked_ ? scanPosition(start, buffer_.data() + end_)
+                                 : closingBracket(start, buffer_.data() + end_);
+    if (close != nullptr) {
+        endPositionAt(start, close);
+    } else if (checked_) {
+        streamPosition();
+    } else {
+        passPosition();
     }
 }
 
@@ -720,6 +761,109 @@ void GeoJsonScanner::readPosition() {
 void GeoJsonScanner::endPositionAt(const char* start, const char* close) {
     position_.text = {start, static_cast<std::size_t>(close + 1 - start)};
     pos_ = static_cast<std::size_t>(close + 1 - buffer_.data());
+    position_.end = offsetOf(pos_);
+    streamed_ = false;
+}
+
+// The position at pos_, checked byte by byte as the buffer is filled again and again: its
+// first two numbers and at most kTextKept bytes of its text kept, a digest of its values.
+void GeoJsonScanner::streamPosition() {
+    streamed_ = true;
+    // Its place is worked out only when asked for, or when a refill drops its start.
+    positionStart_ = {true, false, pos_, {}};
+    streamedText_.clear();
+    streamedX_.clear();
+    streamedY_.clear();
+    ValueDigest digest;
+    const auto take = [this] {
+        if (streamedText_.size() < kTextKept) {
+            streamedText_.push_back(buffer_[pos_]);
+        }
+        ++pos_;
+    };
+    const auto blanks = [this, &take] {
+        while (peek() >= 0 && IsJsonWhiteSpace(static_cast<char>(peek()))) {
+            take();
+        }
+    };
+    take();  // its "["
+    for (;;) {
+        blanks();
+        if (peek() < 0) {
+            failAtEnd("the document ends inside a position");
+        }
+        token_ = {true, false, pos_, {}};
+        JsonNumberStream number;
+        while (peek() >= 0 && number.take(static_cast<char>(peek()))) {
+            take();
+        }
+        if (peek() < 0) {
+            failAtEnd("the document ends inside a position");
+        }
+        if (!number.complete()) {
+            failToken(kNotAPosition);
+        }
+        const std::string value = number.valueText();
+        const std::optional<double> read = measure::CoordinateValue(value, '.', false);
+        if (number.mayOverflow() && !read) {
+            failToken("the number " + CutForMessage(number.start()) +
+                      " is beyond the range of a double");
+        }
+        token_.open = false;
+        digest.add(read.value_or(0));
+        if (digest.values <= 2) {
+            // A long one as its shortest text, which the text for the engine makes of any
+            // number longer than a field: the same whichever way it was read.
+            std::string& kept = digest.values == 1 ? streamedX_ : streamedY_;
+            kept = number.whole() ? value : shortestText(read.value_or(0));
+        }
+        blanks();
+        const int next = peek();
+        if (next == ']') {
+            take();
+            break;
+        }
+        if (next != ',') {
+            if (next < 0) {
+                failAtEnd("the document ends inside a position");
+            }
+            fail(pos_, kNotAPosition);
+        }
+        take();
+    }
+    if (digest.values < 2) {
+        failAt(positionStart_, kNotAPosition);
+    }
+    streamedValues_ = digest.values;
+    streamedHash_ = digest.hash;
+    position_.text = streamedText_;
+    position_.x = streamedX_;
+    position_.y = streamedY_;
+    position_.end = offsetOf(pos_);
+}
+
+// The position at pos_, in a reading that checks structure only: passed to its "]" as the
+// buffer is filled again, nothing of it kept but where it ends.
+void GeoJsonScanner::passPosition() {
+    streamed_ = true;
+    positionStart_ = {true, false, pos_, {}};
+    position_.text = {};
+    position_.x = {};
+    position_.y = {};
+    for (;;) {
+        const auto* close =
+            static_cast<const char*>(std::memchr(buffer_.data() + pos_, ']', end_ - pos_));
+        if (close != nullptr) {
+            pos_ = static_cast<std::size_t>(close + 1 - buffer_.data());
+            break;
+        }
+        pos_ = end_;
+        // A document that changed since it was checked: the caller finds its events differ.
+        if (!fill()) {
+            break;
+        }
+    }
+    position_.end = offsetOf(pos_);
 }
 
 // Checks the position from `start` (its "[") and takes its first two numbers; its "]", or null
@@ -891,27 +1035,29 @@ bool GeoJsonScanner::fill() {
         return false;
     }
     const std::size_t keep = holding_ ? holdFrom_ : pos_;
-    echoUpTo(keep);
-    if (token_.open && !token_.placed) {
-        if (token_.at < keep) {
-            token_.place = placeOf(token_.at);
-            token_.placed = true;
-        } else {
-            token_.at -= keep;
+    for (Token* token : {&token_, &positionStart_}) {
+        if (token->open && !token->placed) {
+            if (token->at < keep) {
+                token->place = placeOf(token->at);
+                token->placed = true;
+            } else {
+                token->at -= keep;
+            }
         }
     }
     const char* data = buffer_.data();
     // Lines and columns are told by a reading that checks; one that does not never fails.
     if (checked_) {
-        const std::uint64_t lineEnds = countLineEnds(data, data + keep);
-        linesBefore_ += lineEnds;
-        // Only a dropped line end starts the column count again: no look back otherwise.
-        columnBefore_ = lineEnds > 0 ? keep - lineStartBefore(keep) : columnBefore_ + keep;
+        const LineEnds ends = lineEndsIn(data, data + keep);
+        linesBefore_ += ends.count;
+        // Only a dropped line end starts the column count again.
+        columnBefore_ = ends.last != nullptr ? keep - static_cast<std::size_t>(ends.last + 1 - data)
+                                             : columnBefore_ + keep;
     }
+    dropped_ += keep;
     std::memmove(buffer_.data(), data + keep, end_ - keep);
     end_ -= keep;
     pos_ -= keep;
-    echoFrom_ -= keep;
     if (holding_) {
         holdFrom_ -= keep;
     }
@@ -927,39 +1073,36 @@ bool GeoJsonScanner::fill() {
     return true;
 }
 
-// Where the line holding the buffer's byte at `index` starts in it; 0 also when it started
-// before the buffer.
-std::size_t GeoJsonScanner::lineStartBefore(std::size_t index) const {
-    while (index > 0 && buffer_[index - 1] != '\n') {
-        --index;
-    }
-    return index;
-}
-
-void GeoJsonScanner::echoUpTo(std::size_t index) {
-    if (index <= echoFrom_) {
-        return;
-    }
-    if (echo_ != nullptr) {
-        echo_->echo({buffer_.data() + echoFrom_, index - echoFrom_});
-    }
-    echoFrom_ = index;
+GeoJsonScanner::Place GeoJsonScanner::placeOfStreamed() const {
+    return positionStart_.placed ? positionStart_.place : placeOf(positionStart_.at);
 }
 
 std::uint64_t GeoJsonScanner::lineOfPosition() const {
+    if (streamed_) {
+        return placeOfStreamed().line;
+    }
     return linesBefore_ + countLineEnds(buffer_.data(), position_.text.data()) + 1;
 }
 
 GeoJsonScanner::Place GeoJsonScanner::placeOf(std::size_t at) const {
     const char* data = buffer_.data();
-    const auto lines = static_cast<std::uint64_t>(std::count(data, data + at, '\n'));
-    const std::size_t lineStart = lineStartBefore(at);
-    const std::uint64_t column = (lineStart > 0 ? at - lineStart : columnBefore_ + at) + 1;
-    return {linesBefore_ + lines + 1, column};
+    const LineEnds ends = lineEndsIn(data, data + at);
+    const std::uint64_t column =
+        (ends.last != nullptr ? at - static_cast<std::size_t>(ends.last + 1 - data)
+                              : columnBefore_ + at) +
+        1;
+    return {linesBefore_ + ends.count + 1, column};
 }
 
 std::uint64_t GeoJsonScanner::columnOfPosition() const {
+    if (streamed_) {
+        return placeOfStreamed().column;
+    }
     return placeOf(static_cast<std::size_t>(position_.text.data() - buffer_.data())).column;
+}
+
+void GeoJsonScanner::failAtEnd(const std::string& what) {
+    fail(end_, what);
 }
 
 void GeoJsonScanner::failToken(const std::string& what) const {

@@ -10,21 +10,23 @@
 
 namespace ostrivel {
 
-// Told of the text the scanner passes over that no event hands out: everything but the
-// positions of the arrays that are thinned.
-class TextEcho {
-public:
-    virtual ~TextEcho() = default;
-    virtual void echo(std::string_view text) = 0;
-};
-
 // One position of an array that is thinned, as the document holds it; valid until the next
-// event.
+// event. Where it stands is told by offsets in the document: the text before it, since the
+// previous position of its array or its "[", runs from `begin`, holding the "," at `comma`
+// (kNoComma for the first); its own text from `textBegin` to `end`.
 struct GeoJsonPosition {
-    std::string_view before;  // the text since the previous position of its array, or its "["
-    std::string_view text;    // from its "[" to its "]"
-    std::string_view x;       // its first number
-    std::string_view y;       // its second
+    static constexpr std::uint64_t kNoComma = ~std::uint64_t{0};
+
+    std::uint64_t begin = 0;
+    std::uint64_t comma = kNoComma;
+    std::uint64_t textBegin = 0;
+    std::uint64_t end = 0;
+    // Of a reading that checks: its text (at most kTextKept bytes of it), its first number and
+    // its second; a reading that checks structure only leaves them empty where the position
+    // lies across the end of what was read.
+    std::string_view text;
+    std::string_view x;
+    std::string_view y;
 };
 
 // Reads a GeoJSON document (RFC 7946: a FeatureCollection, a Feature or a bare geometry) as a
@@ -46,9 +48,11 @@ public:
     // `passOver`, when not null, holds the ordinals (from 0, in document order) of segments to
     // pass over as text, ascending; it may grow while the reading goes on, never before the
     // segment it has reached.
-    explicit GeoJsonScanner(ByteSource& source, TextEcho* echo = nullptr,
-                            Checks checks = Checks::All,
+    explicit GeoJsonScanner(ByteSource& source, Checks checks = Checks::All,
                             const std::vector<std::uint64_t>* passOver = nullptr);
+
+    // Of a position longer than this, a reading keeps only this much of its text.
+    static constexpr std::size_t kTextKept = std::size_t{64} * 1024;
 
     Event next();
     // After SegmentStart: whether the segment is a ring of a Polygon or MultiPolygon, and its
@@ -148,7 +152,21 @@ private:
     void push(bool object, Role role, Shape shape, std::uint8_t level);
     void readPosition();
     const char* scanPosition(const char* start, const char* end);
+    // A ring's first or last position: its text, and when that was too long to keep whole, a
+    // digest of its values.
+    struct RingEnd {
+        std::string text;
+        bool whole = true;
+        std::uint64_t values = 0;
+        std::uint64_t hash = 0;
+    };
+    void keepRingEnd(RingEnd& end) const;
+    static bool sameValues(const RingEnd& a, const RingEnd& b);
     bool ringBreaksRules(std::uint64_t count) const;
+    void streamPosition();
+    void passPosition();
+    std::uint64_t offsetOf(std::size_t index) const { return dropped_ + index; }
+    Place placeOfStreamed() const;
     bool passesOver(std::uint64_t ordinal);
     std::string readString();
     void skipNumber();
@@ -159,25 +177,23 @@ private:
 
     int peek();
     bool fill();
-    void echoUpTo(std::size_t index);
-    std::size_t lineStartBefore(std::size_t index) const;
     Place placeOf(std::size_t at) const;
     // At the buffer's byte `at`, at `place`, or at the start of the token being read.
     [[noreturn]] void fail(std::size_t at, const std::string& what) const;
     [[noreturn]] void failAt(const Place& place, const std::string& what) const;
     [[noreturn]] void failAt(const Token& token, const std::string& what) const;
+    [[noreturn]] void failAtEnd(const std::string& what);
     [[noreturn]] void failToken(const std::string& what) const;
 
     ByteSource& source_;
-    TextEcho* echo_;
     bool checked_;
     std::vector<char> buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool ended_ = false;
-    std::size_t echoFrom_ = 0;
-    bool holding_ = false;  // the bytes from holdFrom_ are an event's, neither echoed nor dropped
+    bool holding_ = false;  // the bytes from holdFrom_ are still to be read again, not dropped
     std::size_t holdFrom_ = 0;
+    std::uint64_t dropped_ = 0;       // bytes dropped from the buffer's start
     std::uint64_t linesBefore_ = 0;   // line ends among them
     std::uint64_t columnBefore_ = 0;  // bytes dropped since the last of them
     Token token_{};
@@ -191,8 +207,17 @@ private:
     const std::vector<std::uint64_t>* passOver_;
     std::size_t nextPassOver_ = 0;
     GeoJsonPosition position_;
-    std::string ringFirst_;  // a ring's first position and, as it goes, its last
-    std::string ringLast_;
+    // A position read across the buffer's end: where it starts, what is kept of its text, its
+    // first two numbers, and its values' digest.
+    bool streamed_ = false;
+    Token positionStart_{};
+    std::string streamedText_;
+    std::string streamedX_;
+    std::string streamedY_;
+    std::uint64_t streamedValues_ = 0;
+    std::uint64_t streamedHash_ = 0;
+    RingEnd ringFirst_;  // a ring's first position and, as it goes, its last
+    RingEnd ringLast_;
 };
 
 }  // namespace ostrivel

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "format/geojson_mapgen_text.h"
+#include "format/geojson_scanner.h"
 #include "platform/convert_error.h"
 #include "support/memory_stream.h"
 
@@ -53,6 +55,10 @@ TEST(GeoJsonScanner, GivesEveryLineAndRingAsASegmentInDocumentOrder) {
         {"altitudes are left to the document, every number form of JSON kept",
          "{\"type\":\"LineString\",\"coordinates\":[ [ -0 , 1e-7, 3 ] ,\r\n\t[1E+2,-2.5E-3,4,5] ]}",
          "# -b\n-0\t1e-7\n1E+2\t-2.5E-3\n"},
+        {"a number of any length, read across refills too, goes as its shortest text",
+         R"({"type":"LineString","coordinates":[[0.)" + std::string(900, '0') + "125e900," + "-" +
+             std::string(300, '3') + "e-299],[3,4]]}",
+         "# -b\n0.125\t-3.3333333333333335\n3\t4\n"},
         {"a number longer than a Mapgen field goes as its shortest text",
          R"({"type":"LineString","coordinates":[[1.00000000000000000000000000000000001,2],)"
          R"([3,4]]})",
@@ -179,6 +185,33 @@ TEST(GeoJsonScanner, RefusesABadDocumentAtItsLineAndColumn) {
                 EXPECT_EQ(error.columnNumber(), c.column) << c.document << ", piece " << piece;
             }
         }
+    }
+}
+
+// A ring's ends are compared by value, also where they are too long to keep: by a digest of
+// their values then. Positions of 70,000 altitudes, the last ring's last one different only in
+// its final altitude.
+TEST(GeoJsonScanner, TellsARingNotClosedByItsValuesHoweverLongItsEnds) {
+    std::string altitudes;
+    for (int i = 0; i < 70000; ++i) {
+        altitudes += ", 1";
+    }
+    const std::string end = "[0, 0" + altitudes + "]";
+    const std::string otherEnd = "[0.0, 0" + altitudes.substr(0, altitudes.size() - 1) + "2]";
+    const std::string document = R"({"type":"MultiPolygon","coordinates":[[[)" + end +
+                                 ",[1,0],[1,1],[0, 0" + altitudes + "]]],[[" + end +
+                                 ",[1,0],[1,1]," + otherEnd + "]]]}";
+    for (const std::size_t piece : {static_cast<std::size_t>(-1), std::size_t{1000}}) {
+        MemorySource source(document, piece);
+        GeoJsonScanner scanner(source);
+        std::vector<bool> broken;
+        for (GeoJsonScanner::Event event = scanner.next(); event != GeoJsonScanner::Event::End;
+             event = scanner.next()) {
+            if (event == GeoJsonScanner::Event::SegmentEnd) {
+                broken.push_back(scanner.ringBroken());
+            }
+        }
+        EXPECT_EQ(broken, (std::vector<bool>{false, true})) << "piece " << piece;
     }
 }
 

@@ -352,8 +352,9 @@ std::string thinDocument(const std::string& document) {
     MemorySource forText(document);
     GeoJsonMapgenText text(forText);
     MemorySource again(document);
+    MemorySource copied(document);
     MemorySink out;
-    GeoJsonDocumentWriter writer(again, out, false);
+    GeoJsonDocumentWriter writer(again, copied, out, false);
     TextReader reader(text);
     TextWriter dropped(writer);
     ThinToValidTolerance(reader, text, dropped, kTolerance, true, '.', nullptr, &writer, false);

@@ -31,29 +31,22 @@ void check(bool holds) {
     }
 }
 
-// A document as the reader tells it: every byte outside the arrays it thins, and the
-// positions of each segment.
+// A document as the reader tells it: every byte outside the positions of the arrays it thins
+// and the separators before them, and the positions of each segment, as the document holds
+// them (by where they stand) and as the reader hands them out.
 struct Reading {
-    std::string echo;
+    std::string outside;
     std::vector<std::vector<std::string>> segments;
     std::vector<bool> rings;
 };
 
-class EchoText : public TextEcho {
-public:
-    explicit EchoText(std::string& text) : text_(text) {}
-    void echo(std::string_view text) override { text_.append(text); }
-
-private:
-    std::string& text_;
-};
-
 // None where the reader refuses it.
-std::optional<Reading> read(std::string_view document, const RingsAsTheyStand& passOver) {
-    MemorySource source(document);
+std::optional<Reading> read(std::string_view document, const RingsAsTheyStand& passOver,
+                            std::size_t piece) {
+    MemorySource source(document, piece);
     Reading reading;
-    EchoText echo(reading.echo);
-    GeoJsonScanner scanner(source, &echo, GeoJsonScanner::Checks::All, &passOver.ordinals);
+    GeoJsonScanner scanner(source, GeoJsonScanner::Checks::All, &passOver.ordinals);
+    std::uint64_t outsideFrom = 0;
     try {
         for (GeoJsonScanner::Event event = scanner.next(); event != GeoJsonScanner::Event::End;
              event = scanner.next()) {
@@ -61,12 +54,20 @@ std::optional<Reading> read(std::string_view document, const RingsAsTheyStand& p
                 reading.segments.emplace_back();
                 reading.rings.push_back(scanner.inRing());
             } else if (event == GeoJsonScanner::Event::Position) {
-                reading.segments.back().emplace_back(scanner.position().text);
+                const GeoJsonPosition& position = scanner.position();
+                check(position.begin <= position.textBegin && position.textBegin < position.end);
+                const std::string_view text =
+                    document.substr(position.textBegin, position.end - position.textBegin);
+                check(text == position.text);
+                reading.outside.append(document.substr(outsideFrom, position.begin - outsideFrom));
+                outsideFrom = position.end;
+                reading.segments.back().emplace_back(text);
             }
         }
     } catch (const EConvertError&) {
         return std::nullopt;
     }
+    reading.outside.append(document.substr(outsideFrom));
     return reading;
 }
 
@@ -83,8 +84,9 @@ Written thin(std::string_view document, std::size_t piece, int ratio, bool toler
     MemorySource forText(document, piece);
     GeoJsonMapgenText text(forText, known);
     MemorySource again(document, piece);
+    MemorySource copied(document, piece);
     MemorySink out;
-    GeoJsonDocumentWriter writer(again, out, !tolerance, &text.ringsAsTheyStand().ordinals);
+    GeoJsonDocumentWriter writer(again, copied, out, !tolerance, &text.ringsAsTheyStand().ordinals);
     TextReader reader(text);
     Written written;
     try {
@@ -147,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The same however the reads fall.
     const Written whole = thin(document, static_cast<std::size_t>(-1), ratio, false);
     check(whole.bytes == first.bytes && whole.error.has_value() == first.error.has_value());
-    const std::optional<Reading> in = read(document, first.passedOver);
+    const std::optional<Reading> in = read(document, first.passedOver, piece);
     if (first.error) {
         check(first.error->lineNumber() > 0 && first.error->columnNumber() > 0);
         check(!in);
@@ -155,9 +157,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     check(in.has_value());
     check(first.bytes.size() <= document.size());
-    const std::optional<Reading> out = read(first.bytes, first.passedOver);
+    const std::optional<Reading> out = read(first.bytes, first.passedOver, piece);
     check(out.has_value());
-    check(out->echo == in->echo);
+    check(out->outside == in->outside);
     checkSegments(*in, *out);
     // To a distance, in valid geometry, on documents small enough to thin quickly.
     if (out->segments.size() > 2000) {
@@ -165,8 +167,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const Written valid = thin(document, piece, ratio, true);
     check(!valid.error);
-    const std::optional<Reading> validOut = read(valid.bytes, valid.passedOver);
-    check(validOut.has_value() && validOut->echo == in->echo);
+    const std::optional<Reading> validOut = read(valid.bytes, valid.passedOver, piece);
+    check(validOut.has_value() && validOut->outside == in->outside);
     checkSegments(*in, *validOut);
     return 0;
 }
