@@ -2,7 +2,8 @@
 // the picture, and checks what must hold for every input: the GeoJSON is a document the reader
 // takes, with a LineString of the same positions for each segment written with two points or
 // more; the BNA is records whose counts tell the lines after them, positive for a closed ring
-// only; the survey tells, at every ratio, the points and bytes a conversion at it writes; and
+// only; the survey tells, at every ratio, the points and bytes a conversion at it writes, and
+// the same figures when it follows only the ratios within a distance, as --max-deviation does; and
 // the picture's layers are written, their view a box around what they hold.
 //
 // Input layout: byte 0 chooses the ratio (2 to 10) and the decimal separator; the rest is the
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -131,21 +133,57 @@ void checkBna(const std::vector<std::size_t>& mapgenPoints, std::string_view bna
     check(counts == withPoints);
 }
 
-void checkSurvey(std::string_view text, char separator) {
+// The survey of `text`, following every ratio or only those within `within` (in either unit);
+// none where it stops at a bad value or must start again in the file's units.
+std::optional<measure::SurveyFigures> surveyOf(std::string_view text, char separator,
+                                               measure::SurveyUnits units,
+                                               std::optional<double> within = std::nullopt) {
+    MemorySource source(text);
+    TextReader reader(source);
+    measure::RatioSurvey survey(separator, units);
+    if (within) {
+        survey.followOnlyWithin(*within, *within);
+    }
+    try {
+        ThinMapgen(reader, nullptr, kMinRatio, nullptr, separator, scan::BestInstructionSet(),
+                   &survey);
+    } catch (const EConvertError&) {
+        return std::nullopt;
+    } catch (const measure::NeedsFileUnits&) {
+        return std::nullopt;
+    }
+    return survey.figures();
+}
+
+// --max-deviation follows a ratio no further once it strays beyond D: every ratio is within D
+// in that survey exactly when it is in the full one, with the same figures then, so the
+// choice is the same.
+void checkChoice(std::string_view text, char separator, measure::SurveyUnits units,
+                 const measure::SurveyFigures& full, std::uint8_t pick) {
+    const auto& ratios = full.ratios;
+    const double within = pick % 2 == 0 ? ratios[pick % ratios.size()].deviation.largest
+                                        : static_cast<double>(pick) * 1000;
+    const std::optional<measure::SurveyFigures> limited = surveyOf(text, separator, units, within);
+    check(limited.has_value() && limited->ratios.size() == ratios.size());
+    for (std::size_t r = 0; r < ratios.size(); ++r) {
+        const bool fits = !(ratios[r].deviation.largest > within);
+        check(fits == !(limited->ratios[r].deviation.largest > within));
+        if (fits) {
+            check(limited->ratios[r].pointsKept == ratios[r].pointsKept);
+            check(limited->ratios[r].deviation.largest == ratios[r].deviation.largest);
+        }
+    }
+}
+
+void checkSurvey(std::string_view text, char separator, std::uint8_t pick) {
     for (const auto units :
          {measure::SurveyUnits::MetresUnlessTheFirstPointIsNot, measure::SurveyUnits::FileUnits}) {
-        MemorySource source(text);
-        TextReader reader(source);
-        measure::RatioSurvey survey(separator, units);
-        try {
-            ThinMapgen(reader, nullptr, kMinRatio, nullptr, separator, scan::BestInstructionSet(),
-                       &survey);
-        } catch (const EConvertError&) {
-            return;
-        } catch (const measure::NeedsFileUnits&) {
+        const std::optional<measure::SurveyFigures> survey = surveyOf(text, separator, units);
+        if (!survey) {
             continue;
         }
-        for (const measure::RatioFigures& figures : survey.figures().ratios) {
+        checkChoice(text, separator, units, *survey, pick);
+        for (const measure::RatioFigures& figures : survey->ratios) {
             const Run run = convert(text, figures.ratio, separator, OutputFormat::Mapgen);
             check(run.converted);
             check(figures.pointsKept == run.summary.pointsWritten);
@@ -198,7 +236,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (bna.converted) {
         checkBna(points, bna.bytes);
     }
-    checkSurvey(text, separator);
+    checkSurvey(text, separator, size > 1 ? data[1] : 0);
     checkPicture(text, ratio, separator);
     return 0;
 }
