@@ -114,13 +114,18 @@ check geojson-altitudes
 cp "$work/geojson-long-ring.in" "$work/geojson-long-ring.expected"
 check geojson-long-ring
 
-# Thinning to a distance holds what it keeps: 10 million one-point segments, each point kept,
-# may cost 32 bytes a point beside the usual room, whatever the segments.
+# Thinning to a distance holds what it keeps: 10 million one-point segments, or 5 million of
+# two, each point kept, may cost 32 bytes a point beside the usual room, whatever the segments.
 segments=$((10000000 / scale))
 awk -v n="$segments" 'BEGIN { for (i = 0; i < n; i++)
   printf "# -b\n%d.%04d\t%d.%03d\n", i % 360 - 180, i % 10000, i % 170 - 85, i % 1000 }' \
   > "$work/one-point-segments.in"
 sed 's/$/\r/' "$work/one-point-segments.in" > "$work/one-point-segments.expected"
 run_limit_kb=$((limit_kb + segments * 32 / 1024)) check one-point-segments --tolerance 1
+awk -v n="$((segments / 2))" 'BEGIN { for (i = 0; i < n; i++)
+  printf "# -b\n%d.%04d\t%d.%03d\n%d.%04d\t%d.%03d\n", i % 360 - 180, i % 10000, i % 170 - 85,
+    i % 1000, i % 360 - 180, i % 10000 + 1, i % 170 - 85, i % 1000 }' > "$work/two-point-segments.in"
+sed 's/$/\r/' "$work/two-point-segments.in" > "$work/two-point-segments.expected"
+run_limit_kb=$((limit_kb + segments * 32 / 1024)) check two-point-segments --tolerance 1
 
 [ $failures -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }

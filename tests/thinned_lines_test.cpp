@@ -20,8 +20,9 @@ struct Told {
     bool ring = false;
 };
 
-// Segment s has s % 7 points (so some have none), keeps every other and its last, and its
-// first point stands after s % 5 lines of other text, or after 300 or 70,000 now and then.
+// Segment s has s % 7 points (so some have none), but segments 10 and 11 70,000 (more than two
+// bytes count, and offsets beyond them in their block), keeps every other and its last, and
+// its first point stands after s % 5 lines of other text, or after 300 or 70,000 now and then.
 struct Built {
     ThinnedLines lines;
     std::vector<Told> told;
@@ -37,7 +38,7 @@ void build(Built& built, std::size_t segments) {
             ++line;  // the header
         }
         line += s % 5 + (s % 61 == 3 ? 300 : 0) + (s % 97 == 5 ? 70000 : 0);
-        const auto points = static_cast<std::uint32_t>(s % 7);
+        const auto points = static_cast<std::uint32_t>(s == 10 || s == 11 ? 70000 : s % 7);
         Told told{kept, read, points > 0 ? line : 0, points, points >= 4};
         for (std::uint32_t p = 0; p < points; ++p) {
             const bool keep = p % 2 == 0 || p + 1 == points;

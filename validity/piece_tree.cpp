@@ -1,6 +1,7 @@
 #include "piece_tree.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -108,6 +109,31 @@ std::uint32_t gridPlace(double place) {
     return place >= 0 && place <= 1 ? static_cast<std::uint32_t>(place * 65535) : 0;
 }
 
+// A side of a box in steps of its parent's from `low` to `high`, a step outwards more so that
+// no rounding brings it inside; the whole parent where it has no finite extent.
+std::uint16_t toSteps(float side, float low, float high, bool upper) {
+    const double extent = static_cast<double>(high) - low;
+    if (!(extent > 0) || !std::isfinite(extent)) {
+        return upper ? PieceTree::kSteps : 0;
+    }
+    const double steps = (static_cast<double>(side) - low) / extent * PieceTree::kSteps;
+    const double rounded = upper ? std::ceil(steps) + 1 : std::floor(steps) - 1;
+    return static_cast<std::uint16_t>(std::clamp(rounded, 0.0, double{PieceTree::kSteps}));
+}
+
+// The side back from its steps, rounded outwards; the parent's own at either end.
+float fromSteps(std::uint16_t steps, float low, float high, bool upper) {
+    if (steps == 0) {
+        return low;
+    }
+    if (steps == PieceTree::kSteps) {
+        return high;
+    }
+    const double side =
+        low + (static_cast<double>(high) - low) * (static_cast<double>(steps) / PieceTree::kSteps);
+    return upper ? above(side) : below(side);
+}
+
 }  // namespace
 
 Box BoxAround(const Vertex& a, const Vertex& b) {
@@ -185,20 +211,34 @@ void PieceTree::sortLeaves(const ThinnedLines& lines) {
     }
 }
 
+// The leaves' boxes, sixteen at a time, each group's joined into its parent's and kept in
+// steps of it; then the levels above, each node's box the join of its children's.
 void PieceTree::buildLevels(const ThinnedLines& lines) {
     const std::size_t leaves = leaves_.size();
-    std::size_t nodes = leaves;
-    for (std::size_t level = leaves; level > 1;) {
+    std::size_t nodes = 0;
+    std::size_t levels = 0;
+    for (std::size_t level = leaves; level > 1 || levels == 0; ++levels) {
         level = (level + kNodeChildren - 1) / kNodeChildren;
         nodes += level;
     }
     // Exactly: a vector that outgrows its room holds its boxes twice for a moment.
     nodes_.reserve(nodes);
-    for (std::size_t leaf = 0; leaf < leaves; ++leaf) {
-        nodes_.push_back(boxOfRun(lines, firstPiece(leaf), endPiece(leaf)));
-    }
+    leafBoxes_.reserve(leaves);
     levelStarts_.push_back(0);
-    for (std::size_t start = 0, count = leaves; count > 1;) {
+    std::array<Box, kNodeChildren> group;
+    for (std::size_t first = 0; first < leaves; first += kNodeChildren) {
+        const std::size_t count = std::min(kNodeChildren, leaves - first);
+        Box parent = group[0] = boxOfRun(lines, firstPiece(first), endPiece(first));
+        for (std::size_t i = 1; i < count; ++i) {
+            group[i] = boxOfRun(lines, firstPiece(first + i), endPiece(first + i));
+            parent = joined(parent, group[i]);
+        }
+        nodes_.push_back(parent);
+        for (std::size_t i = 0; i < count; ++i) {
+            leafBoxes_.push_back(stepsOf(group[i], parent));
+        }
+    }
+    for (std::size_t start = 0, count = nodes_.size(); count > 1;) {
         const std::size_t next = nodes_.size();
         for (std::size_t i = 0; i < count; i += kNodeChildren) {
             Box box = nodes_[start + i];
@@ -211,6 +251,22 @@ void PieceTree::buildLevels(const ThinnedLines& lines) {
         start = next;
         count = nodes_.size() - next;
     }
+}
+
+PieceTree::StepBox PieceTree::stepsOf(const Box& box, const Box& parent) {
+    return {toSteps(box.minX, parent.minX, parent.maxX, false),
+            toSteps(box.minY, parent.minY, parent.maxY, false),
+            toSteps(box.maxX, parent.minX, parent.maxX, true),
+            toSteps(box.maxY, parent.minY, parent.maxY, true)};
+}
+
+Box PieceTree::leafBox(std::size_t leaf) const {
+    const Box& parent = nodes_[leaf / kNodeChildren];
+    const StepBox& steps = leafBoxes_[leaf];
+    return {fromSteps(steps.minX, parent.minX, parent.maxX, false),
+            fromSteps(steps.minY, parent.minY, parent.maxY, false),
+            fromSteps(steps.maxX, parent.minX, parent.maxX, true),
+            fromSteps(steps.maxY, parent.minY, parent.maxY, true)};
 }
 
 }  // namespace ostrivel::validity

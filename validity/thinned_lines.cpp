@@ -1,8 +1,6 @@
 #include "thinned_lines.h"
 
 #include <algorithm>
-#include <limits>
-#include <stdexcept>
 
 namespace ostrivel::validity {
 namespace {
@@ -33,11 +31,7 @@ void ThinnedLines::newSegment() {
     if (s % kSegmentsPerBlock == 0) {
         blocks_.push_back({points_.size(), pointsRead_, 0});
     }
-    const std::uint64_t offset = points_.size() - blocks_.back().firstKept;
-    if (offset > std::numeric_limits<std::uint32_t>::max()) {
-        throw std::length_error("more than 4,294,967,295 points kept in 64 segments");
-    }
-    keptOffsets_.push_back(static_cast<std::uint32_t>(offset));
+    keptOffsets_.push_back(points_.size() - blocks_.back().firstKept);
     inputPoints_.push_back(0);
     linesBeyond_.push_back(0);
     shapes_.push_back(0);
@@ -96,7 +90,7 @@ void ThinnedLines::finish() {
 
 void ThinnedLines::endSegment() {
     const std::size_t s = segmentCount() - 1;
-    inputPoints_[s] = ordinal_;
+    inputPoints_.set(s, ordinal_);
     if (ordinal_ == 0) {
         placeFirstLine(leastFirstLine());
     }
@@ -117,7 +111,8 @@ Segment ThinnedLines::segment(std::size_t s) const {
     const auto orientation = static_cast<std::int8_t>((shape & kTurnsLeft) != 0    ? 1
                                                       : (shape & kTurnsRight) != 0 ? -1
                                                                                    : 0);
-    return {firstKept(s), inputPoints_[s], (shape & kRingShape) != 0, orientation};
+    return {firstKept(s), static_cast<std::uint32_t>(inputPoints_[s]), (shape & kRingShape) != 0,
+            orientation};
 }
 
 std::uint64_t ThinnedLines::firstPoint(std::size_t s) const {
@@ -244,11 +239,7 @@ void ThinnedLines::shiftFirstKept() {
             newBase = moved;
             blocks_[s / kSegmentsPerBlock].firstKept = moved;
         }
-        const std::uint64_t offset = moved - newBase;
-        if (offset > std::numeric_limits<std::uint32_t>::max()) {
-            throw std::length_error("more than 4,294,967,295 points kept in 64 segments");
-        }
-        keptOffsets_[s] = static_cast<std::uint32_t>(offset);
+        keptOffsets_.set(s, moved - newBase);
     }
 }
 

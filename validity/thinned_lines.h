@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "chunked_array.h"
+#include "narrow_counts.h"
 #include "vertex.h"
 
 namespace ostrivel::validity {
@@ -20,10 +21,10 @@ struct Segment {
 // The points a thinning kept, segment by segment, each with its place among the segment's
 // input points (its ordinal): what the validity check looks at and the repair puts points back
 // into. A piece runs from a kept point to the next of its segment; it is simplified when it
-// leaves out input points between them. About 20 bytes a kept point and 10 a segment: a
-// segment's places are kept as offsets from those of its block of kSegmentsPerBlock, and its
-// first line as what it lies beyond the least it could be, so a file of many tiny segments
-// costs little more than its points.
+// leaves out input points between them. About 20 bytes a kept point and 6 a segment: a
+// segment's places are kept as offsets from those of its block of kSegmentsPerBlock, in two
+// bytes as its count of points is, and its first line as what it lies beyond the least it
+// could be, so a file of many tiny segments costs little more than its points.
 // Where the input's points may be kept in order as they are read, to be read back instead of
 // the input (see ThinnedLines::spoolTo).
 class PointSpool {
@@ -54,6 +55,7 @@ public:
     std::size_t segmentCount() const { return inputPoints_.size(); }
     Segment segment(std::size_t s) const;
     std::uint64_t firstKept(std::size_t s) const {
+        // (Its block's first kept point, and the segment's beyond it.)
         return blocks_[s / kSegmentsPerBlock].firstKept + keptOffsets_[s];
     }
     // Where its input points start among all the input's.
@@ -109,8 +111,8 @@ private:
     ChunkedArray<std::uint32_t> ordinals_;
     std::vector<bool> endsSegment_;  // the last kept point of its segment
     std::vector<Block> blocks_;
-    ChunkedArray<std::uint32_t> keptOffsets_;  // firstKept beyond its block's
-    ChunkedArray<std::uint32_t> inputPoints_;
+    NarrowCounts keptOffsets_;  // firstKept beyond its block's
+    NarrowCounts inputPoints_;
     ChunkedArray<std::uint8_t> linesBeyond_;
     ChunkedArray<std::uint8_t> shapes_;                              // ring and turn bits
     std::vector<std::pair<std::size_t, std::uint64_t>> exactLines_;  // segment, first line
