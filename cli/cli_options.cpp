@@ -143,6 +143,13 @@ void checkCombinations(const CliOptions& options) {
         throw UsageError(std::string(options.ratioGiven ? "-r" : "--max-deviation") +
                          " and --tolerance cannot be used together");
     }
+    // A name that asks for a format of another program is no Mapgen or GeoJSON to write into.
+    if (const auto foreign = ForeignFormatOfFileName(options.output);
+        foreign && !options.format && options.action == CliOptions::Action::Convert) {
+        throw UsageError("-o " + options.output + ": Ostrivel does not write " +
+                         std::string(*foreign) +
+                         " files; give --to geojson and convert the output with ogr2ogr");
+    }
     if (options.check && options.action == CliOptions::Action::Survey) {
         throw UsageError("--check looks at what a conversion writes: it takes no --survey");
     }
@@ -196,8 +203,10 @@ std::string UsageText() {
            " [-r N | --max-deviation D | --tolerance D] [--to FORMAT]\n"
            "                    [-o FILE] [--preview FILE.svg] [--check] [-q] INPUT\n" +
            "       " + kProgramName + " --survey [--json] INPUT\n" +
-           "Thin a coastline in Mapgen text format: of every segment keep the first and the\n"
-           "last point and every N-th point between, the numbers copied unchanged.\n"
+           "Thin a coastline, in Mapgen text format or as a GeoJSON document: of every segment\n"
+           "keep the first and the last point and every N-th point between, the numbers\n"
+           "copied unchanged. A Mapgen file becomes coastline.dat beside it, a GeoJSON\n"
+           "document coastline.geojson, the same document but for the positions left out.\n"
            "\n"
            "  -r, --ratio N    keep 1 point in N, N from " +
            std::to_string(kMinRatio) + " to " + std::to_string(kMaxRatio) + " (default " +
@@ -228,8 +237,9 @@ std::string UsageText() {
            "      --version    show the version and exit\n"
            "\n"
            "INPUT '-' reads standard input and then writes to standard output unless -o is\n"
-           "given. The output has CR LF line ends. Exit status: 0 when converted, 1 when the\n"
-           "conversion was refused or failed, 2 for a wrong command line.\n";
+           "given. Mapgen and BNA output has CR LF line ends; a GeoJSON document keeps its\n"
+           "own. Exit status: 0 when converted, 1 when the conversion was refused or failed,\n"
+           "2 for a wrong command line.\n";
 }
 
 }  // namespace ostrivel::cli

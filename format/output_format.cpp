@@ -46,6 +46,18 @@ OutputFormat FormatOfFileName(std::string_view path, OutputFormat otherwise) {
     return otherwise;
 }
 
+std::optional<std::string_view> ForeignFormatOfFileName(std::string_view path) {
+    // What GIS users write most that is none of ours; ogr2ogr makes each of GeoJSON.
+    static constexpr std::string_view kForeign[] = {".shp", ".gpkg", ".kml",     ".gml",
+                                                    ".fgb", ".csv",  ".topojson"};
+    for (const std::string_view extension : kForeign) {
+        if (endsWithIgnoringCase(path, extension)) {
+            return extension;
+        }
+    }
+    return std::nullopt;
+}
+
 std::string_view OutputFileNameFor(OutputFormat format) {
     switch (format) {
         case OutputFormat::GeoJson:

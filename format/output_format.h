@@ -19,6 +19,10 @@ std::optional<OutputFormat> FormatNamed(std::string_view name);
 // Mapgen; `otherwise` (the input's own) for anything else.
 OutputFormat FormatOfFileName(std::string_view path, OutputFormat otherwise = OutputFormat::Mapgen);
 
+// The extension of `path` when it names a format GIS tools write that Ostrivel does not
+// (".shp", ".gpkg", ...); none otherwise.
+std::optional<std::string_view> ForeignFormatOfFileName(std::string_view path);
+
 // The name of the output written beside the input: coastline.dat, .geojson or .bna.
 std::string_view OutputFileNameFor(OutputFormat format);
 

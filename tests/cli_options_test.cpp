@@ -123,6 +123,12 @@ TEST(ParseCliOptions, RefusesWhatItCannotCarryOut) {
         {{"a.dat", "b.dat"}, "only one input file can be given"},
         {{"-x", "e.dat"}, "unknown option '-x'"},
         {{"--quiet=yes", "e.dat"}, "option --quiet takes no value"},
+        {{"-o", "out.shp", "e.dat"},
+         "-o out.shp: Ostrivel does not write .shp files; give --to geojson and convert the "
+         "output with ogr2ogr"},
+        {{"--output=coast.GPKG", "e.geojson"},
+         "-o coast.GPKG: Ostrivel does not write .gpkg files; give --to geojson and convert the "
+         "output with ogr2ogr"},
     };
     for (const auto& [args, message] : cases) {
         try {
