@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cctype>
 #include <charconv>
 #include <cstring>
 
@@ -182,43 +181,6 @@ constexpr std::uint8_t kCoordinatesMember = 1;
 constexpr std::uint8_t kGeometriesMember = 2;
 constexpr std::uint8_t kFeaturesMember = 4;
 constexpr std::uint8_t kGeometryMember = 8;
-
-// A JSON number's text kept to judge its grammar: a run of digits never needs more than two
-// (a leading zero followed by a digit is the one rule about them), and no number of the
-// grammar has more than a few other bytes. So a number of any length is judged in a few bytes.
-class NumberShape {
-public:
-    void add(char byte) {
-        const bool digit = byte >= '0' && byte <= '9';
-        const std::size_t size = shape_.size();
-        const bool twoDigitsBefore =
-            size >= 2 && std::isdigit(static_cast<unsigned char>(shape_[size - 1])) != 0 &&
-            std::isdigit(static_cast<unsigned char>(shape_[size - 2])) != 0;
-        if (digit && twoDigitsBefore) {
-            // the run of digits is judged by its first two
-        } else if (size < kLongestShape) {
-            shape_.push_back(byte);
-        } else {
-            valid_ = false;  // longer than any number of the grammar
-        }
-        if (shown_.size() <= kFieldCapacity) {
-            shown_.push_back(byte);
-        }
-    }
-    bool empty() const { return shown_.empty(); }
-    bool valid() const {
-        return valid_ && !shape_.empty() &&
-               JsonNumberLength(shape_.data(), shape_.data() + shape_.size()) == shape_.size();
-    }
-    // As a message quotes it.
-    std::string shown() const { return CutForMessage(shown_); }
-
-private:
-    static constexpr std::size_t kLongestShape = 16;
-    std::string shape_;
-    std::string shown_;
-    bool valid_ = true;
-};
 
 }  // namespace
 
@@ -958,21 +920,26 @@ std::string GeoJsonScanner::readString() {
 // A number outside the positions, which only the grammar judges: of any length, in a few bytes.
 void GeoJsonScanner::skipNumber() {
     const TokenStart start(*this);
-    NumberShape number;
+    JsonNumberStream number;
+    bool rejected = false;  // a byte the grammar could not go on with: the rest is taken too
+    std::string shown;      // as a message quotes it: a field's worth and one more
     for (int byte = peek(); byte > 0 && std::strchr("+-.0123456789eE", byte) != nullptr;
          byte = peek()) {
-        number.add(static_cast<char>(byte));
+        rejected = rejected || !number.take(static_cast<char>(byte));
+        if (shown.size() <= kFieldCapacity) {
+            shown.push_back(static_cast<char>(byte));
+        }
         ++pos_;
     }
-    if (number.empty()) {
+    if (shown.empty()) {
         failToken("expected a value");
     }
-    if (!number.valid()) {
+    if (rejected || !number.complete()) {
         if (peek() < 0) {
             failToken("the document ends inside a number");
         }
         std::string message = "'";
-        message += number.shown();
+        message += CutForMessage(shown);
         message += "' is no JSON number";
         failToken(message);
     }
