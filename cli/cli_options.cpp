@@ -10,6 +10,19 @@
 namespace ostrivel::cli {
 namespace {
 
+// The names --to takes, as a sentence lists them: "mapgen, geojson or bna".
+std::string formatNames() {
+    std::string names;
+    const auto formats = Formats();
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        if (i > 0) {
+            names += i + 1 == formats.size() ? " or " : ", ";
+        }
+        names += formats[i].name;
+    }
+    return names;
+}
+
 int parseRatio(const std::string& text) {
     int ratio = 0;
     const char* end = text.data() + text.size();
@@ -99,7 +112,7 @@ bool applyOption(CliOptions& options, ArgumentList& list, const std::string& nam
         const std::string text = list.valueOf(name, glued);
         options.format = FormatNamed(text);
         if (!options.format) {
-            throw UsageError("--to takes mapgen, geojson or bna, not '" + text + "'");
+            throw UsageError("--to takes " + formatNames() + ", not '" + text + "'");
         }
     } else if (name == "--survey") {
         options.action = CliOptions::Action::Survey;

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "format/output_format.h"
+#include "format/formats.h"
 #include "measure/distance_limit.h"
 #include "thinning/thinning_ratio.h"
 #include "version.h"
@@ -32,15 +32,15 @@ struct CliOptions {
     std::optional<measure::DistanceLimit> maxDeviation;
     // Thin to this distance instead of a ratio.
     std::optional<measure::DistanceLimit> tolerance;
-    bool json = false;                   // the survey as JSON
-    std::optional<OutputFormat> format;  // --to; none: by the output's extension
+    bool json = false;             // the survey as JSON
+    std::optional<Format> format;  // --to; none: by the output's extension
     std::string input;
     std::string output;   // empty: coastline.dat beside the input
     std::string preview;  // the SVG picture to draw as well; empty for none
     bool quiet = false;
     bool check = false;  // report what the thinning did to the geometry
-    // The input is a GeoJSON document, by its name or first byte; told once it is looked at.
-    bool geoJsonInput = false;
+    // What the input reads as, by its name or first byte; told once it is prepared.
+    std::optional<Format> inputFormat;
 };
 
 // An option of the command line: its long name, its short one (empty for none), and whether it

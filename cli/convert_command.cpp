@@ -6,7 +6,6 @@
 
 #include "console_view.h"
 #include "conversion/grouped_number.h"
-#include "conversion/output_path.h"
 #include "geometry_lines.h"
 #include "input_warnings.h"
 #include "measure/tolerance_thinner.h"
@@ -32,12 +31,13 @@ ConversionRequest RequestFor(const CliOptions& options) {
     // Windows takes '/' as well as '\'; the folder rule takes the system's own.
     request.inputPath = WithNativeSeparators(options.input);
     request.checkGeometry = options.check;
-    request.inputFormat = options.geoJsonInput ? InputFormat::GeoJson : InputFormat::Mapgen;
+    request.inputFormat = options.inputFormat;
     request.outputPath = WithNativeSeparators(options.output);
     // Named by --to, else by the output's extension, else the input's own.
-    const OutputFormat own = options.geoJsonInput ? OutputFormat::GeoJson : OutputFormat::Mapgen;
-    request.format = options.format.value_or(
-        options.output.empty() ? own : FormatOfFileName(options.output, own));
+    request.format = options.format;
+    if (!request.format && !options.output.empty()) {
+        request.format = FormatOfFileName(options.output);
+    }
     if (options.output.empty() && options.input == kStandardStreamName) {
         request.outputPath = std::string(kStandardStreamName);
     }
@@ -98,8 +98,9 @@ int reportOutcome(const CliOptions& options, const ConversionResult& result,
     for (const std::string& warning : InputWarnings(result.summary, result.inputEnd)) {
         PrintError(warning);
     }
-    const bool document =
-        options.geoJsonInput && RequestFor(options).format == OutputFormat::GeoJson;
+    const ConversionRequest request = RequestFor(options);
+    const bool document = request.inputFormat == Format::GeoJson &&
+                          request.format.value_or(Format::GeoJson) == Format::GeoJson;
     if (const auto warning = BrokenRingsWarning(result.ringsAsTheyStand, document)) {
         PrintError(*warning);
     }
@@ -159,7 +160,7 @@ std::unique_ptr<preview::PreviewFile> openPreview(const CliOptions& options,
     // Standard input or a pipe can be read once only: the picture then takes the run's points;
     // so does a GeoJSON document, which the picture cannot read.
     if (request.inputPath != kStandardStreamName && RegularFileSize(request.inputPath) &&
-        request.inputFormat == InputFormat::Mapgen) {
+        request.inputFormat == Format::Mapgen) {
         input.path = request.inputPath;
     }
     input.thinning = thinningOf(options, request);
@@ -173,10 +174,9 @@ struct MeasureInFileUnits {};
 // One conversion; `toleranceInMetres` when a tolerance is measured in metres, and `retry` when
 // a file that turns out not to be geographic should be tried again in its own units.
 int convertOnce(const CliOptions& options, const RatioChoice* choice, std::FILE* spooledInput,
-                bool toleranceInMetres, bool retry, const RingsAsTheyStand* knownRings = nullptr) {
+                bool toleranceInMetres, bool retry) {
     ConversionRequest request = RequestFor(options);
     request.spooledInput = spooledInput;
-    request.ringsAsTheyStand = knownRings;
     if (options.tolerance) {
         request.tolerance = ToleranceRequest{options.tolerance->value, toleranceInMetres};
     }
@@ -193,15 +193,6 @@ int convertOnce(const CliOptions& options, const RatioChoice* choice, std::FILE*
     try {
         return reportOutcome(options, ConvertFile(request, view), view,
                              request.tolerance ? &within : choice);
-    } catch (const OpenRingsFound& found) {
-        // Known ahead, they are passed over: a second find means the input changed under us.
-        if (knownRings != nullptr) {
-            PrintError(FileError("Cannot read", InputName(request.inputPath),
-                                 "it changed while it was read")
-                           .what());
-            return kExitFailed;
-        }
-        return convertOnce(options, choice, spooledInput, toleranceInMetres, retry, &found.rings);
     } catch (const measure::NotGeographicError& error) {
         if (retry) {
             throw MeasureInFileUnits{};
@@ -219,17 +210,8 @@ int convertOnce(const CliOptions& options, const RatioChoice* choice, std::FILE*
 }  // namespace
 
 int RunConversion(const CliOptions& options, const RatioChoice* choice, std::FILE* spooledInput) {
-    // Thinning to a distance reads its input again to put points back, and a distance without
-    // a unit is tried in metres and, at the first point beyond geographic ranges, again in the
-    // file's units; a GeoJSON document is read twice as it is written again: standard input is
-    // kept for these.
-    ScratchFile spool(nullptr, &std::fclose);
-    if (spooledInput == nullptr) {
-        if (!SpoolIfReadTwice(options, options.tolerance || options.geoJsonInput, spool)) {
-            return kExitFailed;
-        }
-        spooledInput = spool.get();
-    }
+    // A distance without a unit is tried in metres and, at the first point beyond geographic
+    // ranges, again in the file's units.
     if (!options.tolerance) {
         return convertOnce(options, choice, spooledInput, true, false);
     }
@@ -239,37 +221,6 @@ int RunConversion(const CliOptions& options, const RatioChoice* choice, std::FIL
     } catch (const MeasureInFileUnits&) {
         return convertOnce(options, choice, spooledInput, false, false);
     }
-}
-
-bool SpoolIfReadTwice(const CliOptions& options, bool readTwice, ScratchFile& spool) {
-    if (!readTwice || WithNativeSeparators(options.input) != kStandardStreamName) {
-        return true;
-    }
-    try {
-        spool = SpoolStandardInput(options.output);
-        return true;
-    } catch (const FileError& error) {
-        PrintError(error.what());
-        return false;
-    }
-}
-
-ScratchFile SpoolStandardInput(const std::string& output) {
-    const std::string spoolName = std::string("a scratch copy of ") + kStandardInputName;
-    const bool toFile = !output.empty() && output != kStandardStreamName;
-    ScratchFile spool = CreateScratchFile(
-        toFile ? WithNativeSeparators(output) : std::string(kOutputFileName), spoolName);
-    const std::unique_ptr<FileStream> input = StandardInput();
-    std::vector<char> block(std::size_t{256} * 1024);
-    for (std::size_t size = 0; (size = input->read(block.data(), block.size())) > 0;) {
-        if (std::fwrite(block.data(), 1, size, spool.get()) != size) {
-            throw FileError("Cannot write", spoolName, LastSystemError());
-        }
-    }
-    if (input->error()) {
-        throw FileError("Cannot read", kStandardInputName, input->error());
-    }
-    return spool;
 }
 
 std::string InputName(const std::string& inputPath) {

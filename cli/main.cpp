@@ -9,24 +9,12 @@
 #include "messages.h"
 #include "platform/command_line.h"
 #include "platform/file_error.h"
-#include "platform/file_stream.h"
-#include "platform/native_path.h"
 #include "platform/output_file.h"
 #include "platform/terminal.h"
 #include "survey_command.h"
 
 namespace ostrivel::cli {
 namespace {
-
-// Whether the input reads as GeoJSON: by its name, or its first byte other than white space.
-bool lookAtInput(const CliOptions& options) {
-    const std::string path = WithNativeSeparators(options.input);
-    try {
-        return InputFormatOf(path, path == kStandardStreamName, nullptr) == InputFormat::GeoJson;
-    } catch (const FileError&) {
-        return false;  // the run opens it again, and says why it cannot
-    }
-}
 
 int run(const std::vector<std::string>& arguments) {
     CliOptions options;
@@ -46,11 +34,21 @@ int run(const std::vector<std::string>& arguments) {
         case CliOptions::Action::Convert:
             break;
     }
-    options.geoJsonInput = lookAtInput(options);
-    if (options.action == CliOptions::Action::Survey) {
-        return RunSurvey(options);
+    // Prepared once for every reading of it: a distance reads it again to put points back, and
+    // may try again in the file's units; a largest deviation surveys it, then converts it.
+    ScratchFile spool(nullptr, &std::fclose);
+    const bool readsTwice = options.tolerance || options.maxDeviation;
+    try {
+        options.inputFormat = PreparedRequest(RequestFor(options), spool, readsTwice).inputFormat;
+    } catch (const FileError& error) {
+        PrintError(error.what());
+        return kExitFailed;
     }
-    return options.maxDeviation ? RunWithinDeviation(options) : RunConversion(options);
+    if (options.action == CliOptions::Action::Survey) {
+        return RunSurvey(options, spool.get());
+    }
+    return options.maxDeviation ? RunWithinDeviation(options, spool.get())
+                                : RunConversion(options, nullptr, spool.get());
 }
 
 int runGuarded(int argc, char** argv) {

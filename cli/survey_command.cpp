@@ -7,7 +7,6 @@
 
 #include "console_view.h"
 #include "conversion/grouped_number.h"
-#include "conversion/output_path.h"
 #include "conversion/survey_file.h"
 #include "convert_command.h"
 #include "input_warnings.h"
@@ -42,7 +41,7 @@ SurveyRequest surveyRequestFor(const CliOptions& options) {
     request.inputPath = WithNativeSeparators(options.input);
     request.decimalSeparator = LocaleDecimalSeparator();
     request.allowStandardStreams = true;
-    request.inputFormat = options.geoJsonInput ? InputFormat::GeoJson : InputFormat::Mapgen;
+    request.inputFormat = options.inputFormat.value_or(Format::Mapgen);
     return request;
 }
 
@@ -84,14 +83,9 @@ std::string fateOfOutput(const CliOptions& options) {
 
 }  // namespace
 
-int RunSurvey(const CliOptions& options) {
+int RunSurvey(const CliOptions& options, std::FILE* spooledInput) {
     SurveyRequest request = surveyRequestFor(options);
-    // A GeoJSON document is read through a cursor, which standard input as it comes has not.
-    ScratchFile spool(nullptr, &std::fclose);
-    if (!SpoolIfReadTwice(options, options.geoJsonInput, spool)) {
-        return kExitFailed;
-    }
-    request.spooledInput = spool.get();
+    request.spooledInput = spooledInput;
     const std::optional<SurveyResult> result = survey(request, "");
     if (!result) {
         return kExitFailed;
@@ -103,15 +97,10 @@ int RunSurvey(const CliOptions& options) {
     return PrintToStandardOutput(text);
 }
 
-int RunWithinDeviation(const CliOptions& options) {
+int RunWithinDeviation(const CliOptions& options, std::FILE* spooledInput) {
     SurveyRequest request = surveyRequestFor(options);
     request.onlyWithin = options.maxDeviation;
-    // Standard input is read twice, for the survey and the conversion.
-    ScratchFile spool(nullptr, &std::fclose);
-    if (!SpoolIfReadTwice(options, true, spool)) {
-        return kExitFailed;
-    }
-    request.spooledInput = spool.get();
+    request.spooledInput = spooledInput;
     const std::string fate = fateOfOutput(options);
     const std::optional<SurveyResult> result = survey(request, fate);
     if (!result) {
@@ -136,7 +125,7 @@ int RunWithinDeviation(const CliOptions& options) {
     CliOptions chosen = options;
     chosen.ratio = *ratio;
     const RatioChoice choice = choiceOf(figures, *ratio);
-    return RunConversion(chosen, &choice, spool.get());
+    return RunConversion(chosen, &choice, spooledInput);
 }
 
 }  // namespace ostrivel::cli

@@ -8,18 +8,27 @@
 #include "format/geojson_document.h"
 #include "format/value_check.h"
 #include "measure/valid_thinning.h"
-#include "output_path.h"
 #include "platform/convert_error.h"
 #include "platform/file_dir.h"
 #include "platform/file_error.h"
 #include "platform/output_file.h"
 #include "platform/same_file.h"
+#include "platform/standard_streams.h"
 #include "run_input.h"
 #include "thinning/field_buffer.h"
 #include "thinning/thinning_ratio.h"
 
 namespace ostrivel {
 namespace {
+
+// A GeoJSON ring not closed shows it only at its end, when the run has read it as a segment:
+// the run stops, having changed nothing, and starts again knowing `rings`.
+class OpenRingsFound : public EConvertError {
+public:
+    explicit OpenRingsFound(RingsAsTheyStand found)
+        : EConvertError("a ring not closed was read as a segment", ""), rings(std::move(found)) {}
+    RingsAsTheyStand rings;
+};
 
 struct OpenFiles {
     RunInput input;
@@ -41,6 +50,18 @@ struct OpenFiles {
 
 bool isStandardStream(const ConversionRequest& request, const std::string& path) {
     return request.allowStandardStreams && path == kStandardStreamName;
+}
+
+// The input as messages name it.
+std::string runInputName(const ConversionRequest& request) {
+    return isStandardStream(request, request.inputPath) ? std::string(kStandardInputName)
+                                                        : request.inputPath;
+}
+
+// What a run that stops before it opens its output says of it.
+std::string fateBeforeOpening(const ConversionRequest& request) {
+    const std::string output = OutputPathOf(request);
+    return isStandardStream(request, output) ? "" : FateOfDestinationAt(output);
 }
 
 // Whether writing `outputPath` would destroy the input, by name or by what a standard stream
@@ -175,9 +196,8 @@ void thin(TextReader& reader, RewindableSource& input, TextWriter& writer,
     const char separator = request.decimalSeparator;
     if (request.tolerance) {
         // The coordinates read are kept beside the output, which may be written there.
-        const std::string scratchBeside = isStandardStream(request, result.outputPath)
-                                              ? std::string(kOutputFileName)
-                                              : result.outputPath;
+        const std::string scratchBeside =
+            ScratchBesideFor(result.outputPath, isStandardStream(request, result.outputPath));
         ValidThinning thinned = ThinToValidTolerance(
             reader, input, writer, request.tolerance->value, request.tolerance->metres, separator,
             showProgress, points, request.checkGeometry, scratchBeside);
@@ -247,8 +267,8 @@ bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest
         if (files.document != nullptr) {
             files.document->passOnTo(points);
             points = files.document.get();
-        } else if (request.format != OutputFormat::Mapgen) {
-            valueCheck.emplace(request.format == OutputFormat::GeoJson ? "GeoJSON" : "BNA",
+        } else if (request.format != Format::Mapgen) {
+            valueCheck.emplace(std::string(FactsOf(*request.format).displayName),
                                request.decimalSeparator, points);
             points = &*valueCheck;
         }
@@ -304,15 +324,8 @@ void openDocument(OpenFiles& files, const ConversionRequest& request) {
         &files.input.geoJson->ringsAsTheyStand().ordinals);
 }
 
-}  // namespace
-
-ConversionResult ConvertFile(const ConversionRequest& request, ConversionView& view) {
-    const char separator = DecimalSeparatorOf(request.inputFormat, request.decimalSeparator);
-    if (separator != request.decimalSeparator) {
-        ConversionRequest own = request;
-        own.decimalSeparator = separator;
-        return ConvertFile(own, view);
-    }
+// The conversion of a prepared request.
+ConversionResult convertPrepared(const ConversionRequest& request, ConversionView& view) {
     ConversionResult result;
     result.outputPath = OutputPathOf(request);
     if (outputIsInput(request, result.outputPath)) {
@@ -324,7 +337,7 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionView& v
     const bool direct = isStandardStream(request, result.outputPath);
     try {
         files.input = OpenRunInput(request.inputPath, isStandardStream(request, request.inputPath),
-                                   request.inputKind, request.spooledInput, request.inputFormat,
+                                   request.inputKind, request.spooledInput, *request.inputFormat,
                                    request.ringsAsTheyStand);
     } catch (const FileError& error) {
         view.ShowError(error.what() + (direct ? "" : FateOfDestinationAt(result.outputPath)));
@@ -339,12 +352,11 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionView& v
             const RingsAsTheyStand found = brokenRingsOf(files.input);
             files.input.geoJson = std::make_unique<GeoJsonMapgenText>(*files.input.cursor, &found);
         }
-        if (request.inputFormat == InputFormat::GeoJson &&
-            request.format == OutputFormat::GeoJson) {
+        if (request.inputFormat == Format::GeoJson && request.format == Format::GeoJson) {
             openDocument(files, request);
         } else {
-            files.format = FormatSinkFor(request.format, *files.output, request.decimalSeparator,
-                                         direct ? std::string(kOutputFileName) : result.outputPath);
+            files.format = FormatSinkFor(*request.format, *files.output, request.decimalSeparator,
+                                         ScratchBesideFor(result.outputPath, direct));
         }
     } catch (const FileError& error) {
         view.ShowError(error.what());
@@ -355,11 +367,66 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionView& v
     return result;
 }
 
+// The same, started again once when it finds a ring not closed; a second find means the input
+// changed under it.
+ConversionResult convertKnowingRings(const ConversionRequest& request, ConversionView& view) {
+    try {
+        return convertPrepared(request, view);
+    } catch (const OpenRingsFound& found) {
+        if (request.ringsAsTheyStand != nullptr) {
+            const FileError changed("Cannot read", runInputName(request),
+                                    "it changed while it was read");
+            view.ShowError(changed.what() + fateBeforeOpening(request));
+            return {};
+        }
+        ConversionRequest knowing = request;
+        knowing.ringsAsTheyStand = &found.rings;
+        return convertPrepared(knowing, view);
+    }
+}
+
+}  // namespace
+
+ConversionRequest PreparedRequest(const ConversionRequest& request, ScratchFile& spool,
+                                  bool readsTwice) {
+    ConversionRequest prepared = request;
+    if (!prepared.inputFormat) {
+        const bool standardOutput = isStandardStream(request, request.outputPath);
+        PreparedInput input = PrepareInput(
+            request.inputPath, isStandardStream(request, request.inputPath), request.inputKind,
+            request.spooledInput, ScratchBesideFor(request.outputPath, standardOutput), readsTwice);
+        if (input.spool) {
+            spool = std::move(input.spool);
+            prepared.spooledInput = spool.get();
+        }
+        prepared.inputFormat = input.format;
+    }
+    if (!prepared.format) {
+        prepared.format = prepared.inputFormat;
+    }
+    prepared.decimalSeparator = DecimalSeparatorOf(*prepared.inputFormat, request.decimalSeparator);
+    return prepared;
+}
+
+ConversionResult ConvertFile(const ConversionRequest& request, ConversionView& view) {
+    ScratchFile spool(nullptr, &std::fclose);
+    ConversionRequest prepared;
+    try {
+        // Thinning to a distance reads its input again to put points back.
+        prepared = PreparedRequest(request, spool, request.tolerance.has_value());
+    } catch (const FileError& error) {
+        view.ShowError(error.what() + fateBeforeOpening(request));
+        return {};
+    }
+    return convertKnowingRings(prepared, view);
+}
+
 std::string OutputPathOf(const ConversionRequest& request) {
     if (!request.outputPath.empty()) {
         return request.outputPath;
     }
-    return OutputPathFor(request.inputPath, OutputFileNameFor(request.format));
+    const Format format = request.format.value_or(request.inputFormat.value_or(Format::Mapgen));
+    return OutputPathFor(request.inputPath, std::string(FactsOf(format).outputName));
 }
 
 }  // namespace ostrivel

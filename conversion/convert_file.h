@@ -6,8 +6,8 @@
 #include <string>
 
 #include "conversion_view.h"
+#include "format/formats.h"
 #include "format/geojson_mapgen_text.h"
-#include "format/output_format.h"
 #include "platform/convert_error.h"
 #include "platform/file_stream.h"
 #include "run_companion.h"
@@ -34,16 +34,19 @@ struct ConversionRequest {
     std::string inputPath;
     // Where to write; empty for the format's coastline file beside the input.
     std::string outputPath;
-    OutputFormat format = OutputFormat::Mapgen;
+    // What to write; none for the input's own.
+    std::optional<Format> format;
     // Thin to this distance instead of the view's ratio; none for a ratio.
     std::optional<ToleranceRequest> tolerance;
     char decimalSeparator = '.';
     InputKind inputKind = InputKind::AnyReadable;
-    // GeoJSON is written back as the same document, thinned, unless another format is asked.
-    InputFormat inputFormat = InputFormat::Mapgen;
+    // What the input is read as; none for what its name or first byte says. GeoJSON is written
+    // back as the same document, thinned, unless another format is asked.
+    std::optional<Format> inputFormat;
     // Whether kStandardStreamName stands for standard input (as input) or output (as output).
     bool allowStandardStreams = false;
-    // Read in place of standard input when not null: what was read from it before, spooled.
+    // Read in place of the input when not null: what was read of it before, spooled. An input
+    // that can be read only once is spooled by the run otherwise.
     std::FILE* spooledInput = nullptr;
     // Made from the run's points and kept with its output; none when null.
     RunCompanion* companion = nullptr;
@@ -73,23 +76,22 @@ struct ConversionResult {
     RingsAsTheyStand ringsAsTheyStand;
 };
 
-// A GeoJSON ring not closed shows it only at its end, when the run has read it as a segment:
-// the run stops, having changed nothing, and must start again knowing `rings`.
-class OpenRingsFound : public EConvertError {
-public:
-    explicit OpenRingsFound(RingsAsTheyStand found)
-        : EConvertError("a ring not closed was read as a segment", ""), rings(std::move(found)) {}
-    RingsAsTheyStand rings;
-};
-
 // One whole conversion, shown through `view`. The output is written aside and takes the place
 // of the old one only when the run is over: a run that cannot open, read or write leaves the
 // old output as it was. An invalid number restores the view, leaves the old output as it was
 // too (a stream keeps what it was sent before it) and passes the EConvertError on, with the
-// destination's fate.
+// destination's fate. A GeoJSON ring found not to be closed only at its end has the run start
+// again, knowing it.
 ConversionResult ConvertFile(const ConversionRequest& request, ConversionView& view);
 
-// Where `request` writes: its output path, or the format's coastline file beside the input.
+// Where `request` writes: its output path, or the format's coastline file beside the input; the
+// format must be known.
 std::string OutputPathOf(const ConversionRequest& request);
+
+// `request` with its input prepared (PrepareInput) for a run that reads it twice when
+// `readsTwice`, any copy kept in `spool`, and the output's format the input's own unless asked.
+// Throws FileError.
+ConversionRequest PreparedRequest(const ConversionRequest& request, ScratchFile& spool,
+                                  bool readsTwice);
 
 }  // namespace ostrivel

@@ -1,8 +1,9 @@
 #include "run_input.h"
 
 #include <array>
+#include <vector>
 
-#include "format/output_format.h"
+#include "platform/file_error.h"
 #include "platform/json_start.h"
 #include "platform/standard_streams.h"
 
@@ -24,42 +25,90 @@ std::optional<char> firstNonBlank(FileStream& stream) {
     return std::nullopt;
 }
 
+// Whether the input can be read only once, as it comes.
+bool readsOnce(const std::string& path, bool standardStream, InputKind kind) {
+    // A run that takes regular files only refuses anything else when it opens it.
+    return standardStream || (kind == InputKind::AnyReadable && !RegularFileSize(path));
+}
+
+// Copies `input` whole to a scratch file beside `beside`; throws FileError.
+ScratchFile spool(FileStream& input, const std::string& inputName, const std::string& beside) {
+    const std::string spoolName = "a scratch copy of " + inputName;
+    ScratchFile copy = CreateScratchFile(beside, spoolName);
+    std::vector<char> block(std::size_t{256} * 1024);
+    for (std::size_t size = 0; (size = input.read(block.data(), block.size())) > 0;) {
+        if (std::fwrite(block.data(), 1, size, copy.get()) != size) {
+            throw FileError("Cannot write", spoolName, LastSystemError());
+        }
+    }
+    if (input.error()) {
+        throw FileError("Cannot read", inputName, input.error());
+    }
+    return copy;
+}
+
+// The first byte that counts of the input, or none when it has none or cannot be opened (the
+// run then says why).
+std::optional<char> firstByteOf(const std::string& path, bool standardStream, InputKind kind,
+                                std::FILE* spooled) {
+    try {
+        const RunInput input = OpenRunInput(path, standardStream, kind, spooled);
+        return firstNonBlank(*input.stream);
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 RunInput OpenRunInput(const std::string& path, bool standardStream, InputKind kind,
-                      std::FILE* spooled, InputFormat format, const RingsAsTheyStand* knownRings) {
+                      std::FILE* spooled, Format format, const RingsAsTheyStand* knownRings) {
     RunInput input;
-    if (standardStream) {
-        input.name = kStandardInputName;
-        input.stream = spooled != nullptr ? ReadFromStart(spooled) : StandardInput();
+    input.name = standardStream ? kStandardInputName : path;
+    if (spooled != nullptr) {
+        input.stream = ReadFromStart(spooled);
+    } else if (standardStream) {
+        input.stream = StandardInput();
     } else {
-        input.name = path;
         input.stream = OpenInputFile(path, kind);
         input.size = RegularFileSize(path);
         input.version = input.stream->regularFileVersion();
     }
-    if (format == InputFormat::GeoJson) {
+    if (format == Format::GeoJson) {
         input.cursor = std::make_unique<StreamCursor>(*input.stream);
         input.geoJson = std::make_unique<GeoJsonMapgenText>(*input.cursor, knownRings);
     }
     return input;
 }
 
-InputFormat InputFormatOf(const std::string& path, bool standardStream, std::FILE* spooled) {
-    if (!standardStream && FormatOfFileName(path) == OutputFormat::GeoJson) {
-        return InputFormat::GeoJson;
+PreparedInput PrepareInput(const std::string& path, bool standardStream, InputKind kind,
+                           std::FILE* spooled, const std::string& scratchBeside, bool readsTwice) {
+    PreparedInput prepared;
+    const std::string_view name = standardStream ? std::string_view() : std::string_view(path);
+    if (spooled == nullptr && standardStream) {
+        prepared.format = InputFormatOf(name, PeekStandardInput());
+        if (!readsTwice && !FactsOf(prepared.format).readAgain) {
+            return prepared;  // read as it comes, what was looked at handed back
+        }
     }
-    std::optional<char> first;
-    if (!standardStream && !RegularFileSize(path)) {
-        return InputFormat::Mapgen;  // a pipe is read once, by the run
+    if (spooled == nullptr && readsOnce(path, standardStream, kind)) {
+        std::unique_ptr<FileStream> input;
+        try {
+            input = standardStream ? StandardInput() : OpenInputFile(path, kind);
+        } catch (const FileError&) {
+            return prepared;  // the run opens it again, and says why it cannot
+        }
+        prepared.spool = spool(*input, standardStream ? kStandardInputName : path, scratchBeside);
+        spooled = prepared.spool.get();
     }
-    if (standardStream && spooled == nullptr) {
-        first = PeekStandardInput();
-    } else {
-        const RunInput input = OpenRunInput(path, standardStream, InputKind::AnyReadable, spooled);
-        first = firstNonBlank(*input.stream);
-    }
-    return first && StartsAsGeoJson(*first) ? InputFormat::GeoJson : InputFormat::Mapgen;
+    prepared.format = InputFormatOf(name, firstByteOf(path, standardStream, kind, spooled));
+    return prepared;
+}
+
+std::string ScratchBesideFor(const std::string& outputPath, bool standardOutput) {
+    // Any name in the working folder will do: the folder is what counts.
+    const std::string_view inWorkingFolder = FactsOf(Format::Mapgen).outputName;
+    return outputPath.empty() || standardOutput ? std::string(inWorkingFolder) : outputPath;
 }
 
 }  // namespace ostrivel

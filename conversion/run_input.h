@@ -7,9 +7,10 @@
 #include <string>
 
 #include "conversion_view.h"
+#include "format/formats.h"
 #include "format/geojson_mapgen_text.h"
-#include "format/input_format.h"
 #include "platform/file_stream.h"
+#include "platform/output_file.h"
 #include "platform/stream_cursor.h"
 #include "platform/text_stream.h"
 
@@ -37,18 +38,32 @@ struct RunInput {
     }
 };
 
-// Opens standard input (`standardStream`; `spooled`, when not null, is read in its place, being
-// what was read from it before) or the file at `path`, to be read as `format`, a GeoJSON
-// document's broken rings known ahead when not null; throws FileError.
+// Opens standard input (`standardStream`) or the file at `path`, to be read as `format`, a
+// GeoJSON document's broken rings known ahead when not null; `spooled`, when not null, is read
+// in its place, being what was read of it before. Throws FileError.
 RunInput OpenRunInput(const std::string& path, bool standardStream, InputKind kind,
-                      std::FILE* spooled = nullptr, InputFormat format = InputFormat::Mapgen,
+                      std::FILE* spooled = nullptr, Format format = Format::Mapgen,
                       const RingsAsTheyStand* knownRings = nullptr);
 
-// What the input at `path` (or standard input, or what was spooled of it) reads as: GeoJSON by
-// the name's .geojson or .json, or by its first byte other than white space; throws FileError
-// when it cannot be opened. Standard input that is not spooled is only looked at: what was read
-// of it is read again by the run.
-InputFormat InputFormatOf(const std::string& path, bool standardStream, std::FILE* spooled);
+// An input as a run takes it, recognised by its name or its first byte that counts. One that
+// can be read only once (standard input, a pipe, a FIFO, /dev/fd/N) is copied whole to a
+// scratch file first when the run or the format's reader reads it twice, or when it is no
+// standard input: only standard input's first bytes can be looked at and handed back.
+struct PreparedInput {
+    ScratchFile spool{nullptr, &std::fclose};  // null for an input read as it is
+    Format format = Format::Mapgen;
+};
+
+// Prepares standard input (`standardStream`) or the file at `path` for a run that reads it
+// twice when `readsTwice`; `spooled`, when not null, is what was spooled of it before, and is
+// looked at only. A copy is kept beside `scratchBeside`. Throws FileError when the copy cannot
+// be made; an input that cannot be opened is left for the run to say so.
+PreparedInput PrepareInput(const std::string& path, bool standardStream, InputKind kind,
+                           std::FILE* spooled, const std::string& scratchBeside, bool readsTwice);
+
+// Where a run that writes to `outputPath` keeps its scratch files: beside it, or in the working
+// folder when it is empty (the default beside the input) or standard output.
+std::string ScratchBesideFor(const std::string& outputPath, bool standardOutput);
 
 // What a run found of its input's end that the format's rules pass over without a word.
 struct InputEnd {

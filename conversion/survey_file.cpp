@@ -19,7 +19,7 @@ SurveyResult surveyOnce(const SurveyRequest& request, ConversionView& view, bool
     RunInput input = OpenRunInput(request.inputPath, standard, InputKind::AnyReadable,
                                   request.spooledInput, request.inputFormat);
     const char separator = DecimalSeparatorOf(request.inputFormat, request.decimalSeparator);
-    const bool readAgain = standard ? request.spooledInput != nullptr : input.size.has_value();
+    const bool readAgain = request.spooledInput != nullptr || input.size.has_value();
     const measure::SurveyUnits units = !first ? measure::SurveyUnits::FileUnits
                                        : readAgain
                                            ? measure::SurveyUnits::MetresUnlessTheFirstPointIsNot

@@ -17,9 +17,9 @@ struct SurveyRequest {
     char decimalSeparator = '.';
     // Whether kStandardStreamName stands for standard input.
     bool allowStandardStreams = false;
-    // Read in place of standard input when not null: what was read from it before, spooled.
+    // Read in place of the input when not null: what was read of it before, spooled.
     std::FILE* spooledInput = nullptr;
-    InputFormat inputFormat = InputFormat::Mapgen;
+    Format inputFormat = Format::Mapgen;
     // Only the ratios whose largest deviation stays within this are wanted (--max-deviation):
     // the others are followed no further than where they stray beyond it, and their figures
     // are left as they stood there; 1/2's are whole still.

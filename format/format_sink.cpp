@@ -65,20 +65,22 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ByteSink> FormatSinkFor(OutputFormat format, ByteSink& output, char separator,
+std::unique_ptr<ByteSink> GeoJsonSink(ByteSink& output, char separator,
+                                      const std::string& /*scratchBeside*/) {
+    return std::make_unique<PipelinedSink>(std::make_unique<MapgenDecoder>(
+        std::make_unique<GeoJsonWriter>(output, separator), output));
+}
+
+std::unique_ptr<ByteSink> BnaSink(ByteSink& output, char separator,
+                                  const std::string& scratchBeside) {
+    return std::make_unique<PipelinedSink>(std::make_unique<MapgenDecoder>(
+        std::make_unique<BnaWriter>(output, separator, scratchBeside), output));
+}
+
+std::unique_ptr<ByteSink> FormatSinkFor(Format format, ByteSink& output, char separator,
                                         const std::string& scratchBeside) {
-    switch (format) {
-        // On the second core: the format costs about what the run does.
-        case OutputFormat::GeoJson:
-            return std::make_unique<PipelinedSink>(std::make_unique<MapgenDecoder>(
-                std::make_unique<GeoJsonWriter>(output, separator), output));
-        case OutputFormat::Bna:
-            return std::make_unique<PipelinedSink>(std::make_unique<MapgenDecoder>(
-                std::make_unique<BnaWriter>(output, separator, scratchBeside), output));
-        case OutputFormat::Mapgen:
-            break;
-    }
-    return nullptr;
+    const FormatSinkMaker sink = FactsOf(format).sink;
+    return sink != nullptr ? sink(output, separator, scratchBeside) : nullptr;
 }
 
 }  // namespace ostrivel

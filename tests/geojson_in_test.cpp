@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -221,6 +222,54 @@ TEST(GeoJsonIn, ReadsStandardInputByItsFirstByteAfterAByteOrderMark) {
     for (std::size_t r = 0; r < 3; ++r) {
         EXPECT_GE(rings[r].size(), 4) << r;
         EXPECT_EQ(rings[r].first(), rings[r].last()) << r;
+    }
+}
+
+// A FIFO named on the command line, or a pipe as /dev/fd/N (as a shell's <(...) gives it), is
+// read once, as standard input is: it is spooled and then recognised, for a ratio or a
+// distance, GeoJSON or Mapgen alike.
+TEST(GeoJsonIn, ReadsAPipeOrFifoAsTheFileItCarries) {
+    const Coastline coast = wavyCoastline();
+    struct WayIn {
+        std::string fed;        // the file written into the pipe or FIFO
+        std::string arguments;  // what the run does with it
+        std::string sameAs;     // the same run on the file itself
+    };
+    const WayIn ways[] = {
+        {"coast.txt", "-r 4 -o - /dev/fd/3", "-r 4 -o - coast.json"},
+        {"coast.txt", "-r 4 -o - fifo", "-r 4 -o - coast.json"},
+        {"coast.txt", "--tolerance 2km -o - /dev/fd/3", "--tolerance 2km -o - coast.json"},
+        {"coast.txt", "--tolerance 2km -o - fifo", "--tolerance 2km -o - coast.json"},
+        {"coast.txt", "--survey fifo", "--survey coast.json"},
+        {"coast.dat", "-r 4 -o - /dev/fd/3", "-r 4 -o - coast.dat"},
+        {"coast.dat", "--tolerance 2km -o - /dev/fd/3", "--tolerance 2km -o - coast.dat"},
+        {"coast.dat", "--max-deviation 50km -o - fifo", "--max-deviation 50km -o - coast.dat"},
+    };
+    for (const WayIn& way : ways) {
+        SCOPED_TRACE(way.arguments + " fed " + way.fed);
+        TempDir dir;
+        WriteFile((dir.path() / "coast.txt").string(), coast.geoJson);
+        WriteFile((dir.path() / "coast.json").string(), coast.geoJson);
+        WriteFile((dir.path() / "coast.dat").string(), coast.mapgen);
+        ASSERT_EQ(run(dir, "-q " + way.sameAs), 0) << in(dir, "stderr.txt");
+        const std::string expected = in(dir, "stdout.txt");
+        const std::string folder = "cd '" + dir.path().string() + "' && ";
+        // A writer waits on the FIFO until the run opens it; the pipe stands on descriptor 3.
+        if (way.arguments.find("fifo") != std::string::npos) {
+            const std::string feed =
+                folder + "mkfifo fifo && { cat " + way.fed + " > fifo 2>&1 & } > /dev/null 2>&1";
+            ASSERT_EQ(std::system(feed.c_str()), 0);
+        }
+        const std::string command = folder + "cat " + way.fed + " | " + OSTRIVEL_CLI_PATH + " -q " +
+                                    way.arguments + " 3<&0 < /dev/null > stdout.txt 2> stderr.txt";
+        ASSERT_EQ(std::system(command.c_str()), 0) << in(dir, "stderr.txt");
+        std::string got = in(dir, "stdout.txt");
+        if (way.arguments.rfind("--survey", 0) == 0) {
+            // The survey's table names its input.
+            got.replace(0, got.find(':'), "coast.json");
+        }
+        EXPECT_EQ(got, expected);
+        EXPECT_GT(expected.size(), 200U) << "the coastline is there";
     }
 }
 

@@ -43,7 +43,7 @@ struct Run {
     ThinSummary summary;
 };
 
-Run convert(std::string_view text, int ratio, char separator, OutputFormat format) {
+Run convert(std::string_view text, int ratio, char separator, Format format) {
     MemorySource source(text);
     TextReader reader(source);
     MemorySink out;
@@ -54,7 +54,7 @@ Run convert(std::string_view text, int ratio, char separator, OutputFormat forma
     try {
         run.summary =
             ThinMapgen(reader, &writer, ratio, nullptr, separator, scan::BestInstructionSet(),
-                       format == OutputFormat::Mapgen ? nullptr : &values);
+                       format == Format::Mapgen ? nullptr : &values);
         run.converted = writer.close();
     } catch (const EConvertError&) {
         writer.close();
@@ -184,7 +184,7 @@ void checkSurvey(std::string_view text, char separator, std::uint8_t pick) {
         }
         checkChoice(text, separator, units, *survey, pick);
         for (const measure::RatioFigures& figures : survey->ratios) {
-            const Run run = convert(text, figures.ratio, separator, OutputFormat::Mapgen);
+            const Run run = convert(text, figures.ratio, separator, Format::Mapgen);
             check(run.converted);
             check(figures.pointsKept == run.summary.pointsWritten);
             check(figures.outputBytes == run.bytes.size());
@@ -223,16 +223,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int ratio = 2 + data[0] % 9;
     const char separator = (data[0] & 0x80) != 0 ? ',' : '.';
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    const Run mapgen = convert(text, ratio, separator, OutputFormat::Mapgen);
+    const Run mapgen = convert(text, ratio, separator, Format::Mapgen);
     if (!mapgen.converted) {
         return 0;
     }
     const std::vector<std::size_t> points = pointsBySegment(mapgen.bytes);
-    const Run geoJson = convert(text, ratio, separator, OutputFormat::GeoJson);
+    const Run geoJson = convert(text, ratio, separator, Format::GeoJson);
     if (geoJson.converted) {
         checkGeoJson(points, geoJson.bytes);
     }
-    const Run bna = convert(text, ratio, separator, OutputFormat::Bna);
+    const Run bna = convert(text, ratio, separator, Format::Bna);
     if (bna.converted) {
         checkBna(points, bna.bytes);
     }

@@ -20,6 +20,7 @@
 
 #include "Application.h"
 #include "Unit1.h"
+#include "dropped_document.h"
 #include "form/form_texts.h"
 #include "probed_form.h"
 #include "temp_dir.h"
@@ -252,6 +253,21 @@ private slots:
         QVERIFY(!std::filesystem::exists(dirs[1].file("coastline.dat")));
         QVERIFY(!std::filesystem::exists(dirs[2].file("coastline.dat")));
         expectIdle();
+    }
+
+    // A GeoJSON document, known by its name or its first byte, is thinned at the window's ratio
+    // into the same document beside it.
+    void dropConvertsAGeoJsonDocumentBesideIt() {
+        for (const char* name : ostrivel::testing::kDroppedDocumentNames) {
+            TempDir dir;
+            WriteFile(dir.file(name), ostrivel::testing::kDroppedDocument);
+            QVERIFY(drop(*form, {q(dir.file(name))}));
+            settle(*form);
+            QCOMPARE(q(ReadFile(dir.file("coastline.geojson"))),
+                     q(ostrivel::testing::kDroppedDocumentAtHalf));
+            QVERIFY(!std::filesystem::exists(dir.file("coastline.dat")));
+            expectIdle();
+        }
     }
 
     void refusesDataWithoutALocalFile() {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Unit1.h"
+#include "dropped_document.h"
 #include "named_files.h"
 #include "platform/native_path.h"
 #include "platform/wide_text.h"
@@ -257,6 +258,22 @@ TEST_F(Win32WindowTest, DropConvertsOnlyTheFirstFile) {
     EXPECT_FALSE(std::filesystem::exists(dirs[1].file("coastline.dat")));
     EXPECT_FALSE(std::filesystem::exists(dirs[2].file("coastline.dat")));
     expectIdle();
+}
+
+// A GeoJSON document, known by its name or its first byte, is thinned at the window's ratio
+// into the same document beside it.
+TEST_F(Win32WindowTest, DropConvertsAGeoJsonDocumentBesideIt) {
+    for (const char* name : ostrivel::testing::kDroppedDocumentNames) {
+        TempDir dir;
+        WriteFile(dir.file(name), ostrivel::testing::kDroppedDocument);
+        drop(form, {dir.file(name)});
+        settle(form);
+        EXPECT_EQ(ReadFile(dir.file("coastline.geojson")),
+                  ostrivel::testing::kDroppedDocumentAtHalf)
+            << name;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("coastline.dat"))) << name;
+        expectIdle();
+    }
 }
 
 TEST_F(Win32WindowTest, ControlsAreOffDuringARunAndADropIsRefused) {
