@@ -64,7 +64,10 @@ void GeoJsonDocumentWriter::startedSegment() {
     endSegment();
     advanceTo(GeoJsonScanner::Event::SegmentStart);
     inSegment_ = !diverged_;
-    holdingRing_ = wholeSmallRings_ && scanner_.inRing();
+    // A line may turn out closed at its end, and is a ring then: every segment is held until
+    // it has kept four.
+    holdingRing_ = wholeSmallRings_;
+    segmentIsRing_ = scanner_.inRing();
     ring_.clear();
     ringKept_ = 0;
     segmentWritten_ = 0;
@@ -127,14 +130,18 @@ void GeoJsonDocumentWriter::settle() {
     pendingKept_ = false;
 }
 
-// The segment read so far ends: a ring that kept too few is written whole.
+// The segment read so far ends: a ring that kept too few is written whole, be it a polygon's
+// or a line closed on itself.
 void GeoJsonDocumentWriter::endSegment() {
     if (!inSegment_) {
         return;
     }
     if (holdingRing_) {
-        passOnHeld(true);
-        ++ringsKeptWhole_;
+        const bool ring = segmentIsRing_ ||
+                          (!ring_.empty() &&
+                           IsClosedRing(true, ring_.size(), ring_.front().line, ring_.back().line));
+        passOnHeld(ring);
+        ringsKeptWhole_ += ring ? 1 : 0;
         holdingRing_ = false;
     }
     advanceTo(GeoJsonScanner::Event::SegmentEnd);

@@ -17,8 +17,9 @@ namespace ostrivel {
 // each position stands, and `copy`, which copies what stands between them and the positions
 // kept, a block at a time, so that nothing of the document is held, however long a position.
 // The Mapgen text the run writes to it as a byte sink is dropped. With `wholeSmallRings`, a
-// ring that would keep fewer than four positions is written whole, as RFC 7946 asks: its
-// positions are held by their places until it has kept four, the copy waiting at its start.
+// ring that would keep fewer than four positions is written whole, as RFC 7946 asks, and so is
+// a line closed on itself (IsClosedRing): a segment's positions are held by their places until
+// it has kept four, the copy waiting at its start.
 // The rings that the run's reading passes over (`passOver`, filled as it goes) are copied as
 // they stand.
 class GeoJsonDocumentWriter : public ByteSink, public PointSinkRelay {
@@ -82,6 +83,7 @@ private:
     bool pendingKept_ = false;
     HeldPosition pendingPoint_;  // what the run told of the pending position, in a held ring
     bool holdingRing_ = false;
+    bool segmentIsRing_ = false;  // a polygon's ring, by where it stands
     std::vector<HeldPosition> ring_;
     std::uint64_t ringKept_ = 0;
     std::uint64_t segmentWritten_ = 0;

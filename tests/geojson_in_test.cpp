@@ -225,6 +225,36 @@ TEST(GeoJsonIn, ReadsStandardInputByItsFirstByteAfterAByteOrderMark) {
     }
 }
 
+// One rule says what a ring is, whatever holds it: a line closed on itself with four positions
+// or more is kept whole at any ratio, as a polygon's ring is; an open line is thinned.
+TEST(GeoJsonIn, KeepsALineClosedOnItselfWholeAsARing) {
+    const std::string closed = "[[0,0],[1,0],[2,0],[2,1],[1,2],[0,1],[0,0]]";
+    const std::string open = "[[0,0],[1,0],[2,0],[2,1],[1,2],[0,1],[0,0.5]]";
+    struct Case {
+        std::string geometry;
+        std::string written;  // the coordinates at 1/10
+    };
+    const Case cases[] = {
+        {"{\"type\":\"LineString\",\"coordinates\":" + closed + "}", closed},
+        {"{\"type\":\"Polygon\",\"coordinates\":[" + closed + "]}", "[" + closed + "]"},
+        {"{\"type\":\"MultiLineString\",\"coordinates\":[" + closed +
+             ",[[5,0],[6,0],[7,0],[7,1],[6,2],[5,1],[5,0.5]]]}",
+         "[" + closed + ",[[5,0],[5,0.5]]]"},
+        {"{\"type\":\"LineString\",\"coordinates\":" + open + "}", "[[0,0],[0,0.5]]"},
+        {"{\"type\":\"LineString\",\"coordinates\":[[0,0],[1,0],[0,0]]}", "[[0,0],[0,0]]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.geometry);
+        TempDir dir;
+        WriteFile((dir.path() / "in.geojson").string(), c.geometry);
+        ASSERT_EQ(run(dir, "-r 10 --check in.geojson"), 0) << in(dir, "stderr.txt");
+        const std::string written = in(dir, "coastline.geojson");
+        EXPECT_NE(written.find("\"coordinates\":" + c.written + "}"), std::string::npos) << written;
+        EXPECT_EQ(in(dir, "stderr.txt").find("warning"), std::string::npos)
+            << in(dir, "stderr.txt");
+    }
+}
+
 // A FIFO named on the command line, or a pipe as /dev/fd/N (as a shell's <(...) gives it), is
 // read once, as standard input is: it is spooled and then recognised, for a ratio or a
 // distance, GeoJSON or Mapgen alike.
