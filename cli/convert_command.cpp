@@ -108,7 +108,7 @@ int reportOutcome(const CliOptions& options, const ConversionResult& result,
         return kExitFailed;
     }
     if (result.geometry) {
-        for (const std::string& line : GeometryLines(*result.geometry)) {
+        for (const std::string& line : GeometryLines(*result.geometry, result.places)) {
             PrintError(line);
         }
     }

@@ -3,41 +3,47 @@
 #include <cstdint>
 
 #include "conversion/grouped_number.h"
+#include "place_text.h"
 
 namespace ostrivel::cli {
 namespace {
 
 std::string warning(std::uint64_t count, const char* one, const char* many,
-                    std::uint64_t firstLine) {
+                    const InputPlace& first) {
     std::string line = "warning: ";
     line += GroupedThousands(count);
     line += count == 1 ? one : many;
-    line += ", the first in the segment at line ";
-    line += GroupedThousands(firstLine);
+    line += ", the first in the segment at ";
+    line += PlaceText(first);
     return line;
 }
 
 }  // namespace
 
-std::vector<std::string> GeometryLines(const validity::GeometryReport& report) {
+std::vector<std::string> GeometryLines(const validity::GeometryReport& report,
+                                       const InputPlaces& places) {
     std::vector<std::string> lines;
     if (report.ringsCollapsed > 0) {
-        lines.push_back(
-            warning(report.ringsCollapsed, " closed ring is left with fewer than 4 points",
-                    " closed rings are left with fewer than 4 points", report.firstCollapsedLine));
+        lines.push_back(warning(report.ringsCollapsed,
+                                " closed ring is left with fewer than 4 points",
+                                " closed rings are left with fewer than 4 points",
+                                places.at(report.firstCollapsedLine)));
     }
     if (report.ringsCrossingThemselves > 0) {
         lines.push_back(warning(report.ringsCrossingThemselves, " closed ring crosses itself",
-                                " closed rings cross themselves", report.firstCrossingLine));
+                                " closed rings cross themselves",
+                                places.at(report.firstCrossingLine)));
     }
     if (report.linesCrossingThemselves > 0) {
         lines.push_back(warning(report.linesCrossingThemselves, " open line crosses itself",
-                                " open lines cross themselves", report.firstLineCrossingLine));
+                                " open lines cross themselves",
+                                places.at(report.firstLineCrossingLine)));
     }
     if (report.segmentPairsMeeting > 0) {
-        lines.push_back(
-            warning(report.segmentPairsMeeting, " pair of segments meets where the input's do not",
-                    " pairs of segments meet where the input's do not", report.firstMeetingLine));
+        lines.push_back(warning(report.segmentPairsMeeting,
+                                " pair of segments meets where the input's do not",
+                                " pairs of segments meet where the input's do not",
+                                places.at(report.firstMeetingLine)));
     }
     if (lines.empty()) {
         lines.emplace_back(

@@ -35,8 +35,12 @@ int ReportConvertError(const std::string& input, const EConvertError& error,
         return ReportBadNumber(input, error.lineNumber(), error.what(), error.fieldText(), fate,
                                separator);
     }
-    PrintError(input + ":" + std::to_string(error.lineNumber()) + ":" +
-               std::to_string(error.columnNumber()) + ": " + error.what() + fate);
+    std::string message = input + ":" + std::to_string(error.lineNumber()) + ":" +
+                          std::to_string(error.columnNumber()) + ": " + error.what();
+    if (const std::optional<std::uint64_t> feature = error.feature()) {
+        message += " (in features[" + std::to_string(*feature) + "])";
+    }
+    PrintError(message + fate);
     return kExitFailed;
 }
 

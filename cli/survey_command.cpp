@@ -11,6 +11,7 @@
 #include "convert_command.h"
 #include "input_warnings.h"
 #include "messages.h"
+#include "place_text.h"
 #include "platform/convert_error.h"
 #include "platform/decimal_separator.h"
 #include "platform/file_error.h"
@@ -62,14 +63,14 @@ std::optional<int> largestRatioWithin(const measure::SurveyFigures& figures, dou
     return std::nullopt;
 }
 
-RatioChoice choiceOf(const measure::SurveyFigures& figures, int ratio) {
+RatioChoice choiceOf(const measure::SurveyFigures& figures, const InputPlaces& places, int ratio) {
     const measure::DeviationFigures& deviation = figures.at(ratio).deviation;
     std::string said = "at 1/" + std::to_string(ratio);
     if (deviation.largestLine == 0) {
         return {said + " (no point left out)"};
     }
     return {said + " (largest deviation " + HumanDistance(deviation.largest, figures.geographic) +
-            ", line " + GroupedThousands(deviation.largestLine) + ")"};
+            ", " + PlaceText(places.at(deviation.largestLine)) + ")"};
 }
 
 // What a failed choice leaves of the output a conversion would have written.
@@ -91,9 +92,10 @@ int RunSurvey(const CliOptions& options, std::FILE* spooledInput) {
         return kExitFailed;
     }
     printWarnings(*result);
-    const std::string text =
-        options.json ? SurveyJson(options.input, result->figures)
-                     : SurveyTable(InputName(WithNativeSeparators(options.input)), result->figures);
+    const std::string text = options.json
+                                 ? SurveyJson(options.input, result->figures, result->places)
+                                 : SurveyTable(InputName(WithNativeSeparators(options.input)),
+                                               result->figures, result->places);
     return PrintToStandardOutput(text);
 }
 
@@ -117,14 +119,14 @@ int RunWithinDeviation(const CliOptions& options, std::FILE* spooledInput) {
     const std::optional<int> ratio = largestRatioWithin(figures, limit);
     if (!ratio) {
         const measure::DeviationFigures& two = figures.at(kMinRatio).deviation;
-        PrintError("even 1/2 moves line " + GroupedThousands(two.largestLine) + " by " +
+        PrintError("even 1/2 moves " + PlaceText(result->places.at(two.largestLine)) + " by " +
                    HumanDistance(two.largest, figures.geographic) + ", more than " +
                    HumanDistance(limit, figures.geographic) + fate);
         return kExitFailed;
     }
     CliOptions chosen = options;
     chosen.ratio = *ratio;
-    const RatioChoice choice = choiceOf(figures, *ratio);
+    const RatioChoice choice = choiceOf(figures, result->places, *ratio);
     return RunConversion(chosen, &choice, spooledInput);
 }
 

@@ -6,6 +6,7 @@
 
 #include "conversion/grouped_number.h"
 #include "format/json_text.h"
+#include "place_text.h"
 
 namespace ostrivel::cli {
 namespace {
@@ -68,7 +69,8 @@ std::string HumanDistance(double value, bool metres) {
     return groupedDecimal(fixed(value, value < kDecimetresBelow ? 1 : 0)) + " m";
 }
 
-std::string SurveyTable(const std::string& inputName, const measure::SurveyFigures& figures) {
+std::string SurveyTable(const std::string& inputName, const measure::SurveyFigures& figures,
+                        const InputPlaces& places) {
     const bool metres = figures.geographic;
     std::string table = inputName + ": " + GroupedThousands(figures.pointsRead) + " points in " +
                         GroupedThousands(figures.segments) + " segments; deviations " +
@@ -83,7 +85,7 @@ std::string SurveyTable(const std::string& inputName, const measure::SurveyFigur
             {"1/" + std::to_string(ratio.ratio), GroupedThousands(ratio.pointsKept),
              share(ratio.pointsKept, figures.pointsRead), GroupedThousands(ratio.outputBytes),
              HumanDistance(deviation.largest, metres),
-             deviation.largestLine == 0 ? "-" : GroupedThousands(deviation.largestLine),
+             deviation.largestLine == 0 ? "-" : PlaceCell(places.at(deviation.largestLine)),
              HumanDistance(deviation.mean(), metres), GroupedThousands(ratio.ringsCollapsed)});
     }
     std::vector<std::size_t> widths(heading.size(), 0);
@@ -102,7 +104,28 @@ std::string SurveyTable(const std::string& inputName, const measure::SurveyFigur
     return table;
 }
 
-std::string SurveyJson(const std::string& input, const measure::SurveyFigures& figures) {
+namespace {
+
+// The line of a place and, in a document, its column and feature: `12`, or `1, "..._column":
+// 5733, "..._feature": 12`; null for none.
+std::string jsonPlace(std::uint64_t line, const InputPlaces& places) {
+    if (line == 0) {
+        return "null";
+    }
+    const InputPlace place = places.at(line);
+    std::string json = std::to_string(place.line);
+    if (place.column != 0) {
+        json += ", \"max_deviation_column\": " + std::to_string(place.column);
+        json += ", \"max_deviation_feature\": ";
+        json += place.feature ? std::to_string(*place.feature) : "null";
+    }
+    return json;
+}
+
+}  // namespace
+
+std::string SurveyJson(const std::string& input, const measure::SurveyFigures& figures,
+                       const InputPlaces& places) {
     std::string json = "{\"input\": " + JsonString(input) +
                        ", \"points_read\": " + std::to_string(figures.pointsRead) +
                        ", \"segments\": " + std::to_string(figures.segments) +
@@ -115,8 +138,7 @@ std::string SurveyJson(const std::string& input, const measure::SurveyFigures& f
                 ", \"points_kept\": " + std::to_string(ratio.pointsKept) +
                 ", \"output_bytes\": " + std::to_string(ratio.outputBytes) +
                 ", \"max_deviation\": " + JsonNumber(deviation.largest) +
-                ", \"max_deviation_line\": " +
-                (deviation.largestLine == 0 ? "null" : std::to_string(deviation.largestLine)) +
+                ", \"max_deviation_line\": " + jsonPlace(deviation.largestLine, places) +
                 ", \"mean_deviation\": " + JsonNumber(deviation.mean()) +
                 ", \"rings_collapsed\": " + std::to_string(ratio.ringsCollapsed) + "}";
     }

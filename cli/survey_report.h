@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "format/input_place.h"
 #include "measure/ratio_survey.h"
 
 namespace ostrivel::cli {
@@ -12,10 +13,13 @@ namespace ostrivel::cli {
 std::string HumanDistance(double value, bool metres);
 
 // The survey as a table: a line that names the input, its points and segments and the unit,
-// then a row for each ratio.
-std::string SurveyTable(const std::string& inputName, const measure::SurveyFigures& figures);
+// then a row for each ratio; `places` tell where the figures' lines stand in the input.
+std::string SurveyTable(const std::string& inputName, const measure::SurveyFigures& figures,
+                        const InputPlaces& places);
 
-// The survey as one JSON document, `input` as the user gave it.
-std::string SurveyJson(const std::string& input, const measure::SurveyFigures& figures);
+// The survey as one JSON document, `input` as the user gave it; a place with a column (in a
+// document) gives it, and its feature, beside its line.
+std::string SurveyJson(const std::string& input, const measure::SurveyFigures& figures,
+                       const InputPlaces& places);
 
 }  // namespace ostrivel::cli

@@ -213,10 +213,10 @@ void thin(TextReader& reader, RewindableSource& input, TextWriter& writer,
     }
 }
 
-// Turns lines of the Mapgen text made of a GeoJSON input into the document's.
-void toDocumentLines(const OpenFiles& files, const std::vector<std::uint64_t*>& lines) {
+// The places in a GeoJSON input that lines of the Mapgen text made of it stand for.
+InputPlaces documentPlaces(const OpenFiles& files, const std::vector<std::uint64_t>& lines) {
     StreamCursor again(*files.input.stream);
-    ToDocumentLines(again, files.input.geoJson->ringsAsTheyStand(), lines);
+    return DocumentPlacesOf(again, files.input.geoJson->ringsAsTheyStand(), lines);
 }
 
 // An error of the engine at a line of the Mapgen text made of a GeoJSON input, told at the
@@ -226,9 +226,10 @@ void toDocumentPlace(const OpenFiles& files, EConvertError& error) {
     const std::optional<DocumentPosition> position =
         DocumentPositionAt(again, files.input.geoJson->ringsAsTheyStand(), error.lineNumber());
     if (!position) {
-        std::uint64_t line = error.lineNumber();
-        toDocumentLines(files, {&line});
-        error.setLineNumber(line);
+        const InputPlace place = documentPlaces(files, {error.lineNumber()}).at(error.lineNumber());
+        error.setLineNumber(place.line);
+        error.setColumnNumber(place.column);
+        error.setFeature(place.feature);
         return;
     }
     std::string message = error.what();
@@ -237,8 +238,9 @@ void toDocumentPlace(const OpenFiles& files, EConvertError& error) {
         message.replace(at, quoted.size(), "'" + CutForMessage(position->text) + "'");
         error.setMessage(message);
     }
-    error.setLineNumber(position->line);
-    error.setColumnNumber(position->column);
+    error.setLineNumber(position->place.line);
+    error.setColumnNumber(position->place.column);
+    error.setFeature(position->place.feature);
 }
 
 // Thins the open input into the open output; false when reading or writing failed. An invalid
@@ -285,9 +287,10 @@ bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest
             summary.ringsKeptWhole = files.document->ringsKeptWhole();
         }
         if (result.geometry && files.input.geoJson != nullptr) {
-            validity::GeometryReport& report = *result.geometry;
-            toDocumentLines(files, {&report.firstCollapsedLine, &report.firstCrossingLine,
-                                    &report.firstLineCrossingLine, &report.firstMeetingLine});
+            const validity::GeometryReport& report = *result.geometry;
+            result.places =
+                documentPlaces(files, {report.firstCollapsedLine, report.firstCrossingLine,
+                                       report.firstLineCrossingLine, report.firstMeetingLine});
         }
     } catch (const OpenRingsFound&) {
         finishRun(files, reader, writer, view, companion, nullptr);

@@ -8,6 +8,7 @@
 #include "conversion_view.h"
 #include "format/formats.h"
 #include "format/geojson_mapgen_text.h"
+#include "format/input_place.h"
 #include "platform/convert_error.h"
 #include "platform/file_stream.h"
 #include "run_companion.h"
@@ -69,8 +70,9 @@ struct ConversionResult {
     InputEnd inputEnd;
     // What was put back to keep the geometry valid, thinning to a distance.
     validity::RepairSummary repair;
-    // When the request asked for it.
+    // When the request asked for it; its lines are those the engine read, standing for places.
     std::optional<validity::GeometryReport> geometry;
+    InputPlaces places;
     // A GeoJSON input's rings that break the rules: copied as they stand into the document,
     // left out of another format.
     RingsAsTheyStand ringsAsTheyStand;

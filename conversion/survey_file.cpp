@@ -53,12 +53,12 @@ SurveyResult surveyOnce(const SurveyRequest& request, ConversionView& view, bool
     result.inputEnd = InputEndOf(reader, input, result.summary.lineCount);
     result.figures = survey.figures();
     if (input.geoJson != nullptr) {
-        std::vector<std::uint64_t*> lines;
-        for (measure::RatioFigures& ratio : result.figures.ratios) {
-            lines.push_back(&ratio.deviation.largestLine);
+        std::vector<std::uint64_t> lines;
+        for (const measure::RatioFigures& ratio : result.figures.ratios) {
+            lines.push_back(ratio.deviation.largestLine);
         }
         StreamCursor again(*input.stream);
-        ToDocumentLines(again, input.geoJson->ringsAsTheyStand(), lines);
+        result.places = DocumentPlacesOf(again, input.geoJson->ringsAsTheyStand(), lines);
     }
     return result;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "conversion_view.h"
+#include "format/input_place.h"
 #include "measure/distance_limit.h"
 #include "measure/ratio_survey.h"
 #include "run_input.h"
@@ -30,6 +31,8 @@ struct SurveyResult {
     ThinSummary summary;
     InputEnd inputEnd;
     measure::SurveyFigures figures;
+    // What the figures' lines, those the engine read, stand for in the input.
+    InputPlaces places;
 };
 
 // Reads the input, validating it as a conversion does and writing nothing, and works out what a

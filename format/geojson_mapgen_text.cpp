@@ -147,41 +147,36 @@ std::optional<DocumentPosition> DocumentPositionAt(RewindableSource& document,
         if (event != GeoJsonScanner::Event::Position) {
             return std::nullopt;
         }
-        return DocumentPosition{scanner.lineOfPosition(), scanner.columnOfPosition(),
-                                std::string(scanner.position().text)};
+        return DocumentPosition{
+            {scanner.lineOfPosition(), scanner.columnOfPosition(), scanner.feature()},
+            std::string(scanner.position().text)};
     }
 }
 
-void ToDocumentLines(RewindableSource& document, const RingsAsTheyStand& rings,
-                     const std::vector<std::uint64_t*>& lines) {
-    std::vector<std::uint64_t*> wanted;
-    for (std::uint64_t* line : lines) {
-        if (*line != 0) {
-            wanted.push_back(line);
-        }
-    }
-    std::sort(wanted.begin(), wanted.end(),
-              [](const std::uint64_t* a, const std::uint64_t* b) { return *a < *b; });
-    if (wanted.empty() || !document.rewind()) {
-        return;
+InputPlaces DocumentPlacesOf(RewindableSource& document, const RingsAsTheyStand& rings,
+                             std::vector<std::uint64_t> mapgenLines) {
+    InputPlaces places;
+    std::erase(mapgenLines, 0);
+    std::sort(mapgenLines.begin(), mapgenLines.end());
+    mapgenLines.erase(std::unique(mapgenLines.begin(), mapgenLines.end()), mapgenLines.end());
+    if (mapgenLines.empty() || !document.rewind()) {
+        return places;
     }
     GeoJsonScanner scanner(document, GeoJsonScanner::Checks::All, &rings.ordinals);
     std::uint64_t mapgenLine = 0;
-    std::uint64_t documentLine = 0;
     // A header stands for its segment, which starts where its first position does.
-    std::vector<std::uint64_t*> headers;
-    auto next = wanted.begin();
-    while (next != wanted.end() || !headers.empty()) {
+    std::vector<std::uint64_t> headers;
+    auto next = mapgenLines.begin();
+    while (next != mapgenLines.end() || !headers.empty()) {
         const GeoJsonScanner::Event event = scanner.next();
         if (event == GeoJsonScanner::Event::End) {
             break;
         }
         if (event == GeoJsonScanner::Event::Position) {
-            documentLine = scanner.lineOfPosition();
-        }
-        if (event != GeoJsonScanner::Event::SegmentStart) {
-            for (std::uint64_t* header : headers) {
-                *header = documentLine;
+            const InputPlace place{scanner.lineOfPosition(), scanner.columnOfPosition(),
+                                   scanner.feature()};
+            for (const std::uint64_t header : headers) {
+                places.add(header, place);
             }
             headers.clear();
         }
@@ -189,14 +184,16 @@ void ToDocumentLines(RewindableSource& document, const RingsAsTheyStand& rings,
             continue;
         }
         ++mapgenLine;
-        for (; next != wanted.end() && **next <= mapgenLine; ++next) {
+        for (; next != mapgenLines.end() && *next <= mapgenLine; ++next) {
             if (event == GeoJsonScanner::Event::Position) {
-                **next = documentLine;
+                places.add(*next, {scanner.lineOfPosition(), scanner.columnOfPosition(),
+                                   scanner.feature()});
             } else {
                 headers.push_back(*next);
             }
         }
     }
+    return places;
 }
 
 }  // namespace ostrivel

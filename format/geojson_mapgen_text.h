@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geojson_scanner.h"
+#include "input_place.h"
 #include "platform/byte_stream.h"
 
 namespace ostrivel {
@@ -72,8 +73,7 @@ private:
 
 // A position of a document: where it stands and its text as the document holds it.
 struct DocumentPosition {
-    std::uint64_t line = 0;
-    std::uint64_t column = 0;
+    InputPlace place;
     std::string text;
 };
 
@@ -83,10 +83,10 @@ std::optional<DocumentPosition> DocumentPositionAt(RewindableSource& document,
                                                    const RingsAsTheyStand& rings,
                                                    std::uint64_t mapgenLine);
 
-// Turns each line number of the Mapgen text made of `document` (read from its start, passing
-// over `rings`) that `lines` point at into the document's line of the same point or header; 0
-// stays 0.
-void ToDocumentLines(RewindableSource& document, const RingsAsTheyStand& rings,
-                     const std::vector<std::uint64_t*>& lines);
+// The places in `document` (read from its start, passing over `rings`) that lines of the
+// Mapgen text made of it stand for: a position's own, or a header's segment's first. Line 0 and
+// lines beyond the text have none.
+InputPlaces DocumentPlacesOf(RewindableSource& document, const RingsAsTheyStand& rings,
+                             std::vector<std::uint64_t> mapgenLines);
 
 }  // namespace ostrivel

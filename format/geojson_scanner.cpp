@@ -406,6 +406,7 @@ std::optional<GeoJsonScanner::Event> GeoJsonScanner::stepArray(Frame& frame) {
     frame.hasElement = true;
     switch (frame.role) {
         case Role::Features:
+            ++frame.count;
             return value(Role::Feature, Shape::None, 0);
         case Role::Geometries:
             return value(Role::Geometry, Shape::None, 0);
@@ -1061,6 +1062,15 @@ GeoJsonScanner::Place GeoJsonScanner::placeOf(std::size_t at) const {
     return {linesBefore_ + ends.count + 1, column};
 }
 
+std::optional<std::uint64_t> GeoJsonScanner::feature() const {
+    for (const Frame& frame : stack_) {
+        if (frame.role == Role::Features) {
+            return frame.count - 1;
+        }
+    }
+    return std::nullopt;
+}
+
 std::uint64_t GeoJsonScanner::columnOfPosition() const {
     if (streamed_) {
         return placeOfStreamed().column;
@@ -1091,6 +1101,7 @@ void GeoJsonScanner::failAt(const Place& place, const std::string& what) const {
     EConvertError error(what, "");
     error.setLineNumber(place.line);
     error.setColumnNumber(place.column);
+    error.setFeature(feature());
     throw error;
 }
 

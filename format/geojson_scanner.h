@@ -69,6 +69,9 @@ public:
     // The document's line (1-based) where the position starts, and its column.
     std::uint64_t lineOfPosition() const;
     std::uint64_t columnOfPosition() const;
+    // The index (from 0) in its FeatureCollection's "features" of the feature being read; none
+    // outside one.
+    std::optional<std::uint64_t> feature() const;
 
     // What an object's "type" names: a shape of geometry, or one of the two objects above them.
     enum class Shape : std::uint8_t {
@@ -103,7 +106,7 @@ private:
         std::uint8_t level;    // of coordinates: how many arrays down its positions are
         bool hasElement;       // an element or member was read
         std::uint8_t members;  // of a GeoJSON object: the members it must have, as read
-        std::uint64_t count;   // of a segment: its positions
+        std::uint64_t count;   // of a segment: its positions; of "features": its elements
     };
 
     // A place in the document, as errors tell it.

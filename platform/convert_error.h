@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -30,6 +31,10 @@ public:
     // format has no columns to tell.
     std::uint64_t columnNumber() const noexcept { return columnNumber_; }
     void setColumnNumber(std::uint64_t column) noexcept { columnNumber_ = column; }
+    // Of a document: the index (from 0) in "features" of the feature holding the place, which
+    // tells more than a line where one line holds them all; none outside one.
+    std::optional<std::uint64_t> feature() const noexcept { return feature_; }
+    void setFeature(std::optional<std::uint64_t> feature) noexcept { feature_ = feature; }
 
     // What the run that stopped here left of its destination, after "; ", for the end of a
     // message (`; "coastline.dat" is left as it was`); empty when it wrote to a stream.
@@ -42,6 +47,7 @@ private:
     std::string destinationFate_;
     std::uint64_t lineNumber_ = 0;
     std::uint64_t columnNumber_ = 0;
+    std::optional<std::uint64_t> feature_;
 };
 
 }  // namespace ostrivel

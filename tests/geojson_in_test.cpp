@@ -225,6 +225,66 @@ TEST(GeoJsonIn, ReadsStandardInputByItsFirstByteAfterAByteOrderMark) {
     }
 }
 
+// The position that begins at 1-based `column` of a document of one line, and the index of the
+// feature it lies in.
+bool startsAPosition(const std::string& line, std::size_t column) {
+    return column >= 1 && column <= line.size() && line[column - 1] == '[';
+}
+
+std::size_t featureAt(const std::string& line, std::size_t column) {
+    std::size_t features = 0;
+    for (std::size_t at = line.find("\"Feature\""); at < column;
+         at = line.find("\"Feature\"", at + 1)) {
+        ++features;
+    }
+    return features - 1;
+}
+
+// In a document of one line, as topojson-client and others write them, every report names the
+// column and the feature of its place: each must be a position's own, in that feature.
+TEST(GeoJsonIn, ReportsOnADocumentOfOneLineNameTheColumnAndTheFeature) {
+    TempDir dir;
+    WriteFile((dir.path() / "cape.dat").string(),
+              ReadFile(OSTRIVEL_EXAMPLES_DIR "/cape-cod-full.dat"));
+    ASSERT_EQ(run(dir, "-q --to geojson -o lines.geojson cape.dat"), 0) << in(dir, "stderr.txt");
+    std::string line = in(dir, "lines.geojson");
+    std::erase(line, '\n');
+    WriteFile((dir.path() / "one.geojson").string(), line);
+    const auto expectPlaces = [&line](const std::string& report, const std::string& column,
+                                      const std::string& feature) {
+        std::size_t found = 0;
+        for (std::size_t at = report.find(column); at != std::string::npos;
+             at = report.find(column, at + 1), ++found) {
+            std::string digits = report.substr(at + column.size(), 12);
+            std::erase(digits, ',');
+            const std::size_t value = std::stoul(digits);
+            EXPECT_TRUE(startsAPosition(line, value)) << report;
+            const std::size_t named = report.find(feature, at);
+            ASSERT_NE(named, std::string::npos) << report;
+            EXPECT_EQ(std::stoul(report.substr(named + feature.size())), featureAt(line, value))
+                << report;
+        }
+        EXPECT_GT(found, 0U) << report;
+    };
+    ASSERT_EQ(run(dir, "-q -r 10 --check -o - one.geojson"), 0) << in(dir, "stderr.txt");
+    expectPlaces(in(dir, "stderr.txt"), "at line 1, column ", "in features[");
+    ASSERT_EQ(run(dir, "--survey --json one.geojson"), 0) << in(dir, "stderr.txt");
+    expectPlaces(in(dir, "stdout.txt"),
+                 "\"max_deviation_column\": ", "\"max_deviation_feature\": ");
+    ASSERT_EQ(run(dir, "--survey one.geojson"), 0) << in(dir, "stderr.txt");
+    EXPECT_NE(in(dir, "stdout.txt").find(" m  1:"), std::string::npos) << in(dir, "stdout.txt");
+
+    const std::string bad =
+        "{\"type\":\"FeatureCollection\",\"features\":[{\"type\":\"Feature\","
+        "\"properties\":{},\"geometry\":null},{\"type\":\"Feature\",\"properties\":"
+        "{},\"geometry\":{\"type\":\"LineString\",\"coordinates\":[[0,0],[1,true]]}}]}";
+    WriteFile((dir.path() / "bad.geojson").string(), bad);
+    EXPECT_EQ(run(dir, "-o - bad.geojson"), 1);
+    EXPECT_EQ(in(dir, "stderr.txt"),
+              "ostrivel-cli: bad.geojson:1:" + std::to_string(bad.find("true") + 1) +
+                  ": a position must be an array of at least two numbers (in features[1])\n");
+}
+
 // One rule says what a ring is, whatever holds it: a line closed on itself with four positions
 // or more is kept whole at any ratio, as a polygon's ring is; an open line is thinned.
 TEST(GeoJsonIn, KeepsALineClosedOnItselfWholeAsARing) {
