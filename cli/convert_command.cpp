@@ -65,9 +65,9 @@ bool printSummary(const ConversionResult& result, const RatioChoice* choice) {
     line += counted(summary.pointsRead, " point", " points");
     line += " in ";
     line += counted(summary.segments, " segment", " segments");
-    if (summary.ringsKeptWhole > 0) {
+    if (result.ringsKeptWhole > 0) {
         line += " (";
-        line += counted(summary.ringsKeptWhole, " ring", " rings");
+        line += counted(result.ringsKeptWhole, " ring", " rings");
         line += " kept whole)";
     }
     if (choice != nullptr) {

@@ -284,7 +284,7 @@ bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest
         }
         if (files.document != nullptr) {
             summary.pointsWritten = files.document->positionsWritten();
-            summary.ringsKeptWhole = files.document->ringsKeptWhole();
+            result.ringsKeptWhole = files.document->ringsKeptWhole();
         }
         if (result.geometry && files.input.geoJson != nullptr) {
             const validity::GeometryReport& report = *result.geometry;

@@ -67,6 +67,9 @@ struct ConversionResult {
     ConversionOutcome outcome = ConversionOutcome::Failed;
     std::string outputPath;
     ThinSummary summary;
+    // Of a GeoJSON document written again: rings written whole, as the ratio would have left
+    // fewer than four positions of them.
+    std::uint64_t ringsKeptWhole = 0;
     InputEnd inputEnd;
     // What was put back to keep the geometry valid, thinning to a distance.
     validity::RepairSummary repair;

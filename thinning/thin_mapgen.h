@@ -20,9 +20,6 @@ struct ThinSummary {
     std::uint64_t blankSeparatedLines = 0;
     // The text ended in a line without LF that holds a TAB: it was never read as a point.
     bool unterminatedPointLine = false;
-    // Of a GeoJSON document: rings written whole, as the ratio would have left fewer than four
-    // positions of them.
-    std::uint64_t ringsKeptWhole = 0;
 };
 
 // Called after every LF with the 1-based number of that line, before the line is looked at.
