@@ -225,6 +225,94 @@ TEST(GeoJsonIn, ReadsStandardInputByItsFirstByteAfterAByteOrderMark) {
     }
 }
 
+// A Mapgen file and GeoJSON twins of it, each way a document may hold the same segments: the
+// engine must read the same points from every one, so that every run writes the same.
+struct Twins {
+    std::string mapgen;
+    std::vector<std::string> documents;
+};
+
+Twins twinCoastlines() {
+    const auto positions = [](double cx, double cy, int n, bool closed, const char* altitude) {
+        std::vector<std::string> texts;
+        for (int i = 0; i < n; ++i) {
+            const int at = closed && i == n - 1 ? 0 : i;
+            std::ostringstream x;
+            std::ostringstream y;
+            x << cx + 0.01 * at * (at % 2 == 0 ? 1 : 1.5);
+            y << cy + 0.01 * (closed ? (at * at) % 7 : at % 3);
+            texts.push_back(x.str() + "," + y.str() + altitude);
+        }
+        return texts;
+    };
+    const std::vector<std::vector<std::string>> segments = {
+        positions(0, 40, 7, false, ""), positions(1, 41, 9, true, ""),
+        positions(1.02, 41.01, 6, true, ""), positions(2, 42, 5, false, "")};
+    Twins twins;
+    const auto array = [&](std::size_t s, const char* altitude) {
+        std::string json = "[";
+        for (std::size_t p = 0; p < segments[s].size(); ++p) {
+            json += (p == 0 ? "[" : ", [") + segments[s][p] + altitude + "]";
+        }
+        return json + "]";
+    };
+    for (const auto& segment : segments) {
+        twins.mapgen += "# -b\n";
+        for (std::string position : segment) {
+            position[position.find(',')] = '\t';
+            twins.mapgen += position + "\n";
+        }
+    }
+    const auto feature = [](const std::string& geometry) {
+        return "{\"type\": \"Feature\", \"properties\": {}, \"geometry\": " + geometry + "}";
+    };
+    twins.documents.push_back(
+        "{\"type\": \"FeatureCollection\", \"features\": [\n" +
+        feature("{\"type\": \"LineString\", \"coordinates\": " + array(0, "") + "}") + ",\n" +
+        feature("{\"type\": \"Polygon\", \"coordinates\": [" + array(1, "") + ", " + array(2, "") +
+                "]}") +
+        ",\n" + feature("{\"type\": \"LineString\", \"coordinates\": " + array(3, "") + "}") +
+        "\n]}\n");
+    // Altitudes, and every multi-part shape in a collection of geometries.
+    twins.documents.push_back(
+        "{\"type\": \"GeometryCollection\", \"geometries\": [{\"type\": \"MultiLineString\", "
+        "\"coordinates\": [" +
+        array(0, ", 12") + "]}, {\"type\": \"MultiPoint\", \"coordinates\": [[5, 5]]}, " +
+        "{\"type\": \"MultiPolygon\", \"coordinates\": [[" + array(1, ", -3.5") + ", " +
+        array(2, ", 0") + "]]}, {\"type\": \"LineString\", \"coordinates\": " + array(3, ", 1e3") +
+        "}]}");
+    // A byte order mark, CR LF, "type" after the coordinates, a Point among the features.
+    std::string last =
+        "\xEF\xBB\xBF{\r\n\"features\": [\r\n" +
+        feature("{\"coordinates\": " + array(0, "") + ", \"type\": \"LineString\"}") + ",\r\n" +
+        feature("{\"type\": \"Point\", \"coordinates\": [9, 9]}") + ",\r\n" +
+        feature("{\"coordinates\": [" + array(1, "") + ",\r\n" + array(2, "") +
+                "], \"type\": \"Polygon\"}") +
+        ",\r\n" +
+        feature("{\"coordinates\": [" + array(3, "") + "], \"type\": \"MultiLineString\"}") +
+        "\r\n], \"type\": \"FeatureCollection\"}\r\n";
+    twins.documents.push_back(last);
+    return twins;
+}
+
+TEST(GeoJsonIn, EveryTwinOfAMapgenFileGivesTheEngineTheSamePoints) {
+    const Twins twins = twinCoastlines();
+    for (const char* run : {"-r 3", "-r 10", "--tolerance 500m", "--max-deviation 5km"}) {
+        TempDir dir;
+        WriteFile((dir.path() / "coast.dat").string(), twins.mapgen);
+        ASSERT_EQ(::run(dir, std::string(run) + " -q -o - coast.dat"), 0) << in(dir, "stderr.txt");
+        const std::string expected = in(dir, "stdout.txt");
+        ASSERT_EQ(std::count(expected.begin(), expected.end(), '#'), 4) << expected;
+        for (std::size_t d = 0; d < twins.documents.size(); ++d) {
+            SCOPED_TRACE(std::string(run) + ", twin " + std::to_string(d));
+            WriteFile((dir.path() / "twin.txt").string(), twins.documents[d]);
+            ASSERT_EQ(::run(dir, std::string(run) + " -q --to mapgen -o - twin.txt"), 0)
+                << in(dir, "stderr.txt");
+            EXPECT_EQ(in(dir, "stdout.txt"), expected);
+        }
+    }
+}
+
 // The position that begins at 1-based `column` of a document of one line, and the index of the
 // feature it lies in.
 bool startsAPosition(const std::string& line, std::size_t column) {
