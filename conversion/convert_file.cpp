@@ -35,8 +35,11 @@ struct OpenFiles {
     std::unique_ptr<OutputFile> output;
     // What the run's Mapgen text goes through to become another format; null for Mapgen.
     std::unique_ptr<ByteSink> format;
-    // A GeoJSON document written again, thinned, from two more readings of it (where its
-    // positions stand, and what is copied); then the run's Mapgen text goes nowhere.
+    // A GeoJSON document written again, thinned, from one more reading of it, which copies,
+    // told where positions stand by the reading that makes the run's text (at a ratio), or
+    // from two (a distance's passes read that text again); then the run's Mapgen text goes
+    // nowhere.
+    DocumentPlaces documentPlaces;
     std::unique_ptr<StreamCursor> documentAgain;
     std::unique_ptr<StreamCursor> documentCopied;
     std::unique_ptr<GeoJsonDocumentWriter> document;
@@ -320,10 +323,16 @@ RingsAsTheyStand brokenRingsOf(const RunInput& input) {
 
 // Where a GeoJSON document goes when it is written again, thinned, as the same document.
 void openDocument(OpenFiles& files, const ConversionRequest& request) {
-    files.documentAgain = std::make_unique<StreamCursor>(*files.input.stream);
     files.documentCopied = std::make_unique<StreamCursor>(*files.input.stream);
+    if (!request.tolerance) {
+        files.input.geoJson->recordPlacesIn(&files.documentPlaces);
+        files.document = std::make_unique<GeoJsonDocumentWriter>(
+            files.documentPlaces, *files.documentCopied, *files.output, true);
+        return;
+    }
+    files.documentAgain = std::make_unique<StreamCursor>(*files.input.stream);
     files.document = std::make_unique<GeoJsonDocumentWriter>(
-        *files.documentAgain, *files.documentCopied, *files.output, !request.tolerance,
+        *files.documentAgain, *files.documentCopied, *files.output, false,
         &files.input.geoJson->ringsAsTheyStand().ordinals);
 }
 

@@ -18,7 +18,17 @@ GeoJsonDocumentWriter::GeoJsonDocumentWriter(ByteSource& document, ByteSource& c
     : PointSinkRelay(nullptr),
       // The run's own reading checks every byte before this one reaches it, and has passed a
       // ring over before this one reaches its start.
-      scanner_(document, GeoJsonScanner::Checks::Structure, passOver),
+      scanner_(std::in_place, document, GeoJsonScanner::Checks::Structure, passOver),
+      copy_(copy),
+      copyBlock_(kCopyBlock),
+      out_(output),
+      output_(output),
+      wholeSmallRings_(wholeSmallRings) {}
+
+GeoJsonDocumentWriter::GeoJsonDocumentWriter(DocumentPlaces& places, ByteSource& copy,
+                                             ByteSink& output, bool wholeSmallRings)
+    : PointSinkRelay(nullptr),
+      told_(&places),
       copy_(copy),
       copyBlock_(kCopyBlock),
       out_(output),
@@ -67,7 +77,7 @@ void GeoJsonDocumentWriter::startedSegment() {
     // A line may turn out closed at its end, and is a ring then: every segment is held until
     // it has kept four.
     holdingRing_ = wholeSmallRings_;
-    segmentIsRing_ = scanner_.inRing();
+    segmentIsRing_ = current_.ring;
     ring_.clear();
     ringKept_ = 0;
     segmentWritten_ = 0;
@@ -112,8 +122,7 @@ void GeoJsonDocumentWriter::settle() {
         return;
     }
     pending_ = false;
-    const GeoJsonPosition& position = scanner_.position();
-    const Place place{position.begin, position.comma, position.end};
+    const Place place{current_.begin, current_.comma, current_.end};
     if (holdingRing_) {
         ring_.push_back(
             {place, pendingKept_, pendingPoint_.line, pendingPoint_.tab, pendingPoint_.lineNumber});
@@ -167,10 +176,23 @@ void GeoJsonDocumentWriter::passOnHeld(bool whole) {
 }
 
 void GeoJsonDocumentWriter::advanceTo(GeoJsonScanner::Event expected) {
-    if (!diverged_ && scanner_.next() != expected) {
-        // The input changed between its readings; the run fails as it ends.
-        diverged_ = true;
+    if (diverged_) {
+        return;
     }
+    if (told_ != nullptr) {
+        current_ = told_->empty() ? DocumentEvent{} : told_->pop();
+    } else {
+        current_.event = scanner_->next();
+        current_.ring = scanner_->inRing();
+        if (current_.event == GeoJsonScanner::Event::Position) {
+            const GeoJsonPosition& position = scanner_->position();
+            current_.begin = position.begin;
+            current_.comma = position.comma;
+            current_.end = position.end;
+        }
+    }
+    // The input changed between its readings; the run fails as it ends.
+    diverged_ = current_.event != expected;
 }
 
 // A position kept, after what stands before it. The first of its array goes without the

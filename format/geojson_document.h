@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "block_output.h"
+#include "document_places.h"
 #include "geojson_scanner.h"
 #include "thinning/point_sink.h"
 
@@ -16,17 +18,21 @@ namespace ostrivel {
 // given by passOnTo) and reads the document twice more as it goes: `document`, to find where
 // each position stands, and `copy`, which copies what stands between them and the positions
 // kept, a block at a time, so that nothing of the document is held, however long a position.
-// The Mapgen text the run writes to it as a byte sink is dropped. With `wholeSmallRings`, a
-// ring that would keep fewer than four positions is written whole, as RFC 7946 asks, and so is
-// a line closed on itself (IsClosedRing): a segment's positions are held by their places until
-// it has kept four, the copy waiting at its start.
-// The rings that the run's reading passes over (`passOver`, filled as it goes) are copied as
-// they stand.
+// A writer told by the reading that makes the run's text where positions stand reads the
+// document only to copy it. The Mapgen text the run writes to it as a byte sink is dropped. With
+// `wholeSmallRings`, a ring that would keep fewer than four positions is written whole, as RFC 7946
+// asks, and so is a line closed on itself (IsClosedRing): a segment's positions are held by their
+// places until it has kept four, the copy waiting at its start. The rings that the run's reading
+// passes over (`passOver`, filled as it goes) are copied as they stand.
 class GeoJsonDocumentWriter : public ByteSink, public PointSinkRelay {
 public:
     GeoJsonDocumentWriter(ByteSource& document, ByteSource& copy, ByteSink& output,
                           bool wholeSmallRings,
                           const std::vector<std::uint64_t>* passOver = nullptr);
+    // The same, told where each position stands by the reading that makes the run's text
+    // (`places`, filled ahead of the run), so that the document is not read again for it.
+    GeoJsonDocumentWriter(DocumentPlaces& places, ByteSource& copy, ByteSink& output,
+                          bool wholeSmallRings);
 
     bool write(const char* /*data*/, std::size_t /*size*/) override { return true; }
     bool close() override;
@@ -69,7 +75,9 @@ private:
     void passOnHeld(bool whole);
     void copyTo(std::uint64_t offset, bool written);
 
-    GeoJsonScanner scanner_;
+    std::optional<GeoJsonScanner> scanner_;  // of a writer not told
+    DocumentPlaces* told_ = nullptr;
+    DocumentEvent current_;  // the event reached last
     ByteSource& copy_;
     std::vector<char> copyBlock_;
     std::size_t copyAt_ = 0;

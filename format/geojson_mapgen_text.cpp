@@ -54,6 +54,9 @@ bool GeoJsonMapgenText::rewind() {
     ringOnHold_ = false;
     onHold_.clear();
     ended_ = false;
+    if (places_ != nullptr) {
+        places_->clear();
+    }
     return true;
 }
 
@@ -66,28 +69,57 @@ RingsAsTheyStand GeoJsonMapgenText::allBrokenRings() const {
 
 // Makes the text of the document's next event.
 void GeoJsonMapgenText::produce() {
-    switch (scanner_->next()) {
+    const GeoJsonScanner::Event event = scanner_->next();
+    switch (event) {
         case GeoJsonScanner::Event::SegmentStart:
             ringOnHold_ = scanner_->inRing();
+            if (ringOnHold_ && places_ != nullptr) {
+                places_->hold();
+            }
+            record(event);
             positions_ = 0;
             made().append(kSegmentHeader);
             made().push_back('\n');
             break;
         case GeoJsonScanner::Event::Position:
+            record(event);
             hold(scanner_->position());
             if (ringOnHold_ && ++positions_ == kRingPoints) {
                 text_.append(onHold_);
                 onHold_.clear();
                 ringOnHold_ = false;
+                if (places_ != nullptr) {
+                    places_->release();
+                }
             }
             break;
         case GeoJsonScanner::Event::SegmentEnd:
+            if (ringOnHold_ && places_ != nullptr) {
+                places_->dropHeld();  // as its text: the writer copies it as it stands
+            } else {
+                record(event);
+            }
             endSegment();
             break;
         case GeoJsonScanner::Event::End:
+            record(event);
             ended_ = true;
             break;
     }
+}
+
+void GeoJsonMapgenText::record(GeoJsonScanner::Event event) {
+    if (places_ == nullptr) {
+        return;
+    }
+    DocumentEvent recorded{event, scanner_->inRing()};
+    if (event == GeoJsonScanner::Event::Position) {
+        const GeoJsonPosition& position = scanner_->position();
+        recorded.begin = position.begin;
+        recorded.comma = position.comma;
+        recorded.end = position.end;
+    }
+    places_->push(recorded);
 }
 
 void GeoJsonMapgenText::endSegment() {

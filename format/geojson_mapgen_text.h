@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "document_places.h"
 #include "geojson_scanner.h"
 #include "input_place.h"
 #include "platform/byte_stream.h"
@@ -49,18 +50,23 @@ public:
     RingsAsTheyStand allBrokenRings() const;
     // How many rings not closed were read as segments.
     std::size_t openRingsRead() const { return openRings_.size(); }
+    // Records in `places` where each event the text holds stands in the document, for a writer
+    // that follows the run; none when null.
+    void recordPlacesIn(DocumentPlaces* places) { places_ = places; }
 
 private:
     void produce();
     void hold(const GeoJsonPosition& position);
     void endSegment();
     void noteBroken(std::vector<std::uint64_t>& ordinals);
+    void record(GeoJsonScanner::Event event);
     std::string& made() { return ringOnHold_ ? onHold_ : text_; }
 
     RewindableSource& document_;
     RingsAsTheyStand rings_;
     std::vector<std::uint64_t> openRings_;  // not closed, read as segments
     std::optional<GeoJsonScanner> scanner_;
+    DocumentPlaces* places_ = nullptr;
     std::string text_;           // made and not yet read
     std::size_t handedOut_ = 0;  // of text_
     std::string held_;           // the segment's latest line, written once it is known not last
