@@ -29,7 +29,9 @@ mkdir -p "$WINEPREFIX"
 /usr/lib/wine/wineserver -p >/dev/null 2>&1 </dev/null || true
 "$wine" wineboot --init >/dev/null 2>&1 </dev/null
 /usr/lib/wine/wineserver -p >/dev/null 2>&1 </dev/null || true
-# Now and then a test process fails to start under Wine: no output at all, over in 10 ms. It is
-# run again, up to twice; a test that really fails fails every time.
-ctest --test-dir build-windows --output-on-failure --repeat until-pass:3 "$@"
+# Now and then a test process fails to start under Wine: no output at all, over in 10 ms, or
+# (seen once) never, every thread waiting on the Wine server. It is stopped after three minutes,
+# far beyond the slowest test, and run again, up to twice; a test that really fails fails every
+# time.
+ctest --test-dir build-windows --output-on-failure --timeout 180 --repeat until-pass:3 "$@"
 [ $# -gt 0 ] || scripts/drop-on-windows-window.sh
