@@ -3,11 +3,12 @@
 # (ogr2ogr; closed rings as Polygons, open pieces as LineStrings, each with its segment's
 # number), thinned by Ostrivel and by mapshaper side by side. For --tolerance 100m and 1km
 # against mapshaper's -simplify dp interval=D keep-shapes: points kept, what GEOS finds of the
-# geometry (scripts/geometry-check.py), time and peak memory. Then -r 3 on the document against
-# -r 3 on the same coastline as Mapgen, medians of alternating runs, and ogrinfo reading every
-# output with its features and fields.
+# geometry (scripts/geometry-check.py), time and peak memory. Then -r 3 and --tolerance 100m on
+# the document against the same on the coastline as Mapgen, medians of alternating runs, and
+# ogrinfo reading every output with its features and fields.
 # Targets: --tolerance at least 10 x faster than mapshaper in at most an eighth of its memory;
-# -r 3 in at most 16 MB and at most 3 x the time of the Mapgen run.
+# -r 3 in at most 16 MB and at most 1.5 x the time of the Mapgen run (the document is 1.5 x the
+# file); --tolerance 100m at most 1.2 x the Mapgen run.
 # usage: [OSTRIVEL_BENCH_CPUS=0,6] bench/compare-geojson.sh [INPUT.dat]   (build first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -80,4 +81,15 @@ json_mb=$(cut -d' ' -f3 "$work/ratio-times.txt" | median)
 echo "-r 3: GeoJSON $(seconds "$json") s, $json_mb MB; Mapgen $(seconds "$dat") s: $(ratio "$json" "$dat") x, medians of 5 alternating runs"
 echo "  ostrivel-cli -r 3 $("$judge" "$world" "$work/our-out.geojson")"
 echo "  $(ogr_reads "$work/our-out.geojson")"
+
+# --tolerance 100m on the document against the same on the Mapgen text, alternating.
+: > "$work/tolerance-times.txt"
+for _ in 1 2 3; do
+  json=$(timed "$cli" -q --tolerance 100m -o "$work/our-out.geojson" "$document")
+  dat=$(timed "$cli" -q --tolerance 100m -o "$work/our-out.dat" "$world")
+  echo "$json $dat" >> "$work/tolerance-times.txt"
+done
+json=$(cut -d' ' -f1 "$work/tolerance-times.txt" | median)
+dat=$(cut -d' ' -f2 "$work/tolerance-times.txt" | median)
+echo "--tolerance 100m: GeoJSON $(seconds "$json") s; Mapgen $(seconds "$dat") s: $(ratio "$json" "$dat") x, medians of 3 alternating runs"
 rm -f "$work/our-out.geojson" "$work/our-out.dat" "$work/mapshaper-out.geojson"
