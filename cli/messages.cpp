@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cli_options.h"
+#include "conversion/document_error.h"
 #include "input_warnings.h"
 #include "platform/standard_streams.h"
 #include "platform/terminal.h"
@@ -35,12 +36,7 @@ int ReportConvertError(const std::string& input, const EConvertError& error,
         return ReportBadNumber(input, error.lineNumber(), error.what(), error.fieldText(), fate,
                                separator);
     }
-    std::string message = input + ":" + std::to_string(error.lineNumber()) + ":" +
-                          std::to_string(error.columnNumber()) + ": " + error.what();
-    if (const std::optional<std::uint64_t> feature = error.feature()) {
-        message += " (in features[" + std::to_string(*feature) + "])";
-    }
-    PrintError(message + fate);
+    PrintError(DocumentErrorText(input, error) + fate);
     return kExitFailed;
 }
 

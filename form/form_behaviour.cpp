@@ -1,6 +1,7 @@
 #include "form_behaviour.h"
 
 #include "conversion/convert_file.h"
+#include "conversion/document_error.h"
 #include "form_run.h"
 
 namespace ostrivel {
@@ -39,6 +40,14 @@ bool FormBehaviour::StartRun(const std::string& path) {
     run.thread = std::thread([this, &run, request] {
         try {
             ConvertFile(request, run.view);
+        } catch (const EConvertError& error) {
+            run.error = std::current_exception();
+            // A document's error has a place, which its message alone does not tell; a bad
+            // number of Mapgen is shown as the platform's conversion error says it.
+            if (error.columnNumber() != 0) {
+                run.error = std::make_exception_ptr(
+                    EConvertError(DocumentErrorText(request.inputPath, error), ""));
+            }
         } catch (...) {
             run.error = std::current_exception();
         }

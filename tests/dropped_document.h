@@ -22,6 +22,16 @@ inline const std::string kDroppedDocumentAtHalf =
     "{\"type\":\"Feature\",\"properties\":{},\"geometry\":{\"type\":\"Polygon\","
     "\"coordinates\":[[[0,0],[1,0],[1,1],[0,1],[0.5,0.5]]]}}\n]}\n";
 
+// A document of one line that breaks the rules in its second feature, and what the error box
+// says after its path.
+inline const std::string kBadDroppedDocument =
+    "{\"type\":\"FeatureCollection\",\"features\":[{\"type\":\"Feature\",\"properties\":{},"
+    "\"geometry\":null},{\"type\":\"Feature\",\"properties\":{},\"geometry\":{\"type\":"
+    "\"LineString\",\"coordinates\":[[0,0],[1,true]]}}]}";
+inline const std::string kBadDroppedDocumentSays =
+    ":1:" + std::to_string(kBadDroppedDocument.find("true") + 1) +
+    ": a position must be an array of at least two numbers (in features[1])";
+
 // Names it is dropped under: by its extension, and by its first byte alone.
 inline const char* const kDroppedDocumentNames[] = {"coast.geojson", "coast.txt"};
 

@@ -385,6 +385,22 @@ private slots:
         QCOMPARE(q(ReadFile(dir.file("coastline.dat"))), q(kThinned));
     }
 
+    // A document's error names its place, which a document of one line needs its column and
+    // feature for.
+    void aBadDocumentShowsItsPlaceInTheApplicationsErrorBox() {
+        TempDir dir;
+        WriteFile(dir.file("coast.geojson"), ostrivel::testing::kBadDroppedDocument);
+        BoxCloser closer;
+        drop(*form, {q(dir.file("coast.geojson"))});
+        settle(*form);
+        QVERIFY(closer.seen.has_value());
+        QCOMPARE(closer.seen->title, QString("Ostrivel"));
+        QCOMPARE(closer.seen->text,
+                 q(dir.file("coast.geojson") + ostrivel::testing::kBadDroppedDocumentSays));
+        QVERIFY(!std::filesystem::exists(dir.file("coastline.geojson")));
+        expectIdle();
+    }
+
     void fileErrorsShowTheWindowsErrorBox_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");

@@ -340,6 +340,24 @@ TEST_F(Win32WindowTest, BadNumberShowsTheApplicationsErrorBox) {
     expectIdle();
 }
 
+// A document's error names its place, which a document of one line needs its column and
+// feature for.
+TEST_F(Win32WindowTest, ABadDocumentShowsItsPlaceInTheApplicationsErrorBox) {
+    TempDir dir;
+    WriteFile(dir.file("coast.geojson"), ostrivel::testing::kBadDroppedDocument);
+    BoxCloser closer(form);
+    drop(form, {dir.file("coast.geojson")});
+    settle(form);
+    ASSERT_TRUE(closer.seen.has_value());
+    EXPECT_EQ(closer.seen->caption, L"Ostrivel");
+    // After the folder, as the drop handle gave it.
+    const std::wstring says =
+        ostrivel::WideFromMixedText("coast.geojson" + ostrivel::testing::kBadDroppedDocumentSays);
+    EXPECT_NE(closer.seen->text.find(says), std::wstring::npos) << closer.seen->text.size();
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "coastline.geojson"));
+    expectIdle();
+}
+
 // A file named in UTF-8 inside the test's folder, written or read by its wide name.
 std::string named(const TempDir& dir, const std::string& name) {
     return dir.path().string() + "\\" + name;
