@@ -47,11 +47,11 @@ std::string_view keepIn(std::array<char, N>& storage, std::string_view text) {
 MapgenThinner::MapgenThinner(TextWriter* output, int ratio, LineHook onLine, char decimalSeparator,
                              scan::InstructionSet instructionSet, PointSink* points)
     : output_(output),
-      ratio_(ratio),
       onLine_(std::move(onLine)),
       decimalSeparator_(decimalSeparator),
       takePlainLines_(plainLineTakerFor(instructionSet)),
-      points_(points) {}
+      points_(points),
+      rule(ratio) {}
 
 MapgenThinner::PlainLineTaker MapgenThinner::plainLineTakerFor(
     scan::InstructionSet instructionSet) {
@@ -135,22 +135,11 @@ void MapgenThinner::tellPlainPoints() {
 [[gnu::always_inline]] inline void MapgenThinner::takePlainPoint(std::string_view line,
                                                                  std::size_t tab) {
     ++summary_.pointsRead;
-    bool write = false;
-    switch (state) {
-        case ScanState::Interior:
-            pendingLine = line;
-            write = sampleCounter == ratio_ - 1;
-            sampleCounter = write ? 0 : sampleCounter + 1;
-            break;
-        case ScanState::AwaitFirst:
-            write = true;
-            state = ScanState::AwaitSecond;
-            break;
-        case ScanState::AwaitSecond:
-            pendingLine = line;
-            state = ScanState::Interior;
-            break;
+    const RatioRule::Step step = rule.takePoint();
+    if (step.pending) {
+        pendingLine = line;
     }
+    const bool write = step.written;
     if (write) {
         ++summary_.pointsWritten;
         if (output_ != nullptr) {
@@ -315,7 +304,7 @@ void MapgenThinner::onHeader() {
         output_->writeLine({kSegmentHeader});
     }
     pendingLine = {};
-    state = ScanState::AwaitFirst;
+    rule.startSegment();
     ++summary_.segments;
     if (points_ != nullptr) {
         points_->startedSegment();
@@ -331,24 +320,12 @@ void MapgenThinner::onPoint(std::string_view lastField, FieldCheck check) {
     if (points_ != nullptr) {
         points_->readPoint(line, firstField.size(), false, 0, lineCount);
     }
-    switch (state) {
-        case ScanState::Interior:
-            setPendingLine(line);
-            if (sampleCounter == ratio_ - 1) {
-                writePoint(line);
-                sampleCounter = 0;
-            } else {
-                ++sampleCounter;
-            }
-            break;
-        case ScanState::AwaitFirst:
-            writePoint(line);
-            state = ScanState::AwaitSecond;
-            break;
-        case ScanState::AwaitSecond:
-            setPendingLine(line);
-            state = ScanState::Interior;
-            break;
+    const RatioRule::Step step = rule.takePoint();
+    if (step.pending) {
+        setPendingLine(line);
+    }
+    if (step.written) {
+        writePoint(line);
     }
     tabSeen = false;
 }

@@ -7,17 +7,11 @@
 #include "field_buffer.h"
 #include "platform/text_stream.h"
 #include "point_sink.h"
+#include "ratio_rule.h"
 #include "scan/instruction_set.h"
 #include "thin_mapgen.h"
 
 namespace ostrivel {
-
-// Where a run stands within the current segment: what the next point line is.
-enum class ScanState {
-    Interior = 0,     // the third or a later point, or a point before the first header
-    AwaitFirst = 1,   // the first point after a header
-    AwaitSecond = 2,  // the second point after a header
-};
 
 // The reading loop of ThinMapgen, fed the runs of a TextReader one after another.
 //
@@ -71,7 +65,6 @@ private:
     void writePoint(std::string_view line);
 
     TextWriter* output_;
-    int ratio_;
     LineHook onLine_;
     char decimalSeparator_;
     PlainLineTaker takePlainLines_;              // null where no fast path is built
@@ -86,9 +79,8 @@ private:
     FieldBuffer fieldBuffer;
     std::string_view firstField;  // into the current run, or into firstFieldCopy_
     bool tabSeen = false;
-    ScanState state = ScanState::Interior;
+    RatioRule rule;                // the state and the sample counter
     std::string_view pendingLine;  // "first TAB last", into the run or pendingLineCopy_
-    int sampleCounter = 0;
     std::uint64_t lineCount = 0;
 
     // A line that cannot be taken whole is read byte by byte up to its LF.
