@@ -6,6 +6,7 @@
 
 #include "format/format_sink.h"
 #include "format/geojson_document.h"
+#include "format/segments_at_ratio.h"
 #include "format/value_check.h"
 #include "measure/valid_thinning.h"
 #include "platform/convert_error.h"
@@ -36,9 +37,9 @@ struct OpenFiles {
     // What the run's Mapgen text goes through to become another format; null for Mapgen.
     std::unique_ptr<ByteSink> format;
     // A GeoJSON document written again, thinned, from one more reading of it, which copies,
-    // told where positions stand by the reading that makes the run's text (at a ratio), or
-    // from two (a distance's passes read that text again); then the run's Mapgen text goes
-    // nowhere.
+    // told where positions stand by the run's own reading (at a ratio, which takes the
+    // segments as they are read), or from two (a distance's passes read the document's Mapgen
+    // text again); then the run's Mapgen text goes nowhere.
     DocumentPlaces documentPlaces;
     std::unique_ptr<StreamCursor> documentAgain;
     std::unique_ptr<StreamCursor> documentCopied;
@@ -277,8 +278,18 @@ bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest
                                request.decimalSeparator, points);
             points = &*valueCheck;
         }
-        thin(reader, files.input.text(), writer, request, view, showProgress, points,
-             check ? &*check : nullptr, result);
+        if (files.document != nullptr && !request.tolerance) {
+            // A document at a ratio: its segments thinned as they are read, no text between.
+            result.summary =
+                ThinSegmentsAtRatio(files.input.geoJson->segments(), view.RatioPosition(),
+                                    showProgress, files.documentPlaces, *points);
+            if (check) {
+                result.geometry = check->report();
+            }
+        } else {
+            thin(reader, files.input.text(), writer, request, view, showProgress, points,
+                 check ? &*check : nullptr, result);
+        }
         if (files.input.geoJson != nullptr) {
             if (files.input.geoJson->openRingsRead() > 0) {
                 throw OpenRingsFound(files.input.geoJson->allBrokenRings());
@@ -325,7 +336,6 @@ RingsAsTheyStand brokenRingsOf(const RunInput& input) {
 void openDocument(OpenFiles& files, const ConversionRequest& request) {
     files.documentCopied = std::make_unique<StreamCursor>(*files.input.stream);
     if (!request.tolerance) {
-        files.input.geoJson->recordPlacesIn(&files.documentPlaces);
         files.document = std::make_unique<GeoJsonDocumentWriter>(
             files.documentPlaces, *files.documentCopied, *files.output, true);
         return;

@@ -26,7 +26,8 @@ struct RunInput {
     std::optional<FileVersion> version;
 
     // A GeoJSON document is read through a cursor of its own, so that it can be read a second
-    // time alongside, and the engine reads its segments as Mapgen text; both null for Mapgen.
+    // time alongside; its segments are taken as they are read (at a ratio, into the same
+    // document) or as Mapgen text; both null for Mapgen.
     std::unique_ptr<StreamCursor> cursor;
     std::unique_ptr<GeoJsonMapgenText> geoJson;
 

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <vector>
 
 #include "geojson_scanner.h"
 
@@ -18,34 +17,13 @@ struct DocumentEvent {
     std::uint64_t end = 0;
 };
 
-// The events that the reading which makes the text has met and the run has not yet reached, in
-// order: the writer of the document takes them there instead of reading the document again.
-// It holds no more than the text read ahead of the run: a block of it, and a ring's first three
-// positions while it is not known to have four.
+// The events that the run's reading has met and the writer of the document has not yet
+// reached, in order: the writer takes them there instead of reading the document again. The run
+// tells each before it tells the writer of it, so it holds an event or two.
 class DocumentPlaces {
 public:
-    void push(const DocumentEvent& event) {
-        if (holding_) {
-            held_.push_back(event);
-        } else {
-            events_.push_back(event);
-        }
-    }
-    // A ring's events are held from here until it is known to have four positions, or left
-    // out, as its text is.
-    void hold() { holding_ = true; }
-    void release() {
-        events_.insert(events_.end(), held_.begin(), held_.end());
-        dropHeld();
-    }
-    void dropHeld() {
-        held_.clear();
-        holding_ = false;
-    }
-    void clear() {
-        events_.clear();
-        dropHeld();
-    }
+    void push(const DocumentEvent& event) { events_.push_back(event); }
+    void clear() { events_.clear(); }
     bool empty() const { return events_.empty(); }
     DocumentEvent pop() {
         const DocumentEvent event = events_.front();
@@ -55,8 +33,6 @@ public:
 
 private:
     std::deque<DocumentEvent> events_;
-    std::vector<DocumentEvent> held_;
-    bool holding_ = false;
 };
 
 }  // namespace ostrivel

@@ -18,8 +18,8 @@ namespace ostrivel {
 // given by passOnTo) and reads the document twice more as it goes: `document`, to find where
 // each position stands, and `copy`, which copies what stands between them and the positions
 // kept, a block at a time, so that nothing of the document is held, however long a position.
-// A writer told by the reading that makes the run's text where positions stand reads the
-// document only to copy it. The Mapgen text the run writes to it as a byte sink is dropped. With
+// A writer told by the run's own reading where positions stand reads the document only to copy
+// it. The Mapgen text the run writes to it as a byte sink is dropped. With
 // `wholeSmallRings`, a ring that would keep fewer than four positions is written whole, as RFC 7946
 // asks, and so is a line closed on itself (IsClosedRing): a segment's positions are held by their
 // places until it has kept four, the copy waiting at its start. The rings that the run's reading
@@ -29,8 +29,8 @@ public:
     GeoJsonDocumentWriter(ByteSource& document, ByteSource& copy, ByteSink& output,
                           bool wholeSmallRings,
                           const std::vector<std::uint64_t>* passOver = nullptr);
-    // The same, told where each position stands by the reading that makes the run's text
-    // (`places`, filled ahead of the run), so that the document is not read again for it.
+    // The same, told where each position stands by the run's own reading of the segments
+    // (`places`, filled ahead of each call), so that the document is not read again for it.
     GeoJsonDocumentWriter(DocumentPlaces& places, ByteSource& copy, ByteSink& output,
                           bool wholeSmallRings);
 

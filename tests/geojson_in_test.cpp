@@ -309,6 +309,26 @@ TEST(GeoJsonIn, EveryTwinOfAMapgenFileGivesTheEngineTheSamePoints) {
             ASSERT_EQ(::run(dir, std::string(run) + " -q --to mapgen -o - twin.txt"), 0)
                 << in(dir, "stderr.txt");
             EXPECT_EQ(in(dir, "stdout.txt"), expected);
+            // The document thinned in place keeps the same positions, a ring left with fewer
+            // than four whole.
+            ASSERT_EQ(::run(dir, std::string(run) + " -q -o - twin.txt"), 0)
+                << in(dir, "stderr.txt");
+            std::vector<QJsonArray> before;
+            std::vector<QJsonArray> after;
+            withoutCoordinates(parsed(twins.documents[d].substr(d == 2 ? 3 : 0)).object(), before);
+            withoutCoordinates(parsed(in(dir, "stdout.txt")).object(), after);
+            const auto kept = mapgenSegments(expected);
+            ASSERT_EQ(after.size(), kept.size());
+            for (std::size_t s = 0; s < kept.size(); ++s) {
+                const bool whole = kept[s].size() < 4 && s != 0 && s != 3;  // the rings
+                ASSERT_EQ(after[s].size(), whole ? before[s].size() : kept[s].size()) << s;
+                for (qsizetype p = 0; !whole && p < after[s].size(); ++p) {
+                    const QJsonArray position = after[s][p].toArray();
+                    const auto& point = kept[s][static_cast<std::size_t>(p)];
+                    EXPECT_EQ(position[0].toDouble(), point.first) << s << ' ' << p;
+                    EXPECT_EQ(position[1].toDouble(), point.second) << s << ' ' << p;
+                }
+            }
         }
     }
 }
