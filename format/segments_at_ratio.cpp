@@ -5,10 +5,13 @@
 namespace ostrivel {
 
 ThinSummary ThinSegmentsAtRatio(GeoJsonSegments& segments, int ratio, const LineHook& onLine,
-                                DocumentPlaces& places, PointSink& points) {
+                                DocumentPlaces* places, PointSink& points) {
     ThinSummary summary;
     RatioRule rule(ratio);
     bool pending = false;  // the point read last is to be written again when its segment ends
+    // A sink may keep the line of the point read last until the next one comes, as a Mapgen
+    // file's stays: the events that come between would overwrite it.
+    SegmentEvent lastPoint;
     const auto writePending = [&] {
         if (pending) {
             ++summary.pointsWritten;
@@ -18,7 +21,9 @@ ThinSummary ThinSegmentsAtRatio(GeoJsonSegments& segments, int ratio, const Line
     };
     for (;;) {
         const SegmentEvent& event = segments.next();
-        places.push(event.place);
+        if (places != nullptr) {
+            places->push(event.place);
+        }
         switch (event.place.event) {
             case GeoJsonScanner::Event::SegmentStart:
                 onLine(++summary.lineCount);
@@ -30,7 +35,8 @@ ThinSummary ThinSegmentsAtRatio(GeoJsonSegments& segments, int ratio, const Line
             case GeoJsonScanner::Event::Position: {
                 onLine(++summary.lineCount);
                 ++summary.pointsRead;
-                points.readPoint(event.line(), event.tab, false, 0, summary.lineCount);
+                lastPoint = event;
+                points.readPoint(lastPoint.line(), lastPoint.tab, false, 0, summary.lineCount);
                 const RatioRule::Step step = rule.takePoint();
                 pending = step.pending;
                 if (step.written) {
