@@ -282,7 +282,7 @@ bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest
             // A document at a ratio: its segments thinned as they are read, no text between.
             result.summary =
                 ThinSegmentsAtRatio(files.input.geoJson->segments(), view.RatioPosition(),
-                                    showProgress, files.documentPlaces, *points);
+                                    showProgress, &files.documentPlaces, *points);
             if (check) {
                 result.geometry = check->report();
             }

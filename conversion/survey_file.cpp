@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "convert_file.h"
+#include "format/segments_at_ratio.h"
 #include "platform/convert_error.h"
 #include "platform/file_error.h"
 #include "run_input.h"
@@ -37,8 +38,12 @@ SurveyResult surveyOnce(const SurveyRequest& request, ConversionView& view, bool
     SurveyResult result;
     const auto showProgress = [&view](std::uint64_t lineCount) { view.ShowProgress(lineCount); };
     try {
-        result.summary = ThinMapgen(reader, nullptr, kMinRatio, showProgress, separator,
-                                    scan::BestInstructionSet(), &survey);
+        // A document's segments are taken as they are read, with no Mapgen text between.
+        result.summary = input.geoJson != nullptr
+                             ? ThinSegmentsAtRatio(input.geoJson->segments(), kMinRatio,
+                                                   showProgress, nullptr, survey)
+                             : ThinMapgen(reader, nullptr, kMinRatio, showProgress, separator,
+                                          scan::BestInstructionSet(), &survey);
     } catch (...) {
         view.ShowPrompt();
         throw;

@@ -295,6 +295,38 @@ Twins twinCoastlines() {
     return twins;
 }
 
+// A survey's figures, without what names the input and places in it.
+QJsonObject surveyFigures(const std::string& json) {
+    QJsonObject survey = parsed(json).object();
+    survey.remove("input");
+    QJsonArray ratios;
+    for (const QJsonValue ratio : survey.value("ratios").toArray()) {
+        QJsonObject figures = ratio.toObject();
+        for (const char* place :
+             {"max_deviation_line", "max_deviation_column", "max_deviation_feature"}) {
+            figures.remove(place);
+        }
+        ratios.append(figures);
+    }
+    survey.insert("ratios", ratios);
+    return survey;
+}
+
+TEST(GeoJsonIn, EveryTwinOfAMapgenFileIsSurveyedAsTheFileIs) {
+    const Twins twins = twinCoastlines();
+    TempDir dir;
+    WriteFile((dir.path() / "coast.dat").string(), twins.mapgen);
+    ASSERT_EQ(run(dir, "--survey --json coast.dat"), 0) << in(dir, "stderr.txt");
+    const QJsonObject expected = surveyFigures(in(dir, "stdout.txt"));
+    for (std::size_t d = 0; d < twins.documents.size(); ++d) {
+        WriteFile((dir.path() / "twin.txt").string(), twins.documents[d]);
+        ASSERT_EQ(run(dir, "--survey --json twin.txt"), 0) << in(dir, "stderr.txt");
+        const QJsonObject figures = surveyFigures(in(dir, "stdout.txt"));
+        EXPECT_EQ(figures, expected) << d << QJsonDocument(figures).toJson().toStdString()
+                                     << QJsonDocument(expected).toJson().toStdString();
+    }
+}
+
 TEST(GeoJsonIn, EveryTwinOfAMapgenFileGivesTheEngineTheSamePoints) {
     const Twins twins = twinCoastlines();
     for (const char* run : {"-r 3", "-r 10", "--tolerance 500m", "--max-deviation 5km"}) {
