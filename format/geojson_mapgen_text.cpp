@@ -94,7 +94,8 @@ InputPlaces DocumentPlacesOf(RewindableSource& document, const RingsAsTheyStand&
         if (event == GeoJsonScanner::Event::End) {
             break;
         }
-        if (event == GeoJsonScanner::Event::Position) {
+        // A place is counted out of the buffer: only for the few lines asked for.
+        if (event == GeoJsonScanner::Event::Position && !headers.empty()) {
             const InputPlace place{scanner.lineOfPosition(), scanner.columnOfPosition(),
                                    scanner.feature()};
             for (const std::uint64_t header : headers) {
