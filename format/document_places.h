@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <vector>
 
 #include "geojson_scanner.h"
 
@@ -22,17 +22,24 @@ struct DocumentEvent {
 // tells each before it tells the writer of it, so it holds an event or two.
 class DocumentPlaces {
 public:
-    void push(const DocumentEvent& event) { events_.push_back(event); }
-    void clear() { events_.clear(); }
-    bool empty() const { return events_.empty(); }
-    DocumentEvent pop() {
-        const DocumentEvent event = events_.front();
-        events_.pop_front();
-        return event;
+    void push(const DocumentEvent& event) {
+        if (next_ == events_.size()) {
+            // All taken: the room is used again, so events cost no allocation.
+            events_.clear();
+            next_ = 0;
+        }
+        events_.push_back(event);
     }
+    void clear() {
+        events_.clear();
+        next_ = 0;
+    }
+    bool empty() const { return next_ == events_.size(); }
+    DocumentEvent pop() { return events_[next_++]; }
 
 private:
-    std::deque<DocumentEvent> events_;
+    std::vector<DocumentEvent> events_;  // told, taken up to next_
+    std::size_t next_ = 0;
 };
 
 }  // namespace ostrivel

@@ -78,7 +78,7 @@ void GeoJsonDocumentWriter::startedSegment() {
     // it has kept four.
     holdingRing_ = wholeSmallRings_;
     segmentIsRing_ = current_.ring;
-    ring_.clear();
+    heldCount_ = 0;
     ringKept_ = 0;
     segmentWritten_ = 0;
     PointSinkRelay::startedSegment();
@@ -124,8 +124,16 @@ void GeoJsonDocumentWriter::settle() {
     pending_ = false;
     const Place place{current_.begin, current_.comma, current_.end};
     if (holdingRing_) {
-        ring_.push_back(
-            {place, pendingKept_, pendingPoint_.line, pendingPoint_.tab, pendingPoint_.lineNumber});
+        // Held positions are kept from segment to segment, their lines' room with them.
+        if (heldCount_ == ring_.size()) {
+            ring_.emplace_back();
+        }
+        HeldPosition& held = ring_[heldCount_++];
+        held.place = place;
+        held.kept = pendingKept_;
+        held.line.assign(pendingPoint_.line);
+        held.tab = pendingPoint_.tab;
+        held.lineNumber = pendingPoint_.lineNumber;
         ringKept_ += pendingKept_ ? 1 : 0;
         if (ringKept_ == kRingPoints) {
             holdingRing_ = false;
@@ -146,9 +154,9 @@ void GeoJsonDocumentWriter::endSegment() {
         return;
     }
     if (holdingRing_) {
-        const bool ring = segmentIsRing_ ||
-                          (!ring_.empty() &&
-                           IsClosedRing(true, ring_.size(), ring_.front().line, ring_.back().line));
+        const bool ring =
+            segmentIsRing_ || (heldCount_ > 0 && IsClosedRing(true, heldCount_, ring_.front().line,
+                                                              ring_[heldCount_ - 1].line));
         passOnHeld(ring);
         ringsKeptWhole_ += ring ? 1 : 0;
         holdingRing_ = false;
@@ -160,7 +168,8 @@ void GeoJsonDocumentWriter::endSegment() {
 // The held ring's positions are written, those kept or, `whole`, all of them; and what was
 // written goes on to `next` as if it had been so from the first.
 void GeoJsonDocumentWriter::passOnHeld(bool whole) {
-    for (const HeldPosition& held : ring_) {
+    for (std::size_t i = 0; i < heldCount_; ++i) {
+        const HeldPosition& held = ring_[i];
         const bool written = whole || held.kept;
         if (written) {
             writePosition(held.place);
@@ -172,7 +181,7 @@ void GeoJsonDocumentWriter::passOnHeld(bool whole) {
             PointSinkRelay::wrotePoint();
         }
     }
-    ring_.clear();
+    heldCount_ = 0;
 }
 
 void GeoJsonDocumentWriter::advanceTo(GeoJsonScanner::Event expected) {

@@ -91,8 +91,9 @@ private:
     bool pendingKept_ = false;
     HeldPosition pendingPoint_;  // what the run told of the pending position, in a held ring
     bool holdingRing_ = false;
-    bool segmentIsRing_ = false;  // a polygon's ring, by where it stands
-    std::vector<HeldPosition> ring_;
+    bool segmentIsRing_ = false;      // a polygon's ring, by where it stands
+    std::vector<HeldPosition> ring_;  // the first heldCount_ are the segment's
+    std::size_t heldCount_ = 0;
     std::uint64_t ringKept_ = 0;
     std::uint64_t segmentWritten_ = 0;
     std::uint64_t positionsWritten_ = 0;

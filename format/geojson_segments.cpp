@@ -31,12 +31,15 @@ GeoJsonSegments::GeoJsonSegments(RewindableSource& document, const RingsAsTheySt
 }
 
 const SegmentEvent& GeoJsonSegments::next() {
-    while (ready_.empty()) {
-        produce();
+    if (nextReady_ == ready_.size()) {
+        // All given: the room is used again, so events cost no allocation.
+        ready_.clear();
+        nextReady_ = 0;
+        while (ready_.empty()) {
+            produce();
+        }
     }
-    current_ = ready_.front();
-    ready_.pop_front();
-    return current_;
+    return ready_[nextReady_++];
 }
 
 bool GeoJsonSegments::rewind() {
@@ -47,6 +50,7 @@ bool GeoJsonSegments::rewind() {
     scanner_.emplace(document_, GeoJsonScanner::Checks::All, &rings_.ordinals);
     openRings_.clear();
     ready_.clear();
+    nextReady_ = 0;
     held_.reset();
     ringFirst_.reset();
     ringOnHold_ = false;

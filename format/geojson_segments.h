@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <vector>
 
@@ -73,8 +72,8 @@ private:
     RingsAsTheyStand rings_;
     std::vector<std::uint64_t> openRings_;  // not closed, given as segments
     std::optional<GeoJsonScanner> scanner_;
-    std::deque<SegmentEvent> ready_;
-    SegmentEvent current_;
+    std::vector<SegmentEvent> ready_;  // made, given from nextReady_ on
+    std::size_t nextReady_ = 0;
     std::optional<SegmentEvent> held_;       // the segment's latest position, given once not last
     std::optional<SegmentEvent> ringFirst_;  // a ring's first position
     bool ringOnHold_ = false;                // a ring not yet known to have four positions
