@@ -224,7 +224,7 @@ int RunConversion(const CliOptions& options, const RatioChoice* choice, std::FIL
 }
 
 std::string InputName(const std::string& inputPath) {
-    return inputPath == kStandardStreamName ? kStandardInputName : inputPath;
+    return InputNameOf(inputPath, inputPath == kStandardStreamName);
 }
 
 }  // namespace ostrivel::cli

@@ -56,12 +56,6 @@ bool isStandardStream(const ConversionRequest& request, const std::string& path)
     return request.allowStandardStreams && path == kStandardStreamName;
 }
 
-// The input as messages name it.
-std::string runInputName(const ConversionRequest& request) {
-    return isStandardStream(request, request.inputPath) ? std::string(kStandardInputName)
-                                                        : request.inputPath;
-}
-
 // What a run that stops before it opens its output says of it.
 std::string fateBeforeOpening(const ConversionRequest& request) {
     const std::string output = OutputPathOf(request);
@@ -218,7 +212,7 @@ void thin(TextReader& reader, RewindableSource& input, TextWriter& writer,
 }
 
 // The places in a GeoJSON input that lines of the Mapgen text made of it stand for.
-InputPlaces documentPlaces(const OpenFiles& files, const std::vector<std::uint64_t>& lines) {
+InputPlaces reportPlaces(const OpenFiles& files, const std::vector<std::uint64_t>& lines) {
     StreamCursor again(*files.input.stream);
     return DocumentPlacesOf(again, files.input.geoJson->ringsAsTheyStand(), lines);
 }
@@ -230,7 +224,7 @@ void toDocumentPlace(const OpenFiles& files, EConvertError& error) {
     const std::optional<DocumentPosition> position =
         DocumentPositionAt(again, files.input.geoJson->ringsAsTheyStand(), error.lineNumber());
     if (!position) {
-        const InputPlace place = documentPlaces(files, {error.lineNumber()}).at(error.lineNumber());
+        const InputPlace place = reportPlaces(files, {error.lineNumber()}).at(error.lineNumber());
         error.setLineNumber(place.line);
         error.setColumnNumber(place.column);
         error.setFeature(place.feature);
@@ -303,8 +297,8 @@ bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest
         if (result.geometry && files.input.geoJson != nullptr) {
             const validity::GeometryReport& report = *result.geometry;
             result.places =
-                documentPlaces(files, {report.firstCollapsedLine, report.firstCrossingLine,
-                                       report.firstLineCrossingLine, report.firstMeetingLine});
+                reportPlaces(files, {report.firstCollapsedLine, report.firstCrossingLine,
+                                     report.firstLineCrossingLine, report.firstMeetingLine});
         }
     } catch (const OpenRingsFound&) {
         finishRun(files, reader, writer, view, companion, nullptr);
@@ -362,7 +356,7 @@ ConversionResult convertPrepared(const ConversionRequest& request, ConversionVie
                                    request.inputKind, request.spooledInput, *request.inputFormat,
                                    request.ringsAsTheyStand);
     } catch (const FileError& error) {
-        view.ShowError(error.what() + (direct ? "" : FateOfDestinationAt(result.outputPath)));
+        view.ShowError(error.what() + fateBeforeOpening(request));
         return result;
     }
     try {
@@ -396,8 +390,10 @@ ConversionResult convertKnowingRings(const ConversionRequest& request, Conversio
         return convertPrepared(request, view);
     } catch (const OpenRingsFound& found) {
         if (request.ringsAsTheyStand != nullptr) {
-            const FileError changed("Cannot read", runInputName(request),
-                                    "it changed while it was read");
+            const FileError changed(
+                "Cannot read",
+                InputNameOf(request.inputPath, isStandardStream(request, request.inputPath)),
+                "it changed while it was read");
             view.ShowError(changed.what() + fateBeforeOpening(request));
             return {};
         }

@@ -26,9 +26,9 @@ std::optional<char> firstNonBlank(FileStream& stream) {
 }
 
 // Whether the input can be read only once, as it comes.
-bool readsOnce(const std::string& path, bool standardStream, InputKind kind) {
+bool readsOnce(const std::string& path, InputKind kind) {
     // A run that takes regular files only refuses anything else when it opens it.
-    return standardStream || (kind == InputKind::AnyReadable && !RegularFileSize(path));
+    return kind == InputKind::AnyReadable && !RegularFileSize(path);
 }
 
 // Copies `input` whole to a scratch file beside `beside`; throws FileError.
@@ -64,7 +64,7 @@ std::optional<char> firstByteOf(const std::string& path, bool standardStream, In
 RunInput OpenRunInput(const std::string& path, bool standardStream, InputKind kind,
                       std::FILE* spooled, Format format, const RingsAsTheyStand* knownRings) {
     RunInput input;
-    input.name = standardStream ? kStandardInputName : path;
+    input.name = InputNameOf(path, standardStream);
     if (spooled != nullptr) {
         input.stream = ReadFromStart(spooled);
     } else if (standardStream) {
@@ -84,23 +84,25 @@ RunInput OpenRunInput(const std::string& path, bool standardStream, InputKind ki
 PreparedInput PrepareInput(const std::string& path, bool standardStream, InputKind kind,
                            std::FILE* spooled, const std::string& scratchBeside, bool readsTwice) {
     PreparedInput prepared;
-    const std::string_view name = standardStream ? std::string_view() : std::string_view(path);
     if (spooled == nullptr && standardStream) {
-        prepared.format = InputFormatOf(name, PeekStandardInput());
-        if (!readsTwice && !FactsOf(prepared.format).readAgain) {
-            return prepared;  // read as it comes, what was looked at handed back
+        // Its first bytes are looked at and handed back to whoever reads it next.
+        prepared.format = InputFormatOf({}, PeekStandardInput());
+        if (readsTwice || FactsOf(prepared.format).readAgain) {
+            prepared.spool = spool(*StandardInput(), kStandardInputName, scratchBeside);
         }
+        return prepared;
     }
-    if (spooled == nullptr && readsOnce(path, standardStream, kind)) {
+    if (spooled == nullptr && readsOnce(path, kind)) {
         std::unique_ptr<FileStream> input;
         try {
-            input = standardStream ? StandardInput() : OpenInputFile(path, kind);
+            input = OpenInputFile(path, kind);
         } catch (const FileError&) {
             return prepared;  // the run opens it again, and says why it cannot
         }
-        prepared.spool = spool(*input, standardStream ? kStandardInputName : path, scratchBeside);
+        prepared.spool = spool(*input, path, scratchBeside);
         spooled = prepared.spool.get();
     }
+    const std::string_view name = standardStream ? std::string_view() : std::string_view(path);
     prepared.format = InputFormatOf(name, firstByteOf(path, standardStream, kind, spooled));
     return prepared;
 }

@@ -11,6 +11,7 @@
 #include "format/geojson_mapgen_text.h"
 #include "platform/file_stream.h"
 #include "platform/output_file.h"
+#include "platform/standard_streams.h"
 #include "platform/stream_cursor.h"
 #include "platform/text_stream.h"
 
@@ -38,6 +39,11 @@ struct RunInput {
         return geoJson != nullptr ? static_cast<RewindableSource&>(*geoJson) : *stream;
     }
 };
+
+// The input as messages name it: the path, or "standard input".
+inline std::string InputNameOf(const std::string& path, bool standardStream) {
+    return standardStream ? std::string(kStandardInputName) : path;
+}
 
 // Opens standard input (`standardStream`) or the file at `path`, to be read as `format`, a
 // GeoJSON document's broken rings known ahead when not null; `spooled`, when not null, is read

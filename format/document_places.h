@@ -30,10 +30,6 @@ public:
         }
         events_.push_back(event);
     }
-    void clear() {
-        events_.clear();
-        next_ = 0;
-    }
     bool empty() const { return next_ == events_.size(); }
     DocumentEvent pop() { return events_[next_++]; }
 

@@ -15,20 +15,21 @@ constexpr std::size_t kCopyBlock = std::size_t{64} * 1024;
 GeoJsonDocumentWriter::GeoJsonDocumentWriter(ByteSource& document, ByteSource& copy,
                                              ByteSink& output, bool wholeSmallRings,
                                              const std::vector<std::uint64_t>* passOver)
-    : PointSinkRelay(nullptr),
-      // The run's own reading checks every byte before this one reaches it, and has passed a
-      // ring over before this one reaches its start.
-      scanner_(std::in_place, document, GeoJsonScanner::Checks::Structure, passOver),
-      copy_(copy),
-      copyBlock_(kCopyBlock),
-      out_(output),
-      output_(output),
-      wholeSmallRings_(wholeSmallRings) {}
+    : GeoJsonDocumentWriter(copy, output, wholeSmallRings) {
+    // The run's own reading checks every byte before this one reaches it, and has passed a
+    // ring over before this one reaches its start.
+    scanner_.emplace(document, GeoJsonScanner::Checks::Structure, passOver);
+}
 
 GeoJsonDocumentWriter::GeoJsonDocumentWriter(DocumentPlaces& places, ByteSource& copy,
                                              ByteSink& output, bool wholeSmallRings)
+    : GeoJsonDocumentWriter(copy, output, wholeSmallRings) {
+    told_ = &places;
+}
+
+GeoJsonDocumentWriter::GeoJsonDocumentWriter(ByteSource& copy, ByteSink& output,
+                                             bool wholeSmallRings)
     : PointSinkRelay(nullptr),
-      told_(&places),
       copy_(copy),
       copyBlock_(kCopyBlock),
       out_(output),

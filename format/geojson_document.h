@@ -67,6 +67,8 @@ private:
         std::uint64_t lineNumber = 0;
     };
 
+    // What both have in common: where the copy comes from and goes.
+    GeoJsonDocumentWriter(ByteSource& copy, ByteSink& output, bool wholeSmallRings);
     void settle();
     void endSegment();
     void advanceTo(GeoJsonScanner::Event expected);
