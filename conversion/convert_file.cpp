@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
+#include "format/document_positions.h"
 #include "format/format_sink.h"
 #include "format/geojson_document.h"
-#include "format/segments_at_ratio.h"
 #include "format/value_check.h"
 #include "measure/valid_thinning.h"
 #include "platform/convert_error.h"
@@ -17,6 +17,7 @@
 #include "platform/standard_streams.h"
 #include "run_input.h"
 #include "thinning/field_buffer.h"
+#include "thinning/ratio_thinning.h"
 #include "thinning/thinning_ratio.h"
 
 namespace ostrivel {
@@ -37,11 +38,9 @@ struct OpenFiles {
     // What the run's Mapgen text goes through to become another format; null for Mapgen.
     std::unique_ptr<ByteSink> format;
     // A GeoJSON document written again, thinned, from one more reading of it, which copies,
-    // told where positions stand by the run's own reading (at a ratio, which takes the
-    // segments as they are read), or from two (a distance's passes read the document's Mapgen
-    // text again); then the run's Mapgen text goes nowhere.
+    // told where positions stand by the run's reading the output is written from; then what
+    // the run writes as Mapgen text goes nowhere.
     DocumentPlaces documentPlaces;
-    std::unique_ptr<StreamCursor> documentAgain;
     std::unique_ptr<StreamCursor> documentCopied;
     std::unique_ptr<GeoJsonDocumentWriter> document;
     ByteSink& sink() const {
@@ -188,7 +187,7 @@ bool finishRun(OpenFiles& files, TextReader& reader, TextWriter& writer, Convers
 // The run itself: at the view's ratio, the engine reading, validating and writing, with
 // `check` told of its points when asked; or to the request's tolerance, into valid geometry,
 // the input read again for that.
-void thin(TextReader& reader, RewindableSource& input, TextWriter& writer,
+void thin(TextReader& reader, OpenFiles& files, TextWriter& writer,
           const ConversionRequest& request, ConversionView& view, const LineHook& showProgress,
           PointSink* points, const GeometryCheck* check, ConversionResult& result) {
     const char separator = request.decimalSeparator;
@@ -196,8 +195,14 @@ void thin(TextReader& reader, RewindableSource& input, TextWriter& writer,
         // The coordinates read are kept beside the output, which may be written there.
         const std::string scratchBeside =
             ScratchBesideFor(result.outputPath, isStandardStream(request, result.outputPath));
+        std::optional<MapgenPositions> mapgen;
+        std::optional<DocumentPositions> document;
+        PositionSource& input = files.input.geoJson != nullptr
+                                    ? static_cast<PositionSource&>(document.emplace(
+                                          files.input.geoJson->segments(), &files.documentPlaces))
+                                    : mapgen.emplace(reader, *files.input.stream, separator);
         ValidThinning thinned = ThinToValidTolerance(
-            reader, input, writer, request.tolerance->value, request.tolerance->metres, separator,
+            input, writer, request.tolerance->value, request.tolerance->metres, separator,
             showProgress, points, request.checkGeometry, scratchBeside);
         result.summary = thinned.summary;
         result.repair = thinned.repair;
@@ -274,14 +279,16 @@ bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest
         }
         if (files.document != nullptr && !request.tolerance) {
             // A document at a ratio: its segments thinned as they are read, no text between.
-            result.summary =
-                ThinSegmentsAtRatio(files.input.geoJson->segments(), view.RatioPosition(),
-                                    showProgress, &files.documentPlaces, *points);
+            DocumentPositions positions(files.input.geoJson->segments(), &files.documentPlaces);
+            RatioThinning ratio(view.RatioPosition(), *points);
+            positions.writingNext();
+            result.summary = positions.read(ratio, showProgress);
+            result.summary.pointsWritten = ratio.pointsWritten();
             if (check) {
                 result.geometry = check->report();
             }
         } else {
-            thin(reader, files.input.text(), writer, request, view, showProgress, points,
+            thin(reader, files, writer, request, view, showProgress, points,
                  check ? &*check : nullptr, result);
         }
         if (files.input.geoJson != nullptr) {
@@ -326,18 +333,14 @@ RingsAsTheyStand brokenRingsOf(const RunInput& input) {
     return text.allBrokenRings();
 }
 
-// Where a GeoJSON document goes when it is written again, thinned, as the same document.
+// Where a GeoJSON document goes when it is written again, thinned, as the same document: told
+// where each position stands by the reading it is written from. A ratio may leave a ring fewer
+// than four positions, which it is written whole for; a distance's repair holds every ring to
+// four already.
 void openDocument(OpenFiles& files, const ConversionRequest& request) {
     files.documentCopied = std::make_unique<StreamCursor>(*files.input.stream);
-    if (!request.tolerance) {
-        files.document = std::make_unique<GeoJsonDocumentWriter>(
-            files.documentPlaces, *files.documentCopied, *files.output, true);
-        return;
-    }
-    files.documentAgain = std::make_unique<StreamCursor>(*files.input.stream);
     files.document = std::make_unique<GeoJsonDocumentWriter>(
-        *files.documentAgain, *files.documentCopied, *files.output, false,
-        &files.input.geoJson->ringsAsTheyStand().ordinals);
+        files.documentPlaces, *files.documentCopied, *files.output, !request.tolerance);
 }
 
 // The conversion of a prepared request.

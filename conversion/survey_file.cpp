@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "convert_file.h"
-#include "format/segments_at_ratio.h"
+#include "format/document_positions.h"
 #include "platform/convert_error.h"
 #include "platform/file_error.h"
 #include "run_input.h"
@@ -39,11 +39,13 @@ SurveyResult surveyOnce(const SurveyRequest& request, ConversionView& view, bool
     const auto showProgress = [&view](std::uint64_t lineCount) { view.ShowProgress(lineCount); };
     try {
         // A document's segments are taken as they are read, with no Mapgen text between.
-        result.summary = input.geoJson != nullptr
-                             ? ThinSegmentsAtRatio(input.geoJson->segments(), kMinRatio,
-                                                   showProgress, nullptr, survey)
-                             : ThinMapgen(reader, nullptr, kMinRatio, showProgress, separator,
-                                          scan::BestInstructionSet(), &survey);
+        if (input.geoJson != nullptr) {
+            DocumentPositions positions(input.geoJson->segments());
+            result.summary = positions.read(survey, showProgress);
+        } else {
+            MapgenPositions positions(reader, *input.stream, separator);
+            result.summary = positions.read(survey, showProgress);
+        }
     } catch (...) {
         view.ShowPrompt();
         throw;

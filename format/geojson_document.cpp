@@ -12,24 +12,10 @@ constexpr std::size_t kCopyBlock = std::size_t{64} * 1024;
 
 }  // namespace
 
-GeoJsonDocumentWriter::GeoJsonDocumentWriter(ByteSource& document, ByteSource& copy,
-                                             ByteSink& output, bool wholeSmallRings,
-                                             const std::vector<std::uint64_t>* passOver)
-    : GeoJsonDocumentWriter(copy, output, wholeSmallRings) {
-    // The run's own reading checks every byte before this one reaches it, and has passed a
-    // ring over before this one reaches its start.
-    scanner_.emplace(document, GeoJsonScanner::Checks::Structure, passOver);
-}
-
 GeoJsonDocumentWriter::GeoJsonDocumentWriter(DocumentPlaces& places, ByteSource& copy,
                                              ByteSink& output, bool wholeSmallRings)
-    : GeoJsonDocumentWriter(copy, output, wholeSmallRings) {
-    told_ = &places;
-}
-
-GeoJsonDocumentWriter::GeoJsonDocumentWriter(ByteSource& copy, ByteSink& output,
-                                             bool wholeSmallRings)
     : PointSinkRelay(nullptr),
+      told_(places),
       copy_(copy),
       copyBlock_(kCopyBlock),
       out_(output),
@@ -189,19 +175,8 @@ void GeoJsonDocumentWriter::advanceTo(GeoJsonScanner::Event expected) {
     if (diverged_) {
         return;
     }
-    if (told_ != nullptr) {
-        current_ = told_->empty() ? DocumentEvent{} : told_->pop();
-    } else {
-        current_.event = scanner_->next();
-        current_.ring = scanner_->inRing();
-        if (current_.event == GeoJsonScanner::Event::Position) {
-            const GeoJsonPosition& position = scanner_->position();
-            current_.begin = position.begin;
-            current_.comma = position.comma;
-            current_.end = position.end;
-        }
-    }
-    // The input changed between its readings; the run fails as it ends.
+    current_ = told_.empty() ? DocumentEvent{} : told_.pop();
+    // The points told are not those of the reading told of places; the run fails as it ends.
     diverged_ = current_.event != expected;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,22 +14,16 @@ namespace ostrivel {
 // Writes a GeoJSON document again, thinned: byte for byte as it stands, but for the arrays that
 // are thinned, which hold the positions the run keeps, each with its own text and the text
 // that stood before it. It follows the run's points (a point sink, passing them on to the one
-// given by passOnTo) and reads the document twice more as it goes: `document`, to find where
-// each position stands, and `copy`, which copies what stands between them and the positions
-// kept, a block at a time, so that nothing of the document is held, however long a position.
-// A writer told by the run's own reading where positions stand reads the document only to copy
-// it. The Mapgen text the run writes to it as a byte sink is dropped. With
-// `wholeSmallRings`, a ring that would keep fewer than four positions is written whole, as RFC 7946
-// asks, and so is a line closed on itself (IsClosedRing): a segment's positions are held by their
-// places until it has kept four, the copy waiting at its start. The rings that the run's reading
-// passes over (`passOver`, filled as it goes) are copied as they stand.
+// given by passOnTo), told by the reading they come from where each stands (`places`, filled
+// ahead of each call), and reads the document once more as it goes, `copy`, which copies what
+// stands between them and the positions kept, a block at a time, so that nothing of the
+// document is held, however long a position. The Mapgen text the run writes to it as a byte
+// sink is dropped. With `wholeSmallRings`, a ring that would keep fewer than four positions is
+// written whole, as RFC 7946 asks, and so is a line closed on itself (IsClosedRing): a
+// segment's positions are held by their places until it has kept four, the copy waiting at its
+// start. The rings that the reading passes over are copied as they stand.
 class GeoJsonDocumentWriter : public ByteSink, public PointSinkRelay {
 public:
-    GeoJsonDocumentWriter(ByteSource& document, ByteSource& copy, ByteSink& output,
-                          bool wholeSmallRings,
-                          const std::vector<std::uint64_t>* passOver = nullptr);
-    // The same, told where each position stands by the run's own reading of the segments
-    // (`places`, filled ahead of each call), so that the document is not read again for it.
     GeoJsonDocumentWriter(DocumentPlaces& places, ByteSource& copy, ByteSink& output,
                           bool wholeSmallRings);
 
@@ -67,8 +60,6 @@ private:
         std::uint64_t lineNumber = 0;
     };
 
-    // What both have in common: where the copy comes from and goes.
-    GeoJsonDocumentWriter(ByteSource& copy, ByteSink& output, bool wholeSmallRings);
     void settle();
     void endSegment();
     void advanceTo(GeoJsonScanner::Event expected);
@@ -77,8 +68,7 @@ private:
     void passOnHeld(bool whole);
     void copyTo(std::uint64_t offset, bool written);
 
-    std::optional<GeoJsonScanner> scanner_;  // of a writer not told
-    DocumentPlaces* told_ = nullptr;
+    DocumentPlaces& told_;
     DocumentEvent current_;  // the event reached last
     ByteSource& copy_;
     std::vector<char> copyBlock_;
@@ -100,7 +90,7 @@ private:
     std::uint64_t segmentWritten_ = 0;
     std::uint64_t positionsWritten_ = 0;
     std::uint64_t ringsKeptWhole_ = 0;
-    bool diverged_ = false;  // the document read again is not the one the run read
+    bool diverged_ = false;  // the points told are not those of the places told
 };
 
 }  // namespace ostrivel

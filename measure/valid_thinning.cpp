@@ -10,7 +10,6 @@
 #include "platform/output_file.h"
 #include "thinning/closed_ring.h"
 #include "thinning/mapgen_header.h"
-#include "thinning/thinning_ratio.h"
 
 namespace ostrivel {
 namespace {
@@ -138,7 +137,7 @@ private:
 // Reads the input again from its start, once for each call.
 class InputAgain : public validity::LeftOutPoints {
 public:
-    InputAgain(RewindableSource& input, char separator) : input_(input), separator_(separator) {}
+    InputAgain(PositionSource& input, char separator) : input_(input), separator_(separator) {}
 
     void read(const std::vector<validity::PieceSpan>& spans,
               const SpanReader::Take& take) override {
@@ -148,16 +147,13 @@ public:
     // The input once more through `sink`; nothing when it cannot be read again (the run's
     // reader then reports why).
     void run(PointSink& sink) {
-        if (!input_.rewind()) {
-            return;
+        if (input_.rewind()) {
+            input_.read(sink, nullptr);
         }
-        TextReader reader(input_);
-        ThinMapgen(reader, nullptr, kMinRatio, nullptr, separator_, scan::BestInstructionSet(),
-                   &sink);
     }
 
 private:
-    RewindableSource& input_;
+    PositionSource& input_;
     char separator_;
 };
 
@@ -252,9 +248,9 @@ private:
 
 }  // namespace
 
-ValidThinning ThinToValidTolerance(TextReader& reader, RewindableSource& input, TextWriter& writer,
-                                   double tolerance, bool metres, char separator,
-                                   const LineHook& onLine, PointSink* points, bool examine,
+ValidThinning ThinToValidTolerance(PositionSource& input, TextWriter& writer, double tolerance,
+                                   bool metres, char separator, const LineHook& onLine,
+                                   PointSink* points, bool examine,
                                    const std::string& scratchBeside) {
     ValidThinning result;
     validity::ThinnedLines lines;
@@ -265,8 +261,7 @@ ValidThinning ThinToValidTolerance(TextReader& reader, RewindableSource& input, 
     }
     {
         measure::ToleranceThinner thinner(nullptr, tolerance, metres, separator, nullptr, &lines);
-        result.summary = ThinMapgen(reader, nullptr, kMinRatio, onLine, separator,
-                                    scan::BestInstructionSet(), &thinner);
+        result.summary = input.read(thinner, onLine);
     }
     validity::LeftOutPoints& leftOut =
         spooled ? static_cast<validity::LeftOutPoints&>(*spooled) : again;
@@ -275,6 +270,7 @@ ValidThinning ThinToValidTolerance(TextReader& reader, RewindableSource& input, 
         result.geometry = validity::Examine(lines);
     }
     KeptLineWriter kept(lines, writer, points);
+    input.writingNext();
     again.run(kept);
     result.summary.pointsWritten = kept.written();
     return result;

@@ -7,6 +7,7 @@
 #include "platform/byte_stream.h"
 #include "platform/text_stream.h"
 #include "thinning/point_sink.h"
+#include "thinning/position_source.h"
 #include "thinning/thin_mapgen.h"
 #include "validity/geometry_report.h"
 #include "validity/repair.h"
@@ -20,19 +21,18 @@ struct ValidThinning {
     std::optional<validity::GeometryReport> geometry;  // when asked for
 };
 
-// Thins `reader`'s text to within `tolerance` (metres, or the file's units) into valid geometry
-// and writes it to `writer`: first as ToleranceThinner does, then putting input points back
+// Thins `input` to within `tolerance` (metres, or the file's units) into valid geometry and
+// writes it to `writer`: first as ToleranceThinner does, then putting input points back
 // (validity::Repair) until no simplified piece meets another where it may not and every ring
-// keeps its turn. The points left out are read again from `input`, `reader`'s source, from its
-// start, and so is the text that is written: only the input's own point lines go out.
-// `points`, when not null, is told of the points of the written text; `examine` looks at the
-// result once more for a report. With `scratchBeside`, the input's coordinates are kept in a
-// scratch file in that file's folder as they are read, and what was left out is read back from
-// there (the input only where that cannot be). Throws EConvertError at the first bad field,
-// before anything is written.
-ValidThinning ThinToValidTolerance(TextReader& reader, RewindableSource& input, TextWriter& writer,
-                                   double tolerance, bool metres, char separator,
-                                   const LineHook& onLine, PointSink* points, bool examine,
+// keeps its turn. The points left out are read again from `input`, from its start, and so is
+// what is written: only the input's own point lines go out. `points`, when not null, is told of
+// the points of the written text; `examine` looks at the result once more for a report. With
+// `scratchBeside`, the input's coordinates are kept in a scratch file in that file's folder as
+// they are read, and what was left out is read back from there (the input only where that
+// cannot be). Throws EConvertError at the first bad field, before anything is written.
+ValidThinning ThinToValidTolerance(PositionSource& input, TextWriter& writer, double tolerance,
+                                   bool metres, char separator, const LineHook& onLine,
+                                   PointSink* points, bool examine,
                                    const std::string& scratchBeside = {});
 
 // The geometry that a ratio leaves, by the same rule: `points` of a run at that ratio are told

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "deviation_check.h"
+#include "format/document_positions.h"
 #include "format/geojson_document.h"
 #include "format/geojson_mapgen_text.h"
 #include "measure/tolerance_thinner.h"
@@ -163,9 +164,10 @@ std::string withCrLf(const std::string& text) {
 std::string thinValid(const std::string& input, const std::string& scratchBeside = {}) {
     MemorySource source(input);
     TextReader reader(source);
+    MapgenPositions positions(reader, source, '.');
     MemorySink sink;
     TextWriter writer(sink);
-    ThinToValidTolerance(reader, source, writer, kTolerance, true, '.', nullptr, nullptr, false,
+    ThinToValidTolerance(positions, writer, kTolerance, true, '.', nullptr, nullptr, false,
                          scratchBeside);
     writer.close();
     return sink.bytes();
@@ -349,15 +351,15 @@ std::string segmentsOf(const std::string& document) {
 
 // A document thinned to the tolerance into valid geometry and written again, as a run does.
 std::string thinDocument(const std::string& document) {
-    MemorySource forText(document);
-    GeoJsonMapgenText text(forText);
-    MemorySource again(document);
+    MemorySource read(document);
+    GeoJsonSegments segments(read);
+    DocumentPlaces places;
+    DocumentPositions positions(segments, &places);
     MemorySource copied(document);
     MemorySink out;
-    GeoJsonDocumentWriter writer(again, copied, out, false);
-    TextReader reader(text);
+    GeoJsonDocumentWriter writer(places, copied, out, false);
     TextWriter dropped(writer);
-    ThinToValidTolerance(reader, text, dropped, kTolerance, true, '.', nullptr, &writer, false);
+    ThinToValidTolerance(positions, dropped, kTolerance, true, '.', nullptr, &writer, false);
     EXPECT_TRUE(dropped.close());
     return out.bytes();
 }
@@ -421,10 +423,10 @@ TEST(ValidGeometry, EndsWhenTheInputChangesBetweenItsReadings) {
          {std::string(), fjordText + tiles(), tiles(), fjordText.substr(0, fjordText.size() / 2)}) {
         ChangingSource source(fjordText, again);
         TextReader reader(source);
+        MapgenPositions positions(reader, source, '.');
         MemorySink sink;
         TextWriter writer(sink);
-        ThinToValidTolerance(reader, source, writer, kTolerance, true, '.', nullptr, nullptr,
-                             false);
+        ThinToValidTolerance(positions, writer, kTolerance, true, '.', nullptr, nullptr, false);
         EXPECT_TRUE(writer.close());
     }
 }

@@ -14,12 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include "format/document_positions.h"
 #include "format/geojson_document.h"
 #include "format/geojson_mapgen_text.h"
 #include "measure/valid_thinning.h"
 #include "memory_stream.h"
 #include "platform/convert_error.h"
-#include "thinning/thin_mapgen.h"
+#include "thinning/ratio_thinning.h"
 
 namespace {
 
@@ -81,35 +82,36 @@ struct Written {
 // As a run does it: one that read a ring not closed as a segment starts again, knowing it.
 Written thin(std::string_view document, std::size_t piece, int ratio, bool tolerance,
              const RingsAsTheyStand* known = nullptr) {
-    MemorySource forText(document, piece);
-    GeoJsonMapgenText text(forText, known);
-    MemorySource again(document, piece);
+    MemorySource read(document, piece);
+    GeoJsonSegments segments(read, known);
+    DocumentPlaces places;
+    DocumentPositions positions(segments, &places);
     MemorySource copied(document, piece);
     MemorySink out;
-    GeoJsonDocumentWriter writer(again, copied, out, !tolerance, &text.ringsAsTheyStand().ordinals);
-    TextReader reader(text);
+    GeoJsonDocumentWriter writer(places, copied, out, !tolerance);
     Written written;
     try {
         if (tolerance) {
             TextWriter dropped(writer);
-            ThinToValidTolerance(reader, text, dropped, 0.5, false, '.', nullptr, &writer, false);
+            ThinToValidTolerance(positions, dropped, 0.5, false, '.', nullptr, &writer, false);
             check(dropped.close());
         } else {
-            const ThinSummary summary = ThinMapgen(reader, nullptr, ratio, nullptr, '.',
-                                                   scan::BestInstructionSet(), &writer);
+            RatioThinning thinning(ratio, writer);
+            positions.writingNext();
+            const ThinSummary summary = positions.read(thinning, nullptr);
             check(writer.close());
             check(writer.positionsWritten() <= summary.pointsRead);
         }
     } catch (const EConvertError& error) {
         written.error = error;
     }
-    if (!written.error && text.openRingsRead() > 0) {
+    if (!written.error && segments.openRingsRead() > 0) {
         check(known == nullptr);
-        const RingsAsTheyStand all = text.allBrokenRings();
+        const RingsAsTheyStand all = segments.allBrokenRings();
         return thin(document, piece, ratio, tolerance, &all);
     }
     written.bytes = out.bytes();
-    written.passedOver = text.ringsAsTheyStand();
+    written.passedOver = segments.ringsAsTheyStand();
     return written;
 }
 

@@ -321,11 +321,12 @@ void checkNoNewIntersection(const PointRecord& record, char separator) {
 void checkValidTolerance(std::string_view raw, char separator, double tolerance, bool metres) {
     MemorySource source(raw);
     TextReader reader(source);
+    MapgenPositions positions(reader, source, separator);
     MemorySink sink;
     TextWriter writer(sink, 64);
     PointRecord record;
     try {
-        ThinToValidTolerance(reader, source, writer, tolerance, metres, separator, nullptr, &record,
+        ThinToValidTolerance(positions, writer, tolerance, metres, separator, nullptr, &record,
                              false);
     } catch (const measure::NotGeographicError&) {
         if (metres) {
