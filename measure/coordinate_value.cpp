@@ -131,10 +131,30 @@ std::optional<double> longPlainValue(std::string_view field) {
     return value;
 }
 
+// Whether a field not known to be plain is one all the same: an optional sign, digits and at
+// most one separator, a digit among them. A reader that does not tell (a document's numbers,
+// which JSON writes plain but for an exponent) then still takes the fast way.
+bool looksPlain(std::string_view field, char separator) {
+    std::size_t at = !field.empty() && (field[0] == '-' || field[0] == '+') ? 1 : 0;
+    bool digit = false;
+    bool point = false;
+    for (; at < field.size(); ++at) {
+        const char c = field[at];
+        if (c >= '0' && c <= '9') {
+            digit = true;
+        } else if (c == separator && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+
 }  // namespace
 
 std::optional<double> CoordinateValue(std::string_view field, char separator, bool plain) {
-    if (plain) {
+    if (plain || looksPlain(field, separator)) {
         if (const std::optional<double> value = plainValue(field, separator)) {
             return value;
         }

@@ -192,6 +192,11 @@ TEST(CoordinateValue, ReadsEveryTextTheNumberRuleAccepts) {
         {"0.1", '.', true, 0.1},
         {"12345678901234567890.5", '.', true, 12345678901234567890.5},
         {"1,5", ',', true, 1.5},
+        // A reader that does not tell a plain field gets the same value for it.
+        {"-70.9966735332", '.', false, -70.9966735332},
+        {"1,5", ',', false, 1.5},
+        {"+5", '.', false, 5},
+        {"12345678901234567890.5", '.', false, 12345678901234567890.5},
         {" +5 ", '.', false, 5},
         {".5", '.', false, 0.5},
         {"5.", '.', false, 5},
