@@ -17,6 +17,7 @@
 #include "platform/standard_streams.h"
 #include "run_input.h"
 #include "thinning/field_buffer.h"
+#include "thinning/mapgen_line_writer.h"
 #include "thinning/ratio_thinning.h"
 #include "thinning/thinning_ratio.h"
 
@@ -43,6 +44,8 @@ struct OpenFiles {
     DocumentPlaces documentPlaces;
     std::unique_ptr<StreamCursor> documentCopied;
     std::unique_ptr<GeoJsonDocumentWriter> document;
+    // Where a reading of the document tells its places: only its writer takes them.
+    DocumentPlaces* writerPlaces() { return document != nullptr ? &documentPlaces : nullptr; }
     ByteSink& sink() const {
         if (document != nullptr) {
             return *document;
@@ -199,7 +202,7 @@ void thin(TextReader& reader, OpenFiles& files, TextWriter& writer,
         std::optional<DocumentPositions> document;
         PositionSource& input = files.input.geoJson != nullptr
                                     ? static_cast<PositionSource&>(document.emplace(
-                                          files.input.geoJson->segments(), &files.documentPlaces))
+                                          files.input.geoJson->segments(), files.writerPlaces()))
                                     : mapgen.emplace(reader, *files.input.stream, separator);
         ValidThinning thinned = ThinToValidTolerance(
             input, writer, request.tolerance->value, request.tolerance->metres, separator,
@@ -214,6 +217,20 @@ void thin(TextReader& reader, OpenFiles& files, TextWriter& writer,
     if (check != nullptr) {
         result.geometry = check->report();
     }
+}
+
+// A document at a ratio: its segments thinned as they are read, with no text between, into
+// the document written again or, for another format, its Mapgen text.
+void thinDocumentAtRatio(OpenFiles& files, TextWriter& writer, int ratio,
+                         const LineHook& showProgress, PointSink* points,
+                         ConversionResult& result) {
+    DocumentPositions positions(files.input.geoJson->segments(), files.writerPlaces());
+    std::optional<MapgenLineWriter> lines;
+    PointSink& written = files.document != nullptr ? *points : lines.emplace(writer, points);
+    RatioThinning thinning(ratio, written);
+    positions.writingNext();
+    result.summary = positions.read(thinning, showProgress);
+    result.summary.pointsWritten = thinning.pointsWritten();
 }
 
 // The places in a GeoJSON input that lines of the Mapgen text made of it stand for.
@@ -277,13 +294,8 @@ bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest
                                request.decimalSeparator, points);
             points = &*valueCheck;
         }
-        if (files.document != nullptr && !request.tolerance) {
-            // A document at a ratio: its segments thinned as they are read, no text between.
-            DocumentPositions positions(files.input.geoJson->segments(), &files.documentPlaces);
-            RatioThinning ratio(view.RatioPosition(), *points);
-            positions.writingNext();
-            result.summary = positions.read(ratio, showProgress);
-            result.summary.pointsWritten = ratio.pointsWritten();
+        if (files.input.geoJson != nullptr && !request.tolerance) {
+            thinDocumentAtRatio(files, writer, view.RatioPosition(), showProgress, points, result);
             if (check) {
                 result.geometry = check->report();
             }

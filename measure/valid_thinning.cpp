@@ -9,7 +9,7 @@
 #include "platform/file_error.h"
 #include "platform/output_file.h"
 #include "thinning/closed_ring.h"
-#include "thinning/mapgen_header.h"
+#include "thinning/mapgen_line_writer.h"
 
 namespace ostrivel {
 namespace {
@@ -80,33 +80,20 @@ private:
 class KeptLineWriter : public PointPlaces {
 public:
     KeptLineWriter(const validity::ThinnedLines& lines, TextWriter& writer, PointSink* points)
-        : lines_(lines), writer_(writer), points_(points) {}
+        : lines_(lines), out_(writer, points) {}
 
     void startedSegment() override {
         PointPlaces::startedSegment();
-        writer_.writeLine({kSegmentHeader});
-        if (points_ != nullptr) {
-            points_->startedSegment();
-        }
+        out_.startedSegment();
     }
-    void runEnds() override {
-        if (points_ != nullptr) {
-            points_->runEnds();
-        }
-    }
-    void ended() override {
-        if (points_ != nullptr) {
-            points_->ended();
-        }
-    }
-    std::uint64_t written() const { return written_; }
+    void runEnds() override { out_.runEnds(); }
+    void ended() override { out_.ended(); }
+    std::uint64_t written() const { return out_.written(); }
 
 private:
     void atPoint(std::string_view line, std::size_t tab, bool plain, std::uint64_t textOffset,
                  std::uint64_t lineNumber) override {
-        if (points_ != nullptr) {
-            points_->readPoint(line, tab, plain, textOffset, lineNumber);
-        }
+        out_.readPoint(line, tab, plain, textOffset, lineNumber);
         // An input that changed since it was first read can hold more segments; the run then
         // fails as it ends, and what it writes is thrown away.
         if (segment() >= lines_.segmentCount()) {
@@ -120,18 +107,12 @@ private:
             return;
         }
         ++next_;
-        ++written_;
-        writer_.writeLine({line});
-        if (points_ != nullptr) {
-            points_->wrotePoint();
-        }
+        out_.wrotePoint();
     }
 
     const validity::ThinnedLines& lines_;
-    TextWriter& writer_;
-    PointSink* points_;
+    MapgenLineWriter out_;
     std::size_t next_ = 0;
-    std::uint64_t written_ = 0;
 };
 
 // Reads the input again from its start, once for each call.
