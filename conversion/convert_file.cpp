@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "format/document_lines.h"
 #include "format/document_positions.h"
 #include "format/format_sink.h"
 #include "format/geojson_document.h"
@@ -202,7 +203,7 @@ void thin(TextReader& reader, OpenFiles& files, TextWriter& writer,
         std::optional<DocumentPositions> document;
         PositionSource& input = files.input.geoJson != nullptr
                                     ? static_cast<PositionSource&>(document.emplace(
-                                          files.input.geoJson->segments(), files.writerPlaces()))
+                                          *files.input.geoJson, files.writerPlaces()))
                                     : mapgen.emplace(reader, *files.input.stream, separator);
         ValidThinning thinned = ThinToValidTolerance(
             input, writer, request.tolerance->value, request.tolerance->metres, separator,
@@ -224,7 +225,7 @@ void thin(TextReader& reader, OpenFiles& files, TextWriter& writer,
 void thinDocumentAtRatio(OpenFiles& files, TextWriter& writer, int ratio,
                          const LineHook& showProgress, PointSink* points,
                          ConversionResult& result) {
-    DocumentPositions positions(files.input.geoJson->segments(), files.writerPlaces());
+    DocumentPositions positions(*files.input.geoJson, files.writerPlaces());
     std::optional<MapgenLineWriter> lines;
     PointSink& written = files.document != nullptr ? *points : lines.emplace(writer, points);
     RatioThinning thinning(ratio, written);
@@ -233,13 +234,13 @@ void thinDocumentAtRatio(OpenFiles& files, TextWriter& writer, int ratio,
     result.summary.pointsWritten = thinning.pointsWritten();
 }
 
-// The places in a GeoJSON input that lines of the Mapgen text made of it stand for.
+// The places in a GeoJSON input that lines its reading counted stand for.
 InputPlaces reportPlaces(const OpenFiles& files, const std::vector<std::uint64_t>& lines) {
     StreamCursor again(*files.input.stream);
     return DocumentPlacesOf(again, files.input.geoJson->ringsAsTheyStand(), lines);
 }
 
-// An error of the engine at a line of the Mapgen text made of a GeoJSON input, told at the
+// An error of the measure at a line a GeoJSON input's reading counted, told at the
 // position's place in the document, the text it quotes of the line as the document holds it.
 void toDocumentPlace(const OpenFiles& files, EConvertError& error) {
     StreamCursor again(*files.input.stream);
@@ -268,7 +269,7 @@ void toDocumentPlace(const OpenFiles& files, EConvertError& error) {
 bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest& request,
                  ConversionResult& result) {
     ThinSummary& summary = result.summary;
-    TextReader reader(files.input.text());
+    TextReader reader(files.input.source());
     TextWriter writer(files.sink());
     const ReaderProgress progress(reader, files.input);
     view.ShowInputOpened(progress);
@@ -323,7 +324,7 @@ bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest
         finishRun(files, reader, writer, view, companion, nullptr);
         throw;
     } catch (EConvertError& error) {
-        // A document's own errors tell their place; the measure's, a line of the Mapgen text.
+        // A document's own errors tell their place; the measure's, a line its reading counted.
         if (files.input.geoJson != nullptr && error.columnNumber() == 0) {
             toDocumentPlace(files, error);
         }
@@ -338,11 +339,10 @@ bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest
 // A GeoJSON document's rings that break the rules, all of them, from a reading of its own.
 RingsAsTheyStand brokenRingsOf(const RunInput& input) {
     StreamCursor cursor(*input.stream);
-    GeoJsonMapgenText text(cursor);
-    std::vector<char> block(std::size_t{64} * 1024);
-    while (text.read(block.data(), block.size()) > 0) {
+    GeoJsonSegments segments(cursor);
+    while (segments.next().place.event != GeoJsonScanner::Event::End) {
     }
-    return text.allBrokenRings();
+    return segments.allBrokenRings();
 }
 
 // Where a GeoJSON document goes when it is written again, thinned, as the same document: told
@@ -381,7 +381,7 @@ ConversionResult convertPrepared(const ConversionRequest& request, ConversionVie
         if (files.input.geoJson != nullptr && request.ringsAsTheyStand == nullptr &&
             !files.output->writesAside()) {
             const RingsAsTheyStand found = brokenRingsOf(files.input);
-            files.input.geoJson = std::make_unique<GeoJsonMapgenText>(*files.input.cursor, &found);
+            files.input.geoJson = std::make_unique<GeoJsonSegments>(*files.input.cursor, &found);
         }
         if (request.inputFormat == Format::GeoJson && request.format == Format::GeoJson) {
             openDocument(files, request);

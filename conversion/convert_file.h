@@ -7,7 +7,7 @@
 
 #include "conversion_view.h"
 #include "format/formats.h"
-#include "format/geojson_mapgen_text.h"
+#include "format/geojson_segments.h"
 #include "format/input_place.h"
 #include "platform/convert_error.h"
 #include "platform/file_stream.h"

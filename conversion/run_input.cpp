@@ -76,7 +76,7 @@ RunInput OpenRunInput(const std::string& path, bool standardStream, InputKind ki
     }
     if (format == Format::GeoJson) {
         input.cursor = std::make_unique<StreamCursor>(*input.stream);
-        input.geoJson = std::make_unique<GeoJsonMapgenText>(*input.cursor, knownRings);
+        input.geoJson = std::make_unique<GeoJsonSegments>(*input.cursor, knownRings);
     }
     return input;
 }

@@ -8,7 +8,7 @@
 
 #include "conversion_view.h"
 #include "format/formats.h"
-#include "format/geojson_mapgen_text.h"
+#include "format/geojson_segments.h"
 #include "platform/file_stream.h"
 #include "platform/output_file.h"
 #include "platform/standard_streams.h"
@@ -27,16 +27,16 @@ struct RunInput {
     std::optional<FileVersion> version;
 
     // A GeoJSON document is read through a cursor of its own, so that it can be read a second
-    // time alongside; its segments are taken as they are read (at a ratio, into the same
-    // document) or as Mapgen text; both null for Mapgen.
+    // time alongside, as segments; both null for Mapgen.
     std::unique_ptr<StreamCursor> cursor;
-    std::unique_ptr<GeoJsonMapgenText> geoJson;
+    std::unique_ptr<GeoJsonSegments> geoJson;
 
     // Whether the regular input is not as it was when it was opened; call before closing.
     bool changed() const { return version && stream->regularFileVersion() != version; }
-    // The Mapgen text the engine reads.
-    RewindableSource& text() const {
-        return geoJson != nullptr ? static_cast<RewindableSource&>(*geoJson) : *stream;
+    // What the run's reader reads: a Mapgen input's bytes; of a document, read by its segments,
+    // only its error.
+    RewindableSource& source() const {
+        return cursor != nullptr ? static_cast<RewindableSource&>(*cursor) : *stream;
     }
 };
 
@@ -92,7 +92,7 @@ class ReaderProgress : public InputProgress {
 public:
     ReaderProgress(const TextReader& reader, const RunInput& input)
         : reader_(reader), input_(input) {}
-    // Of the input itself, not the Mapgen text made of a GeoJSON document.
+    // Of the input itself, however its reader takes it.
     std::uint64_t bytesRead() const override {
         return input_.cursor != nullptr ? input_.cursor->offset() : reader_.bytesRead();
     }

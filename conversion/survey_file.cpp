@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "convert_file.h"
+#include "format/document_lines.h"
 #include "format/document_positions.h"
 #include "platform/convert_error.h"
 #include "platform/file_error.h"
@@ -25,7 +26,7 @@ SurveyResult surveyOnce(const SurveyRequest& request, ConversionView& view, bool
                                        : readAgain
                                            ? measure::SurveyUnits::MetresUnlessTheFirstPointIsNot
                                            : measure::SurveyUnits::Both;
-    TextReader reader(input.text());
+    TextReader reader(input.source());
     const ReaderProgress progress(reader, input);
     view.ShowInputOpened(progress);
     measure::RatioSurvey survey(separator, units);
@@ -40,7 +41,7 @@ SurveyResult surveyOnce(const SurveyRequest& request, ConversionView& view, bool
     try {
         // A document's segments are taken as they are read, with no Mapgen text between.
         if (input.geoJson != nullptr) {
-            DocumentPositions positions(input.geoJson->segments());
+            DocumentPositions positions(*input.geoJson);
             result.summary = positions.read(survey, showProgress);
         } else {
             MapgenPositions positions(reader, *input.stream, separator);

@@ -7,7 +7,7 @@
 
 namespace ostrivel {
 
-// An event of a document's reading that the Mapgen text made of it holds, with where it stands:
+// An event of a document's reading that its consumers take, with where it stands:
 // a segment's start and whether it is a ring, a position's place, a segment's end, the end.
 struct DocumentEvent {
     GeoJsonScanner::Event event = GeoJsonScanner::Event::End;

@@ -6,23 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "format/geojson_mapgen_text.h"
 #include "format/geojson_scanner.h"
 #include "platform/convert_error.h"
+#include "support/document_text.h"
 #include "support/memory_stream.h"
 
 namespace ostrivel {
 namespace {
 
 std::string mapgenTextOf(const std::string& document, std::size_t pieceSize) {
-    MemorySource source(document, pieceSize);
-    GeoJsonMapgenText text(source);
-    std::string out;
-    char block[7];
-    for (std::size_t size = 0; (size = text.read(block, sizeof block)) > 0;) {
-        out.append(block, size);
-    }
-    return out;
+    return MapgenTextOfDocument(document, pieceSize);
 }
 
 struct TranslationCase {

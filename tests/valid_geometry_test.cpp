@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "deviation_check.h"
+#include "document_text.h"
 #include "format/document_positions.h"
 #include "format/geojson_document.h"
-#include "format/geojson_mapgen_text.h"
 #include "measure/tolerance_thinner.h"
 #include "measure/valid_thinning.h"
 #include "memory_stream.h"
@@ -339,14 +339,7 @@ std::string polygonWithAHole() {
 
 // The Mapgen text of a document's segments, as the engine reads them.
 std::string segmentsOf(const std::string& document) {
-    MemorySource source(document);
-    GeoJsonMapgenText text(source);
-    std::string out;
-    std::vector<char> block(4096);
-    for (std::size_t size = 0; (size = text.read(block.data(), block.size())) > 0;) {
-        out.append(block.data(), size);
-    }
-    return out;
+    return MapgenTextOfDocument(document);
 }
 
 // A document thinned to the tolerance into valid geometry and written again, as a run does.

@@ -16,7 +16,6 @@
 
 #include "format/document_positions.h"
 #include "format/geojson_document.h"
-#include "format/geojson_mapgen_text.h"
 #include "measure/valid_thinning.h"
 #include "memory_stream.h"
 #include "platform/convert_error.h"
