@@ -12,6 +12,9 @@
 #include "form/form_run.h"
 #include "memory_stream.h"
 #include "platform/float_text.h"
+#include "thinning/mapgen_line_writer.h"
+#include "thinning/position_source.h"
+#include "thinning/ratio_thinning.h"
 #include "thinning/thin_mapgen.h"
 
 namespace {
@@ -108,6 +111,27 @@ void BM_ThinMapgenWithTheWindowsProgress(benchmark::State& state) {
     runThinning(state, false, Hook::WindowRun);
 }
 
+// The same ratio as one consumer among others, unfused: the reader's positions through the
+// ratio rule to a writer of the kept lines, as a document's positions go. What the fused path
+// gains over it is what keeps it.
+void BM_ThinMapgenAsConsumers(benchmark::State& state) {
+    const std::string& text = coastline(false);
+    const int ratio = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        MemorySource source(text);
+        TextReader reader(source);
+        MemorySink sink(false);
+        TextWriter writer(sink);
+        MapgenPositions positions(reader, source, '.');
+        MapgenLineWriter lines(writer, nullptr);
+        RatioThinning thinning(ratio, lines);
+        const ThinSummary summary = positions.read(thinning, nullptr);
+        writer.close();
+        benchmark::DoNotOptimize(summary);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
 // The floor: one pass that counts the line feeds of the same text, as `wc -l` does.
 void countLineFeeds(benchmark::State& state, bool crlf) {
     const std::string& text = coastline(crlf);
@@ -134,6 +158,7 @@ BENCHMARK(BM_CountLineFeeds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CountLineFeedsCrLf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThinMapgen)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThinMapgenCrLf)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThinMapgenAsConsumers)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThinMapgenOnEachInstructionSet)
     ->ArgsProduct({benchmark::CreateDenseRange(
                        0, static_cast<int>(scan::UsableInstructionSets().size()) - 1, 1),
