@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "sorted_runs.h"
+#include "thinning/point_sink.h"
+#include "validity/vertex.h"
+
+namespace ostrivel {
+
+// What a position is among the input's, by its coordinates compared by value: alone, or shared
+// by several rings or lines; shared, on a border (every copy between the same two neighbours,
+// in either order) or a junction (the copies' neighbours differ, or a line ends there).
+enum class PointKind : std::uint8_t { Alone, Border, Junction };
+
+// A copy of a position as the finder records it: where it stands and between what.
+struct PointCopy {
+    validity::Vertex at;
+    validity::Vertex before;
+    validity::Vertex after;
+    std::uint64_t index = 0;  // the position's, counted over the whole reading from 0
+    bool hasBefore = false;
+    bool hasAfter = false;
+};
+
+// Copies in the order of their coordinates, x first, by value (so -0 is 0).
+struct CoordinatesBefore {
+    bool operator()(const PointCopy& a, const PointCopy& b) const {
+        return a.at.x != b.at.x ? a.at.x < b.at.x : a.at.y < b.at.y;
+    }
+};
+
+// Whether two copies of a position lie on one border: each between two neighbours, and the
+// same two, in either order. The copies of a position are a border's when every one does with
+// the first; a junction's otherwise.
+bool OnOneBorder(const PointCopy& a, const PointCopy& b);
+
+// The shared positions of a reading, in the order it gave them, read once from the start: the
+// kind of each position asked for, its index never smaller than the one asked before. A closed
+// ring's last position is its first, and has no kind of its own: ask the first's.
+class SharedPoints {
+public:
+    PointKind kindAt(std::uint64_t index);
+    // How many positions are shared, and how many of them are junctions.
+    std::uint64_t shared() const { return shared_; }
+    std::uint64_t junctions() const { return junctions_; }
+
+private:
+    friend class SharedPointFinder;
+    struct Mark {
+        std::uint64_t index = 0;
+        PointKind kind = PointKind::Alone;
+    };
+    struct IndexBefore {
+        bool operator()(const Mark& a, const Mark& b) const { return a.index < b.index; }
+    };
+    SharedPoints(const std::string& beside, std::size_t budgetBytes)
+        : marks_(beside, "a scratch file of shared points", budgetBytes) {}
+
+    // The marks sorted by index, in memory or, past the budget, in runs of a scratch file.
+    SortedRuns<Mark, IndexBefore> marks_;
+    const Mark* head_ = nullptr;
+    bool started_ = false;
+    std::uint64_t shared_ = 0;
+    std::uint64_t junctions_ = 0;
+};
+
+// Finds the shared positions of a reading without holding them all: each position is recorded
+// with its two neighbours in its segment (a closed ring's first position between its second
+// and the one before its last, which is the first again and no copy of its own), in blocks
+// that are sorted by coordinates and, past `budgetBytes`, written to a scratch file beside
+// `scratchBeside`; the blocks are then merged, the copies of each position judged together
+// (KindOfCopies), and the shared ones' marks sorted back into reading order the same way.
+// Memory stays within about twice the budget whatever the input holds. Throws FileError when
+// the scratch file cannot be made or written.
+class SharedPointFinder : public PointSink {
+public:
+    SharedPointFinder(char separator, std::string scratchBeside,
+                      std::size_t budgetBytes = std::size_t{32} << 20);
+
+    void readPoint(std::string_view line, std::size_t tab, bool plain, std::uint64_t textOffset,
+                   std::uint64_t lineNumber) override;
+    void wrotePoint() override {}
+    void startedSegment() override;
+    void ended() override;
+
+    // Once the reading has ended.
+    SharedPoints finish();
+
+private:
+    void endSegment();
+
+    char separator_;
+    std::string scratchBeside_;
+    std::size_t budgetBytes_;
+    SortedRuns<PointCopy, CoordinatesBefore> copies_;
+    std::uint64_t index_ = 0;
+    bool afterHeader_ = false;
+    // The segment read so far: its first position (its copy waits for the segment's end),
+    // the one before its last, its last, and their lines for the ring rule.
+    std::uint64_t count_ = 0;
+    PointCopy first_;
+    validity::Vertex previous_;  // the position before current_
+    validity::Vertex current_;
+    std::uint64_t currentIndex_ = 0;
+    std::string firstLine_;
+    std::string lastLine_;
+};
+
+}  // namespace ostrivel

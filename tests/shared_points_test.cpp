@@ -1,0 +1,105 @@
+// Which positions neighbours share, found in bounded memory: a border's points where every copy
+// lies between the same two neighbours, junctions where they part or a line ends, whatever the
+// direction a ring runs in or where it starts, and the same when the copies spill to disk.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "measure/shared_points.h"
+#include "support/memory_stream.h"
+#include "temp_dir.h"
+#include "thinning/position_source.h"
+
+namespace ostrivel {
+namespace {
+
+// The kind of each position of `mapgen` in reading order: '.' alone, 'b' on a border, 'J' a
+// junction; a closed ring's last position, which is its first and has no kind of its own,
+// reads '.'.
+std::string kindsOf(const std::string& mapgen, std::size_t budgetBytes = std::size_t{1} << 20) {
+    const testing::TempDir dir;
+    MemorySource source(mapgen);
+    TextReader reader(source);
+    MapgenPositions positions(reader, source, '.');
+    SharedPointFinder finder('.', dir.file("out.dat"), budgetBytes);
+    const ThinSummary summary = positions.read(finder, nullptr);
+    SharedPoints shared = finder.finish();
+    std::string kinds;
+    for (std::uint64_t index = 0; index < summary.pointsRead; ++index) {
+        const PointKind kind = shared.kindAt(index);
+        kinds += kind == PointKind::Alone ? '.' : kind == PointKind::Border ? 'b' : 'J';
+    }
+    return kinds;
+}
+
+// A segment of "x y" pairs.
+std::string segment(const std::vector<std::pair<double, double>>& points) {
+    std::string text = "# -b\n";
+    for (const auto& [x, y] : points) {
+        text += std::to_string(x) + "\t" + std::to_string(y) + "\n";
+    }
+    return text;
+}
+
+struct KindsCase {
+    const char* name;
+    std::string mapgen;
+    std::string kinds;
+};
+
+TEST(SharedPoints, TellsBordersFromJunctionsByTheCopiesNeighbours) {
+    const std::string left = segment({{0, 0}, {1, 0}, {1, 0.5}, {1, 1}, {0, 1}, {0, 0}});
+    const KindsCase cases[] = {
+        {"a coastline that shares nothing", segment({{0, 0}, {1, 0}, {2, 1}, {3, 1}}), "...."},
+        {"two squares sharing a ragged border: its inside a border, its ends junctions",
+         left + segment({{1, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 0.5}, {1, 0}}), ".JbJ..J..Jb."},
+        {"the same neighbour starting inside the border, running the other way",
+         left + segment({{1, 0.5}, {1, 1}, {2, 1}, {2, 0}, {1, 0}, {1, 0.5}}), ".JbJ..bJ..J."},
+        {"a ring repeated whole, from another start and the other way: all one border",
+         segment({{0, 0}, {1, 0}, {1, 1}, {0, 0}}) + segment({{1, 1}, {1, 0}, {0, 0}, {1, 1}}),
+         "bbb.bbb."},
+        {"a line that ends on a ring: a junction in both",
+         segment({{0, 0}, {2, 0}, {2, 2}, {0, 0}}) + segment({{2, 2}, {3, 3}}), "..J.J."},
+        {"a line that follows a ring for a stretch",
+         segment({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}) +
+             segment({{5, -1}, {4, 0}, {4, 4}, {5, 5}}),
+         ".JJ...JJ."},
+        {"minus zero is zero", segment({{0, 1}, {1, 1}}) + "# -b\n-0\t1\n2\t2\n", "J.J."},
+    };
+    for (const KindsCase& c : cases) {
+        EXPECT_EQ(kindsOf(c.mapgen), c.kinds) << c.name;
+    }
+}
+
+// A grid of squares, each a ring of its own with ragged sides shared with its neighbours, far
+// more copies than the smallest budget holds: every block sorted on disk and merged gives what
+// one block in memory gives.
+TEST(SharedPoints, FindsTheSameWhenTheCopiesSpillToDisk) {
+    std::string grid;
+    const int cells = 12;
+    const int steps = 5;  // points along each side
+    for (int row = 0; row < cells; ++row) {
+        for (int column = 0; column < cells; ++column) {
+            std::vector<std::pair<double, double>> ring;
+            const auto side = [&](double x0, double y0, double dx, double dy) {
+                for (int s = 0; s < steps; ++s) {
+                    ring.emplace_back(x0 + dx * s / steps, y0 + dy * s / steps);
+                }
+            };
+            side(column, row, 1, 0);
+            side(column + 1, row, 0, 1);
+            side(column + 1, row + 1, -1, 0);
+            side(column, row + 1, 0, -1);
+            ring.push_back(ring.front());
+            grid += segment(ring);
+        }
+    }
+    const std::string inMemory = kindsOf(grid);
+    EXPECT_EQ(kindsOf(grid, 1), inMemory);
+    EXPECT_NE(inMemory.find('b'), std::string::npos);
+    EXPECT_NE(inMemory.find('J'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ostrivel
