@@ -1,16 +1,46 @@
 #include "shared_points.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "measure/coordinate_value.h"
 #include "thinning/closed_ring.h"
 
 namespace ostrivel {
+namespace {
 
-bool OnOneBorder(const PointCopy& a, const PointCopy& b) {
-    if (!a.hasBefore || !a.hasAfter || !b.hasBefore || !b.hasAfter) {
-        return false;
-    }
-    return (a.before == b.before && a.after == b.after) ||
-           (a.before == b.after && a.after == b.before);
+// -0 and 0 are one value.
+validity::Vertex byValue(const validity::Vertex& at) {
+    return {at.x + 0.0, at.y + 0.0};
+}
+
+// A 64-bit finaliser that spreads every bit of its input over the result (splitmix64's).
+std::uint64_t mixed(std::uint64_t value) {
+    value ^= value >> 30;
+    value *= 0xbf58476d1ce4e5b9ULL;
+    value ^= value >> 27;
+    value *= 0x94d049bb133111ebULL;
+    return value ^ (value >> 31);
+}
+
+std::uint64_t digestOf(const validity::Vertex& at) {
+    return mixed(std::bit_cast<std::uint64_t>(at.x) ^
+                 mixed(std::bit_cast<std::uint64_t>(at.y) + 0x9e3779b97f4a7c15ULL));
+}
+
+}  // namespace
+
+PointCopy PointCopy::Make(const validity::Vertex& at, const validity::Vertex* before,
+                          const validity::Vertex* after, std::uint64_t index, std::uint64_t line,
+                          bool kept) {
+    const bool between = before != nullptr && after != nullptr;
+    return {at, between ? NeighboursDigest(*before, *after) : 0, line,
+            index << 2 | (between ? 2U : 0U) | (kept ? 1U : 0U)};
+}
+
+std::uint64_t NeighboursDigest(const validity::Vertex& a, const validity::Vertex& b) {
+    // A sum does not depend on the order.
+    return digestOf(a) + digestOf(b);
 }
 
 PointKind SharedPoints::kindAt(std::uint64_t index) {
@@ -24,15 +54,6 @@ PointKind SharedPoints::kindAt(std::uint64_t index) {
     return head_ != nullptr && head_->index == index ? head_->kind : PointKind::Alone;
 }
 
-namespace {
-
-// -0 and 0 are one value.
-validity::Vertex byValue(const validity::Vertex& at) {
-    return {at.x + 0.0, at.y + 0.0};
-}
-
-}  // namespace
-
 SharedPointFinder::SharedPointFinder(char separator, std::string scratchBeside,
                                      std::size_t budgetBytes)
     : separator_(separator),
@@ -44,21 +65,37 @@ void SharedPointFinder::readPoint(std::string_view line, std::size_t tab, bool p
                                   std::uint64_t /*textOffset*/, std::uint64_t lineNumber) {
     const measure::Coordinates read =
         measure::MeasurableCoordinates(line, tab, separator_, plain, lineNumber);
-    const validity::Vertex at = byValue({read.x, read.y});
+    readVertex({read.x, read.y}, line, lineNumber);
+}
+
+void SharedPointFinder::readVertex(const validity::Vertex& read, std::string_view line,
+                                   std::uint64_t lineNumber) {
+    const validity::Vertex at = byValue(read);
     if (count_ == 0) {
-        first_ = {at, {}, {}, index_, false, false};
+        first_ = at;
+        firstLineNumber_ = lineNumber;
+        firstKept_ = false;
         firstLine_.assign(line);
     } else if (count_ == 1) {
-        first_.after = at;
-        first_.hasAfter = true;
+        second_ = at;
     } else {
-        copies_.add({current_, previous_, at, currentIndex_, true, true});
+        copies_.add(
+            PointCopy::Make(current_, &previous_, &at, index_ - 1, currentLine_, currentKept_));
     }
     lastLine_.assign(line);
     previous_ = current_;
     current_ = at;
-    currentIndex_ = index_++;
+    currentLine_ = lineNumber;
+    currentKept_ = false;
+    ++index_;
     ++count_;
+}
+
+void SharedPointFinder::wrotePoint() {
+    if (count_ == 1) {
+        firstKept_ = true;
+    }
+    currentKept_ = true;
 }
 
 void SharedPointFinder::startedSegment() {
@@ -76,14 +113,17 @@ void SharedPointFinder::endSegment() {
     if (count_ == 0) {
         return;
     }
+    const std::uint64_t firstIndex = index_ - count_;
+    const validity::Vertex* second = count_ > 1 ? &second_ : nullptr;
     if (count_ > 1 && IsClosedRing(afterHeader_, count_, firstLine_, lastLine_)) {
-        first_.before = previous_;
-        first_.hasBefore = true;
-        copies_.add(first_);
+        copies_.add(
+            PointCopy::Make(first_, &previous_, second, firstIndex, firstLineNumber_, firstKept_));
     } else {
-        copies_.add(first_);
+        copies_.add(
+            PointCopy::Make(first_, nullptr, second, firstIndex, firstLineNumber_, firstKept_));
         if (count_ > 1) {
-            copies_.add({current_, previous_, {}, currentIndex_, true, false});
+            copies_.add(PointCopy::Make(current_, &previous_, nullptr, index_ - 1, currentLine_,
+                                        currentKept_));
         }
     }
     count_ = 0;
@@ -96,6 +136,8 @@ SharedPoints SharedPointFinder::finish() {
     std::vector<std::uint64_t> group;
     PointCopy first;
     bool border = true;
+    std::size_t kept = 0;
+    std::uint64_t firstLine = 0;
     const auto endGroup = [&] {
         if (group.size() > 1) {
             const PointKind kind = border ? PointKind::Border : PointKind::Junction;
@@ -104,6 +146,12 @@ SharedPoints SharedPointFinder::finish() {
             }
             shared.shared_ += group.size();
             shared.junctions_ += border ? 0 : group.size();
+            if (kept > 0 && kept < group.size()) {
+                ++shared.parted_;
+                if (shared.firstPartedLine_ == 0 || firstLine < shared.firstPartedLine_) {
+                    shared.firstPartedLine_ = firstLine;
+                }
+            }
         }
         group.clear();
     };
@@ -112,10 +160,14 @@ SharedPoints SharedPointFinder::finish() {
             endGroup();
             first = *copy;
             border = true;
+            kept = 0;
+            firstLine = copy->line;
         } else {
             border = border && OnOneBorder(first, *copy);
+            firstLine = std::min(firstLine, copy->line);
         }
-        group.push_back(copy->index);
+        kept += copy->kept() ? 1 : 0;
+        group.push_back(copy->index());
     }
     endGroup();
     shared.marks_.sort();

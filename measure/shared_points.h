@@ -16,14 +16,20 @@ namespace ostrivel {
 // in either order) or a junction (the copies' neighbours differ, or a line ends there).
 enum class PointKind : std::uint8_t { Alone, Border, Junction };
 
-// A copy of a position as the finder records it: where it stands and between what.
+// A copy of a position as the finder sorts it, 40 bytes: its coordinates as they are, its two
+// neighbours by a digest that does not depend on their order, and where it stands.
 struct PointCopy {
     validity::Vertex at;
-    validity::Vertex before;
-    validity::Vertex after;
-    std::uint64_t index = 0;  // the position's, counted over the whole reading from 0
-    bool hasBefore = false;
-    bool hasAfter = false;
+    std::uint64_t neighbours = 0;  // NeighboursDigest, when it lies between two
+    std::uint64_t line = 0;        // the reading's line of it
+    std::uint64_t word = 0;        // its index in the reading << 2 | between two << 1 | kept
+
+    static PointCopy Make(const validity::Vertex& at, const validity::Vertex* before,
+                          const validity::Vertex* after, std::uint64_t index, std::uint64_t line,
+                          bool kept);
+    std::uint64_t index() const { return word >> 2; }
+    bool betweenTwo() const { return (word & 2) != 0; }
+    bool kept() const { return (word & 1) != 0; }
 };
 
 // Copies in the order of their coordinates, x first, by value (so -0 is 0).
@@ -33,10 +39,16 @@ struct CoordinatesBefore {
     }
 };
 
+// A digest of two neighbours, the same in either order; two pairs that differ share one by
+// chance once in 2^64.
+std::uint64_t NeighboursDigest(const validity::Vertex& a, const validity::Vertex& b);
+
 // Whether two copies of a position lie on one border: each between two neighbours, and the
-// same two, in either order. The copies of a position are a border's when every one does with
-// the first; a junction's otherwise.
-bool OnOneBorder(const PointCopy& a, const PointCopy& b);
+// same two. The copies of a position are a border's when every one does with the first; a
+// junction's otherwise.
+inline bool OnOneBorder(const PointCopy& a, const PointCopy& b) {
+    return a.betweenTwo() && b.betweenTwo() && a.neighbours == b.neighbours;
+}
 
 // The shared positions of a reading, in the order it gave them, read once from the start: the
 // kind of each position asked for, its index never smaller than the one asked before. A closed
@@ -47,6 +59,10 @@ public:
     // How many positions are shared, and how many of them are junctions.
     std::uint64_t shared() const { return shared_; }
     std::uint64_t junctions() const { return junctions_; }
+    // The shared positions that some of their copies keep and others do not: where a thinning
+    // parted a border. The first line of one (0 for none).
+    std::uint64_t parted() const { return parted_; }
+    std::uint64_t firstPartedLine() const { return firstPartedLine_; }
 
 private:
     friend class SharedPointFinder;
@@ -66,6 +82,8 @@ private:
     bool started_ = false;
     std::uint64_t shared_ = 0;
     std::uint64_t junctions_ = 0;
+    std::uint64_t parted_ = 0;
+    std::uint64_t firstPartedLine_ = 0;
 };
 
 // Finds the shared positions of a reading without holding them all: each position is recorded
@@ -73,7 +91,8 @@ private:
 // and the one before its last, which is the first again and no copy of its own), in blocks
 // that are sorted by coordinates and, past `budgetBytes`, written to a scratch file beside
 // `scratchBeside`; the blocks are then merged, the copies of each position judged together
-// (KindOfCopies), and the shared ones' marks sorted back into reading order the same way.
+// (OnOneBorder), and the shared ones' marks sorted back into reading order the same way. A run
+// that writes tells it which positions it kept (wrotePoint), to find the borders it parted.
 // Memory stays within about twice the budget whatever the input holds. Throws FileError when
 // the scratch file cannot be made or written.
 class SharedPointFinder : public PointSink {
@@ -83,7 +102,9 @@ public:
 
     void readPoint(std::string_view line, std::size_t tab, bool plain, std::uint64_t textOffset,
                    std::uint64_t lineNumber) override;
-    void wrotePoint() override {}
+    // The same for a caller that has read the point's coordinates already.
+    void readVertex(const validity::Vertex& at, std::string_view line, std::uint64_t lineNumber);
+    void wrotePoint() override;
     void startedSegment() override;
     void ended() override;
 
@@ -99,13 +120,17 @@ private:
     SortedRuns<PointCopy, CoordinatesBefore> copies_;
     std::uint64_t index_ = 0;
     bool afterHeader_ = false;
-    // The segment read so far: its first position (its copy waits for the segment's end),
-    // the one before its last, its last, and their lines for the ring rule.
+    // The segment read so far: its first position (its copy waits for the segment's end), the
+    // one before the last, the last, and the lines of the first and last for the ring rule.
     std::uint64_t count_ = 0;
-    PointCopy first_;
-    validity::Vertex previous_;  // the position before current_
+    validity::Vertex first_;
+    validity::Vertex second_;
+    std::uint64_t firstLineNumber_ = 0;
+    bool firstKept_ = false;
+    validity::Vertex previous_;
     validity::Vertex current_;
-    std::uint64_t currentIndex_ = 0;
+    std::uint64_t currentLine_ = 0;
+    bool currentKept_ = false;
     std::string firstLine_;
     std::string lastLine_;
 };

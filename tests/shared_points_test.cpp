@@ -10,6 +10,7 @@
 #include "support/memory_stream.h"
 #include "temp_dir.h"
 #include "thinning/position_source.h"
+#include "thinning/ratio_thinning.h"
 
 namespace ostrivel {
 namespace {
@@ -69,6 +70,40 @@ TEST(SharedPoints, TellsBordersFromJunctionsByTheCopiesNeighbours) {
     };
     for (const KindsCase& c : cases) {
         EXPECT_EQ(kindsOf(c.mapgen), c.kinds) << c.name;
+    }
+}
+
+struct PartedCase {
+    const char* name;
+    std::string mapgen;
+    int ratio;
+    std::uint64_t parted;
+    std::uint64_t firstLine;
+};
+
+// A ratio keeps each segment's points by their order, so the copies of a shared position can
+// differ: each such position counts once, at its first line.
+TEST(SharedPoints, CountsThePositionsARatioKeepsOnOneSideOnly) {
+    const std::string ring = segment({{0, 0}, {1, 0}, {1, 1}, {0, 0}});
+    const PartedCase cases[] = {
+        {"two squares sharing a ragged border",
+         segment({{0, 0}, {1, 0}, {1, 0.5}, {1, 1}, {0, 1}, {0, 0}}) +
+             segment({{1, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 0.5}, {1, 0}}),
+         2, 1, 3},
+        {"a ring repeated whole", ring + ring, 2, 0, 0},
+        {"the same where the count running on keeps another point", ring + ring, 3, 1, 4},
+    };
+    for (const PartedCase& c : cases) {
+        const testing::TempDir dir;
+        MemorySource source(c.mapgen);
+        TextReader reader(source);
+        MapgenPositions positions(reader, source, '.');
+        SharedPointFinder finder('.', dir.file("out.dat"));
+        RatioThinning thinning(c.ratio, finder);
+        positions.read(thinning, nullptr);
+        const SharedPoints shared = finder.finish();
+        EXPECT_EQ(shared.parted(), c.parted) << c.name;
+        EXPECT_EQ(shared.firstPartedLine(), c.firstLine) << c.name;
     }
 }
 
