@@ -45,6 +45,15 @@ std::vector<std::string> GeometryLines(const validity::GeometryReport& report,
                                 " pairs of segments meet where the input's do not",
                                 places.at(report.firstMeetingLine)));
     }
+    if (report.sharedPointsParted > 0) {
+        // A point's own line, not its segment's.
+        std::string line = "warning: " + GroupedThousands(report.sharedPointsParted);
+        line += report.sharedPointsParted == 1
+                    ? " shared point is kept on one side of its border only"
+                    : " shared points are kept on one side of their border only";
+        line += ", the first at " + PlaceText(places.at(report.firstPartedLine));
+        lines.push_back(line);
+    }
     if (lines.empty()) {
         lines.emplace_back(
             "check: no closed ring collapsed or crossing itself, no open line crossing itself, no "

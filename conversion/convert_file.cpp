@@ -193,7 +193,7 @@ bool finishRun(OpenFiles& files, TextReader& reader, TextWriter& writer, Convers
 // the input read again for that.
 void thin(TextReader& reader, OpenFiles& files, TextWriter& writer,
           const ConversionRequest& request, ConversionView& view, const LineHook& showProgress,
-          PointSink* points, const GeometryCheck* check, ConversionResult& result) {
+          PointSink* points, GeometryCheck* check, ConversionResult& result) {
     const char separator = request.decimalSeparator;
     if (request.tolerance) {
         // The coordinates read are kept beside the output, which may be written there.
@@ -283,7 +283,9 @@ bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest
         // At a ratio, the geometry written, as a document writes it: after its own choices.
         std::optional<GeometryCheck> check;
         if (request.checkGeometry && !request.tolerance) {
-            points = &check.emplace(request.decimalSeparator, points);
+            points = &check.emplace(
+                request.decimalSeparator, points,
+                ScratchBesideFor(result.outputPath, isStandardStream(request, result.outputPath)));
         }
         // A format of doubles cannot take every value the number rule accepts.
         std::optional<FormatValueCheck> valueCheck;
@@ -318,11 +320,17 @@ bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest
             const validity::GeometryReport& report = *result.geometry;
             result.places =
                 reportPlaces(files, {report.firstCollapsedLine, report.firstCrossingLine,
-                                     report.firstLineCrossingLine, report.firstMeetingLine});
+                                     report.firstLineCrossingLine, report.firstMeetingLine,
+                                     report.firstPartedLine});
         }
     } catch (const OpenRingsFound&) {
         finishRun(files, reader, writer, view, companion, nullptr);
         throw;
+    } catch (const FileError& error) {
+        // A scratch file the check needs could not be made or written.
+        finishRun(files, reader, writer, view, companion, nullptr);
+        view.ShowError(error.what() + files.output->fateOfDestination());
+        return false;
     } catch (EConvertError& error) {
         // A document's own errors tell their place; the measure's, a line its reading counted.
         if (files.input.geoJson != nullptr && error.columnNumber() == 0) {

@@ -310,34 +310,46 @@ private:
     std::string lastLine_;
 };
 
-GeometryCheck::GeometryCheck(char separator, PointSink* next)
-    : PointSinkRelay(next), lines_(std::make_unique<Lines>()), separator_(separator) {}
+GeometryCheck::GeometryCheck(char separator, PointSink* next, const std::string& scratchBeside)
+    : PointSinkRelay(next),
+      lines_(std::make_unique<Lines>()),
+      shared_(separator, scratchBeside),
+      separator_(separator) {}
 
 GeometryCheck::~GeometryCheck() = default;
 
 void GeometryCheck::readPoint(std::string_view line, std::size_t tab, bool plain,
                               std::uint64_t textOffset, std::uint64_t lineNumber) {
-    lines_->read(line, vertexOf(line, tab, separator_, plain, lineNumber), lineNumber);
+    const validity::Vertex at = vertexOf(line, tab, separator_, plain, lineNumber);
+    lines_->read(line, at, lineNumber);
+    shared_.readVertex(at, line, lineNumber);
     PointSinkRelay::readPoint(line, tab, plain, textOffset, lineNumber);
 }
 
 void GeometryCheck::wrotePoint() {
     lines_->wrote();
+    shared_.wrotePoint();
     PointSinkRelay::wrotePoint();
 }
 
 void GeometryCheck::startedSegment() {
     lines_->startSegment();
+    shared_.startedSegment();
     PointSinkRelay::startedSegment();
 }
 
 void GeometryCheck::ended() {
     lines_->finish();
+    shared_.ended();
     PointSinkRelay::ended();
 }
 
-validity::GeometryReport GeometryCheck::report() const {
-    return validity::Examine(lines_->lines());
+validity::GeometryReport GeometryCheck::report() {
+    validity::GeometryReport report = validity::Examine(lines_->lines());
+    const SharedPoints shared = shared_.finish();
+    report.sharedPointsParted = shared.parted();
+    report.firstPartedLine = shared.firstPartedLine();
+    return report;
 }
 
 }  // namespace ostrivel

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/byte_stream.h"
+#include "measure/shared_points.h"
 #include "platform/text_stream.h"
 #include "thinning/point_sink.h"
 #include "thinning/position_source.h"
@@ -36,10 +37,12 @@ ValidThinning ThinToValidTolerance(PositionSource& input, TextWriter& writer, do
                                    const std::string& scratchBeside = {});
 
 // The geometry that a ratio leaves, by the same rule: `points` of a run at that ratio are told
-// here, and passed on to `next` when not null.
+// here, and passed on to `next` when not null. The shared positions that the ratio keeps on
+// one side of their border only are found too, their copies sorted in a scratch file beside
+// `scratchBeside` when they do not fit in memory.
 class GeometryCheck : public PointSinkRelay {
 public:
-    GeometryCheck(char separator, PointSink* next);
+    GeometryCheck(char separator, PointSink* next, const std::string& scratchBeside);
     ~GeometryCheck() override;
     GeometryCheck(const GeometryCheck&) = delete;
     GeometryCheck& operator=(const GeometryCheck&) = delete;
@@ -50,12 +53,13 @@ public:
     void startedSegment() override;
     void ended() override;
 
-    // Once the run has ended.
-    validity::GeometryReport report() const;
+    // Once the run has ended. Throws FileError when the scratch file cannot be made or written.
+    validity::GeometryReport report();
 
 private:
     class Lines;
     std::unique_ptr<Lines> lines_;
+    SharedPointFinder shared_;
     char separator_;
 };
 

@@ -417,6 +417,14 @@ TEST(CliEndToEnd, ThinsToADistanceAsItConverts) {
          "line 2",
          false},
         {"cli -q --max-deviation 1000km --check ring.dat", 0, "warning: 1 closed ring", false},
+        // Two squares share a border of five points, which a ratio keeps apart.
+        {"cli -r 2 --check squares.dat", 0,
+         "warning: 5 shared points are kept on one side of their border only, the first at line 3",
+         false},
+        {"cli -r 2 --check squares.geojson", 0,
+         "warning: 5 shared points are kept on one side of their border only, the first at line "
+         "1, column 126, in features[0]",
+         true},
         {"cli --survey --check east.dat", 2, "--check looks at what a conversion writes", true},
     };
     for (const Case& c : cases) {
@@ -427,6 +435,15 @@ TEST(CliEndToEnd, ThinsToADistanceAsItConverts) {
                   "{\"type\":\"LineString\",\"coordinates\":[[0,0],\n  [500, 1 ],[1000,0]]}");
         WriteFile(dir.file("bad.dat"), "# -b\n1\t2\n3\tx\n");
         WriteFile(dir.file("ring.dat"), "# -b\n0\t0\n1\t0.001\n2\t0\n1\t-0.001\n0\t0\n");
+        WriteFile(dir.file("squares.dat"),
+                  "# -b\n0\t0\n1\t0\n1\t0.25\n1\t0.5\n1\t0.75\n1\t1\n0\t1\n0\t0.5\n0\t0\n"
+                  "# -b\n1\t0\n2\t0\n2\t1\n1\t1\n1\t0.75\n1\t0.5\n1\t0.25\n1\t0\n");
+        WriteFile(dir.file("squares.geojson"),
+                  R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":{},)"
+                  R"("geometry":{"type":"Polygon","coordinates":[[[0,0],[1,0],[1,0.25],[1,0.5],)"
+                  R"([1,0.75],[1,1],[0,1],[0,0.5],[0,0]]]}},{"type":"Feature","properties":{},)"
+                  R"("geometry":{"type":"Polygon","coordinates":[[[1,0],[2,0],[2,1],[1,1],)"
+                  R"([1,0.75],[1,0.5],[1,0.25],[1,0]]]}}]})");
         WriteFile(dir.file("coastline.dat"), kOldOutput);
         const Outcome outcome = runIn(dir, withCli(c.command));
         EXPECT_EQ(outcome.status, c.status) << c.command << "\n" << outcome.err;

@@ -21,6 +21,10 @@ struct GeometryReport {
     // Pairs of segments whose pieces meet where they may not: new intersections.
     std::uint64_t segmentPairsMeeting = 0;
     std::uint64_t firstMeetingLine = 0;
+    // Positions that several rings or lines hold, kept by some of them and not by others: the
+    // thinning parted their border. The line of the first such position, not its segment's.
+    std::uint64_t sharedPointsParted = 0;
+    std::uint64_t firstPartedLine = 0;
 };
 
 // Looks at every piece of the lines, by the rule of IsFault.
