@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/byte_stream.h"
 #include "measure/shared_points.h"
+#include "platform/byte_stream.h"
 #include "platform/text_stream.h"
 #include "thinning/point_sink.h"
 #include "thinning/position_source.h"
