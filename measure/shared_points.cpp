@@ -68,9 +68,9 @@ void SharedPointFinder::readPoint(std::string_view line, std::size_t tab, bool p
     readVertex({read.x, read.y}, line, lineNumber);
 }
 
-void SharedPointFinder::readVertex(const validity::Vertex& read, std::string_view line,
+void SharedPointFinder::readVertex(const validity::Vertex& coordinates, std::string_view line,
                                    std::uint64_t lineNumber) {
-    const validity::Vertex at = byValue(read);
+    const validity::Vertex at = byValue(coordinates);
     if (count_ == 0) {
         first_ = at;
         firstLineNumber_ = lineNumber;

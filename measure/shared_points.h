@@ -103,7 +103,8 @@ public:
     void readPoint(std::string_view line, std::size_t tab, bool plain, std::uint64_t textOffset,
                    std::uint64_t lineNumber) override;
     // The same for a caller that has read the point's coordinates already.
-    void readVertex(const validity::Vertex& at, std::string_view line, std::uint64_t lineNumber);
+    void readVertex(const validity::Vertex& coordinates, std::string_view line,
+                    std::uint64_t lineNumber);
     void wrotePoint() override;
     void startedSegment() override;
     void ended() override;
