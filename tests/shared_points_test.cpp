@@ -3,6 +3,11 @@
 // direction a ring runs in or where it starts, and the same when the copies spill to disk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -134,6 +139,80 @@ TEST(SharedPoints, FindsTheSameWhenTheCopiesSpillToDisk) {
     EXPECT_EQ(kindsOf(grid, 1), inMemory);
     EXPECT_NE(inMemory.find('b'), std::string::npos);
     EXPECT_NE(inMemory.find('J'), std::string::npos);
+}
+
+// Random coverages: cells of a grid, some left out, each ring started at a random place and
+// run either way, with lines along some sides; the kinds the finder gives, its copies spilled
+// in the smallest blocks, are those of a model that holds every copy in memory.
+TEST(SharedPoints, AgreesWithAModelOnRandomCoverages) {
+    using Point = std::pair<double, double>;
+    constexpr int kCells = 6;
+    constexpr int kSteps = 4;  // quarters, exact in a double and in the text
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        std::mt19937 random(seed);
+        std::vector<std::pair<std::vector<Point>, bool>> pieces;  // points, and whether a ring
+        for (int row = 0; row < kCells; ++row) {
+            for (int column = 0; column < kCells; ++column) {
+                if (random() % 4 == 0) {
+                    continue;
+                }
+                std::vector<Point> ring;
+                for (int side = 0; side < 4; ++side) {
+                    for (int s = 0; s < kSteps; ++s) {
+                        const double t = static_cast<double>(s) / kSteps;
+                        const double x = column;
+                        const double y = row;
+                        const double along[4][2] = {
+                            {x + t, y}, {x + 1, y + t}, {x + 1 - t, y + 1}, {x, y + 1 - t}};
+                        ring.emplace_back(along[side][0], along[side][1]);
+                    }
+                }
+                std::rotate(ring.begin(), ring.begin() + random() % ring.size(), ring.end());
+                if (random() % 2 == 0) {
+                    std::reverse(ring.begin(), ring.end());
+                }
+                ring.push_back(ring.front());
+                pieces.emplace_back(ring, true);
+                if (random() % 3 == 0) {
+                    // A line along the cell's bottom, from a corner.
+                    std::vector<Point> line;
+                    for (int s = 0; s <= kSteps; ++s) {
+                        line.emplace_back(column + static_cast<double>(s) / kSteps, row);
+                    }
+                    pieces.emplace_back(line, false);
+                }
+            }
+        }
+        std::string mapgen;
+        std::map<Point, std::vector<std::optional<std::set<Point>>>> copies;
+        for (const auto& [points, ring] : pieces) {
+            mapgen += segment(points);
+            const std::size_t count = ring ? points.size() - 1 : points.size();
+            for (std::size_t k = 0; k < count; ++k) {
+                std::optional<std::set<Point>> neighbours;
+                if (ring) {
+                    neighbours = std::set<Point>{points[(k + count - 1) % count], points[k + 1]};
+                } else if (k > 0 && k + 1 < count) {
+                    neighbours = std::set<Point>{points[k - 1], points[k + 1]};
+                }
+                copies[points[k]].push_back(neighbours);
+            }
+        }
+        std::string expected;
+        for (const auto& [points, ring] : pieces) {
+            for (std::size_t k = 0; k < points.size(); ++k) {
+                const auto& held = copies[points[k]];
+                const bool border = std::all_of(held.begin(), held.end(), [&](const auto& n) {
+                    return n && n == held.front();
+                });
+                expected += ring && k + 1 == points.size() ? '.'
+                            : held.size() < 2              ? '.'
+                            : border                       ? 'b'
+                                                           : 'J';
+            }
+        }
+        EXPECT_EQ(kindsOf(mapgen, 1), expected) << "seed " << seed;
+    }
 }
 
 }  // namespace
