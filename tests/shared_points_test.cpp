@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <random>
@@ -167,7 +168,8 @@ TEST(SharedPoints, AgreesWithAModelOnRandomCoverages) {
                         ring.emplace_back(along[side][0], along[side][1]);
                     }
                 }
-                std::rotate(ring.begin(), ring.begin() + random() % ring.size(), ring.end());
+                const auto start = static_cast<std::ptrdiff_t>(random() % ring.size());
+                std::rotate(ring.begin(), ring.begin() + start, ring.end());
                 if (random() % 2 == 0) {
                     std::reverse(ring.begin(), ring.end());
                 }
