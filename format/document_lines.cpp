@@ -10,7 +10,7 @@ std::optional<DocumentPosition> DocumentPositionAt(RewindableSource& document,
     if (line == 0 || !document.rewind()) {
         return std::nullopt;
     }
-    GeoJsonScanner scanner(document, GeoJsonScanner::Checks::All, &rings.ordinals);
+    GeoJsonScanner scanner(document, &rings.ordinals);
     // A segment and a position are a line each.
     for (std::uint64_t counted = 0;;) {
         const GeoJsonScanner::Event event = scanner.next();
@@ -38,7 +38,7 @@ InputPlaces DocumentPlacesOf(RewindableSource& document, const RingsAsTheyStand&
     if (lines.empty() || !document.rewind()) {
         return places;
     }
-    GeoJsonScanner scanner(document, GeoJsonScanner::Checks::All, &rings.ordinals);
+    GeoJsonScanner scanner(document, &rings.ordinals);
     std::uint64_t counted = 0;
     // A segment's line stands for where its first position is.
     std::vector<std::uint64_t> headers;

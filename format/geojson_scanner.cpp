@@ -10,7 +10,6 @@
 #include "measure/coordinate_value.h"
 #include "platform/convert_error.h"
 #include "platform/json_start.h"
-#include "scan/byte_words.h"
 #include "thinning/closed_ring.h"
 #include "thinning/field_buffer.h"
 
@@ -107,24 +106,6 @@ std::vector<double> valuesOf(std::string_view text) {
     return values;
 }
 
-// The first "]" from `at` on; null when there is none before `end`. A position is short, too
-// short for a library call to pay.
-const char* closingBracket(const char* at, const char* end) {
-    // (Used where the document was checked by a reading before.)
-    for (; end - at >= static_cast<std::ptrdiff_t>(scan::kWordSize); at += scan::kWordSize) {
-        const std::uint64_t marks = scan::BytesEqual(scan::Load(at), ']');
-        if (marks != 0) {
-            return at + std::countr_zero(marks) / 8;
-        }
-    }
-    for (; at < end; ++at) {
-        if (*at == ']') {
-            return at;
-        }
-    }
-    return nullptr;
-}
-
 // Line ends are few in the documents tools write (one a feature): hopped from one to the next.
 // The line ends from `at` to `end`, and where the last of them stands (null for none).
 struct LineEnds {
@@ -184,9 +165,8 @@ constexpr std::uint8_t kGeometryMember = 8;
 
 }  // namespace
 
-GeoJsonScanner::GeoJsonScanner(ByteSource& source, Checks checks,
-                               const std::vector<std::uint64_t>* passOver)
-    : source_(source), checked_(checks == Checks::All), buffer_(kBlockSize), passOver_(passOver) {}
+GeoJsonScanner::GeoJsonScanner(ByteSource& source, const std::vector<std::uint64_t>* passOver)
+    : source_(source), buffer_(kBlockSize), passOver_(passOver) {}
 
 GeoJsonScanner::Event GeoJsonScanner::next() {
     for (;;) {
@@ -242,7 +222,7 @@ std::optional<GeoJsonScanner::Event> GeoJsonScanner::stepObject(Frame& frame) {
     skipWhiteSpace();
     const bool geometry = frame.role == Role::Root || frame.role == Role::Geometry;
     const bool typed = geometry || frame.role == Role::Feature;
-    if (key == "type" && typed && (peek() == '"' || checked_)) {
+    if (key == "type" && typed) {
         if (peek() != '"') {
             fail(pos_, peek() < 0 ? "the document ends where a value should be"
                                   : "a \"type\" must be a string");
@@ -272,9 +252,6 @@ std::optional<GeoJsonScanner::Event> GeoJsonScanner::stepObject(Frame& frame) {
 
 // A "type" just read: what it names must be what the object stands for.
 void GeoJsonScanner::checkType(const Frame& object, const std::string& type) const {
-    if (!checked_) {
-        return;
-    }
     // Built step by step: a chain of + trips a false warning of GCC 12.
     std::string quoted = "'";
     quoted += CutForMessage(type);
@@ -304,7 +281,7 @@ void GeoJsonScanner::checkType(const Frame& object, const std::string& type) con
 void GeoJsonScanner::checkMembers(const Frame& object, std::size_t at) const {
     const bool geoJson =
         object.role == Role::Root || object.role == Role::Feature || object.role == Role::Geometry;
-    if (!checked_ || !geoJson) {
+    if (!geoJson) {
         return;
     }
     const auto need = [&](std::uint8_t member, const std::string& what) {
@@ -337,7 +314,7 @@ void GeoJsonScanner::checkMembers(const Frame& object, std::size_t at) const {
 // A value where the document needs one of a kind: the root and the features are objects, the
 // lists arrays, a geometry an object or null.
 void GeoJsonScanner::checkValueKind(Role role, int byte) const {
-    if (!checked_ || byte < 0) {
+    if (byte < 0) {
         return;
     }
     switch (role) {
@@ -440,7 +417,7 @@ std::optional<GeoJsonScanner::Event> GeoJsonScanner::stepSegment(Frame& frame) {
         ++pos_;
         const Frame segment = frame;
         stack_.pop_back();
-        ringBroken_ = ringsOf(segment.shape) && checked_ && ringBreaksRules(segment.count);
+        ringBroken_ = ringsOf(segment.shape) && ringBreaksRules(segment.count);
         if (ringBroken_) {
             segmentEnd_ = placeOf(at);
         }
@@ -459,7 +436,7 @@ std::optional<GeoJsonScanner::Event> GeoJsonScanner::stepSegment(Frame& frame) {
 // A position of the segment of `frame` read: a ring keeps its ends.
 GeoJsonScanner::Event GeoJsonScanner::tookPosition(Frame& frame) {
     ++frame.count;
-    if (ring_ && checked_) {
+    if (ring_) {
         keepRingEnd(frame.count == 1 ? ringFirst_ : ringLast_);
     }
     return Event::Position;
@@ -492,7 +469,7 @@ std::optional<GeoJsonScanner::Event> GeoJsonScanner::nextPositionInBuffer(Frame&
     if (at == end || *at != '[') {
         return std::nullopt;
     }
-    const char* close = checked_ ? scanPosition(at, end) : closingBracket(at, end);
+    const char* close = scanPosition(at, end);
     if (close == nullptr) {
         return std::nullopt;
     }
@@ -709,14 +686,11 @@ void GeoJsonScanner::readPosition() {
     }
     position_.textBegin = offsetOf(pos_);
     const char* start = buffer_.data() + pos_;
-    const char* close = checked_ ? scanPosition(start, buffer_.data() + end_)
-                                 : closingBracket(start, buffer_.data() + end_);
+    const char* close = scanPosition(start, buffer_.data() + end_);
     if (close != nullptr) {
         endPositionAt(start, close);
-    } else if (checked_) {
-        streamPosition();
     } else {
-        passPosition();
+        streamPosition();
     }
 }
 
@@ -802,30 +776,6 @@ void GeoJsonScanner::streamPosition() {
     position_.text = streamedText_;
     position_.x = streamedX_;
     position_.y = streamedY_;
-    position_.end = offsetOf(pos_);
-}
-
-// The position at pos_, in a reading that checks structure only: passed to its "]" as the
-// buffer is filled again, nothing of it kept but where it ends.
-void GeoJsonScanner::passPosition() {
-    streamed_ = true;
-    positionStart_ = {true, false, pos_, {}};
-    position_.text = {};
-    position_.x = {};
-    position_.y = {};
-    for (;;) {
-        const auto* close =
-            static_cast<const char*>(std::memchr(buffer_.data() + pos_, ']', end_ - pos_));
-        if (close != nullptr) {
-            pos_ = static_cast<std::size_t>(close + 1 - buffer_.data());
-            break;
-        }
-        pos_ = end_;
-        // A document that changed since it was checked: the caller finds its events differ.
-        if (!fill()) {
-            break;
-        }
-    }
     position_.end = offsetOf(pos_);
 }
 
@@ -1014,14 +964,11 @@ bool GeoJsonScanner::fill() {
         }
     }
     const char* data = buffer_.data();
-    // Lines and columns are told by a reading that checks; one that does not never fails.
-    if (checked_) {
-        const LineEnds ends = lineEndsIn(data, data + keep);
-        linesBefore_ += ends.count;
-        // Only a dropped line end starts the column count again.
-        columnBefore_ = ends.last != nullptr ? keep - static_cast<std::size_t>(ends.last + 1 - data)
-                                             : columnBefore_ + keep;
-    }
+    const LineEnds ends = lineEndsIn(data, data + keep);
+    linesBefore_ += ends.count;
+    // Only a dropped line end starts the column count again.
+    columnBefore_ = ends.last != nullptr ? keep - static_cast<std::size_t>(ends.last + 1 - data)
+                                         : columnBefore_ + keep;
     dropped_ += keep;
     std::memmove(buffer_.data(), data + keep, end_ - keep);
     end_ -= keep;

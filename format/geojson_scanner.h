@@ -21,9 +21,7 @@ struct GeoJsonPosition {
     std::uint64_t comma = kNoComma;
     std::uint64_t textBegin = 0;
     std::uint64_t end = 0;
-    // Of a reading that checks: its text (at most kTextKept bytes of it), its first number and
-    // its second; a reading that checks structure only leaves them empty where the position
-    // lies across the end of what was read.
+    // Its text (at most kTextKept bytes of it), its first number and its second.
     std::string_view text;
     std::string_view x;
     std::string_view y;
@@ -41,14 +39,10 @@ class GeoJsonScanner {
 public:
     enum class Event { SegmentStart, Position, SegmentEnd, End };
 
-    // What a reading checks: all, or (for a document read whole before) only its structure;
-    // then a position's numbers are not taken.
-    enum class Checks { All, Structure };
-
     // `passOver`, when not null, holds the ordinals (from 0, in document order) of segments to
     // pass over as text, ascending; it may grow while the reading goes on, never before the
     // segment it has reached.
-    explicit GeoJsonScanner(ByteSource& source, Checks checks = Checks::All,
+    explicit GeoJsonScanner(ByteSource& source,
                             const std::vector<std::uint64_t>* passOver = nullptr);
 
     // Of a position longer than this, a reading keeps only this much of its text.
@@ -59,8 +53,8 @@ public:
     // ordinal among the document's segments, those passed over too.
     bool inRing() const { return ring_; }
     std::uint64_t segmentOrdinal() const { return segments_ - 1; }
-    // After SegmentEnd of a ring, in a reading that checks all: whether it breaks the RFC's
-    // rules (fewer than four positions, or an end that is not its start), and where it ends.
+    // After SegmentEnd of a ring: whether it breaks the RFC's rules (fewer than four positions,
+    // or an end that is not its start), and where it ends.
     bool ringBroken() const { return ringBroken_; }
     std::uint64_t lineOfSegmentEnd() const { return segmentEnd_.line; }
     std::uint64_t columnOfSegmentEnd() const { return segmentEnd_.column; }
@@ -167,7 +161,6 @@ private:
     static bool sameValues(const RingEnd& a, const RingEnd& b);
     bool ringBreaksRules(std::uint64_t count) const;
     void streamPosition();
-    void passPosition();
     std::uint64_t offsetOf(std::size_t index) const { return dropped_ + index; }
     Place placeOfStreamed() const;
     bool passesOver(std::uint64_t ordinal);
@@ -189,7 +182,6 @@ private:
     [[noreturn]] void failToken(const std::string& what) const;
 
     ByteSource& source_;
-    bool checked_;
     std::vector<char> buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;

@@ -27,7 +27,7 @@ GeoJsonSegments::GeoJsonSegments(RewindableSource& document, const RingsAsTheySt
     if (known != nullptr) {
         rings_ = *known;
     }
-    scanner_.emplace(document_, GeoJsonScanner::Checks::All, &rings_.ordinals);
+    scanner_.emplace(document_, &rings_.ordinals);
 }
 
 const SegmentEvent& GeoJsonSegments::next() {
@@ -47,7 +47,7 @@ bool GeoJsonSegments::rewind() {
         return false;
     }
     // Read again, it passes over every ring found too short, and meets the open ones again.
-    scanner_.emplace(document_, GeoJsonScanner::Checks::All, &rings_.ordinals);
+    scanner_.emplace(document_, &rings_.ordinals);
     openRings_.clear();
     ready_.clear();
     nextReady_ = 0;

@@ -45,7 +45,7 @@ std::optional<Reading> read(std::string_view document, const RingsAsTheyStand& p
                             std::size_t piece) {
     MemorySource source(document, piece);
     Reading reading;
-    GeoJsonScanner scanner(source, GeoJsonScanner::Checks::All, &passOver.ordinals);
+    GeoJsonScanner scanner(source, &passOver.ordinals);
     std::uint64_t outsideFrom = 0;
     try {
         for (GeoJsonScanner::Event event = scanner.next(); event != GeoJsonScanner::Event::End;
