@@ -199,14 +199,9 @@ void thin(TextReader& reader, OpenFiles& files, TextWriter& writer,
         // The coordinates read are kept beside the output, which may be written there.
         const std::string scratchBeside =
             ScratchBesideFor(result.outputPath, isStandardStream(request, result.outputPath));
-        std::optional<MapgenPositions> mapgen;
-        std::optional<DocumentPositions> document;
-        PositionSource& input = files.input.geoJson != nullptr
-                                    ? static_cast<PositionSource&>(document.emplace(
-                                          *files.input.geoJson, files.writerPlaces()))
-                                    : mapgen.emplace(reader, *files.input.stream, separator);
+        const InputPositions input(files.input, reader, separator, files.writerPlaces());
         ValidThinning thinned = ThinToValidTolerance(
-            input, writer, request.tolerance->value, request.tolerance->metres, separator,
+            input.source(), writer, request.tolerance->value, request.tolerance->metres, separator,
             showProgress, points, request.checkGeometry, scratchBeside);
         result.summary = thinned.summary;
         result.repair = thinned.repair;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "conversion_view.h"
+#include "format/document_positions.h"
 #include "format/formats.h"
 #include "format/geojson_segments.h"
 #include "platform/file_stream.h"
@@ -86,6 +87,30 @@ inline InputEnd InputEndOf(const TextReader& reader, const RunInput& input,
                            std::uint64_t lineCount) {
     return {reader.substituteOffset(), lineCount + 1, input.size};
 }
+
+// The positions of an open input as every consumer takes them: a document's segments (telling
+// `places`, when not null, on the reading the output is written from), else the Mapgen text
+// read first through the run's `reader`.
+class InputPositions {
+public:
+    InputPositions(RunInput& input, TextReader& reader, char separator,
+                   DocumentPlaces* places = nullptr) {
+        if (input.geoJson != nullptr) {
+            source_ = &document_.emplace(*input.geoJson, places);
+        } else {
+            source_ = &mapgen_.emplace(reader, *input.stream, separator);
+        }
+    }
+    InputPositions(const InputPositions&) = delete;
+    InputPositions& operator=(const InputPositions&) = delete;
+
+    PositionSource& source() const { return *source_; }
+
+private:
+    std::optional<MapgenPositions> mapgen_;
+    std::optional<DocumentPositions> document_;
+    PositionSource* source_ = nullptr;
+};
 
 // How far a reader has read its input, for a view's progress.
 class ReaderProgress : public InputProgress {

@@ -4,7 +4,6 @@
 
 #include "convert_file.h"
 #include "format/document_lines.h"
-#include "format/document_positions.h"
 #include "platform/convert_error.h"
 #include "platform/file_error.h"
 #include "run_input.h"
@@ -39,14 +38,8 @@ SurveyResult surveyOnce(const SurveyRequest& request, ConversionView& view, bool
     SurveyResult result;
     const auto showProgress = [&view](std::uint64_t lineCount) { view.ShowProgress(lineCount); };
     try {
-        // A document's segments are taken as they are read, with no Mapgen text between.
-        if (input.geoJson != nullptr) {
-            DocumentPositions positions(*input.geoJson);
-            result.summary = positions.read(survey, showProgress);
-        } else {
-            MapgenPositions positions(reader, *input.stream, separator);
-            result.summary = positions.read(survey, showProgress);
-        }
+        const InputPositions positions(input, reader, separator);
+        result.summary = positions.source().read(survey, showProgress);
     } catch (...) {
         view.ShowPrompt();
         throw;
