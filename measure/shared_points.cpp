@@ -32,10 +32,10 @@ std::uint64_t digestOf(const validity::Vertex& at) {
 
 PointCopy PointCopy::Make(const validity::Vertex& at, const validity::Vertex* before,
                           const validity::Vertex* after, std::uint64_t index, std::uint64_t line,
-                          bool kept) {
+                          bool kept, bool startsRing) {
     const bool between = before != nullptr && after != nullptr;
     return {at, between ? NeighboursDigest(*before, *after) : 0, line,
-            index << 2 | (between ? 2U : 0U) | (kept ? 1U : 0U)};
+            index << 3 | (startsRing ? 4U : 0U) | (between ? 2U : 0U) | (kept ? 1U : 0U)};
 }
 
 std::uint64_t NeighboursDigest(const validity::Vertex& a, const validity::Vertex& b) {
@@ -43,7 +43,7 @@ std::uint64_t NeighboursDigest(const validity::Vertex& a, const validity::Vertex
     return digestOf(a) + digestOf(b);
 }
 
-PointKind SharedPoints::kindAt(std::uint64_t index) {
+std::uint64_t SharedPoints::nextFrom(std::uint64_t index) {
     if (!started_) {
         head_ = marks_.next();
         started_ = true;
@@ -51,7 +51,11 @@ PointKind SharedPoints::kindAt(std::uint64_t index) {
     while (head_ != nullptr && head_->index < index) {
         head_ = marks_.next();
     }
-    return head_ != nullptr && head_->index == index ? head_->kind : PointKind::Alone;
+    return head_ != nullptr ? head_->index : kNone;
+}
+
+SharedPoints::Position SharedPoints::at(std::uint64_t index) {
+    return nextFrom(index) == index ? head_->position : Position{};
 }
 
 SharedPointFinder::SharedPointFinder(char separator, std::string scratchBeside,
@@ -70,19 +74,25 @@ void SharedPointFinder::readPoint(std::string_view line, std::size_t tab, bool p
 
 void SharedPointFinder::readVertex(const validity::Vertex& coordinates, std::string_view line,
                                    std::uint64_t lineNumber) {
+    if (count_ == 0) {
+        firstLine_.assign(line);
+    }
+    lastLine_.assign(line);
+    addVertex(coordinates, lineNumber);
+}
+
+void SharedPointFinder::addVertex(const validity::Vertex& coordinates, std::uint64_t lineNumber) {
     const validity::Vertex at = byValue(coordinates);
     if (count_ == 0) {
         first_ = at;
         firstLineNumber_ = lineNumber;
         firstKept_ = false;
-        firstLine_.assign(line);
     } else if (count_ == 1) {
         second_ = at;
     } else {
         copies_.add(
             PointCopy::Make(current_, &previous_, &at, index_ - 1, currentLine_, currentKept_));
     }
-    lastLine_.assign(line);
     previous_ = current_;
     current_ = at;
     currentLine_ = lineNumber;
@@ -99,25 +109,29 @@ void SharedPointFinder::wrotePoint() {
 }
 
 void SharedPointFinder::startedSegment() {
-    endSegment();
+    endSegmentRead();
     afterHeader_ = true;
 }
 
 void SharedPointFinder::ended() {
-    endSegment();
+    endSegmentRead();
+}
+
+void SharedPointFinder::endSegmentRead() {
+    endSegment(count_ > 1 && IsClosedRing(afterHeader_, count_, firstLine_, lastLine_));
 }
 
 // The segment's first and last copies, known now: a closed ring's first lies between its
 // second and the one before its last, and its last is the first again.
-void SharedPointFinder::endSegment() {
+void SharedPointFinder::endSegment(bool ring) {
     if (count_ == 0) {
         return;
     }
     const std::uint64_t firstIndex = index_ - count_;
     const validity::Vertex* second = count_ > 1 ? &second_ : nullptr;
-    if (count_ > 1 && IsClosedRing(afterHeader_, count_, firstLine_, lastLine_)) {
-        copies_.add(
-            PointCopy::Make(first_, &previous_, second, firstIndex, firstLineNumber_, firstKept_));
+    if (count_ > 1 && ring) {
+        copies_.add(PointCopy::Make(first_, &previous_, second, firstIndex, firstLineNumber_,
+                                    firstKept_, true));
     } else {
         copies_.add(
             PointCopy::Make(first_, nullptr, second, firstIndex, firstLineNumber_, firstKept_));
@@ -136,13 +150,15 @@ SharedPoints SharedPointFinder::finish() {
     std::vector<std::uint64_t> group;
     PointCopy first;
     bool border = true;
+    bool startsRing = false;
     std::size_t kept = 0;
     std::uint64_t firstLine = 0;
     const auto endGroup = [&] {
         if (group.size() > 1) {
-            const PointKind kind = border ? PointKind::Border : PointKind::Junction;
+            const SharedPoints::Position position{border ? PointKind::Border : PointKind::Junction,
+                                                  startsRing};
             for (const std::uint64_t index : group) {
-                shared.marks_.add({index, kind});
+                shared.marks_.add({index, position});
             }
             shared.shared_ += group.size();
             shared.junctions_ += border ? 0 : group.size();
@@ -160,6 +176,7 @@ SharedPoints SharedPointFinder::finish() {
             endGroup();
             first = *copy;
             border = true;
+            startsRing = false;
             kept = 0;
             firstLine = copy->line;
         } else {
@@ -167,6 +184,7 @@ SharedPoints SharedPointFinder::finish() {
             firstLine = std::min(firstLine, copy->line);
         }
         kept += copy->kept() ? 1 : 0;
+        startsRing = startsRing || copy->startsRing();
         group.push_back(copy->index());
     }
     endGroup();

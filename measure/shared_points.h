@@ -22,12 +22,14 @@ struct PointCopy {
     validity::Vertex at;
     std::uint64_t neighbours = 0;  // NeighboursDigest, when it lies between two
     std::uint64_t line = 0;        // the reading's line of it
-    std::uint64_t word = 0;        // its index in the reading << 2 | between two << 1 | kept
+    // Its index in the reading << 3 | a closed ring's first << 2 | between two << 1 | kept.
+    std::uint64_t word = 0;
 
     static PointCopy Make(const validity::Vertex& at, const validity::Vertex* before,
                           const validity::Vertex* after, std::uint64_t index, std::uint64_t line,
-                          bool kept);
-    std::uint64_t index() const { return word >> 2; }
+                          bool kept, bool startsRing = false);
+    std::uint64_t index() const { return word >> 3; }
+    bool startsRing() const { return (word & 4) != 0; }
     bool betweenTwo() const { return (word & 2) != 0; }
     bool kept() const { return (word & 1) != 0; }
 };
@@ -55,7 +57,18 @@ inline bool OnOneBorder(const PointCopy& a, const PointCopy& b) {
 // ring's last position is its first, and has no kind of its own: ask the first's.
 class SharedPoints {
 public:
-    PointKind kindAt(std::uint64_t index);
+    // A shared position: its kind, and whether a closed ring starts there (a ring's first
+    // position is kept as it stands, so every copy of it must be).
+    struct Position {
+        PointKind kind = PointKind::Alone;
+        bool startsRing = false;
+    };
+    Position at(std::uint64_t index);
+    PointKind kindAt(std::uint64_t index) { return at(index).kind; }
+    // The index of the first shared position at `index` or after it, kNone when there is none;
+    // `index` never smaller than the one asked before.
+    static constexpr std::uint64_t kNone = ~std::uint64_t{0};
+    std::uint64_t nextFrom(std::uint64_t index);
     // How many positions are shared, and how many of them are junctions.
     std::uint64_t shared() const { return shared_; }
     std::uint64_t junctions() const { return junctions_; }
@@ -68,7 +81,7 @@ private:
     friend class SharedPointFinder;
     struct Mark {
         std::uint64_t index = 0;
-        PointKind kind = PointKind::Alone;
+        Position position;
     };
     struct IndexBefore {
         bool operator()(const Mark& a, const Mark& b) const { return a.index < b.index; }
@@ -105,6 +118,10 @@ public:
     // The same for a caller that has read the point's coordinates already.
     void readVertex(const validity::Vertex& coordinates, std::string_view line,
                     std::uint64_t lineNumber);
+    // The same for a caller that knows which segments are closed rings: the points of each,
+    // then its end, instead of the lines and headers.
+    void addVertex(const validity::Vertex& coordinates, std::uint64_t lineNumber);
+    void endSegment(bool ring);
     void wrotePoint() override;
     void startedSegment() override;
     void ended() override;
@@ -113,7 +130,7 @@ public:
     SharedPoints finish();
 
 private:
-    void endSegment();
+    void endSegmentRead();
 
     char separator_;
     std::string scratchBeside_;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "measure/border_thinning.h"
 #include "measure/coordinate_value.h"
 #include "measure/tolerance_thinner.h"
 #include "platform/file_error.h"
@@ -207,6 +208,25 @@ private:
     bool failed_ = false;
 };
 
+// The input's points as they are read, told to the finder of shared points too, on the way to
+// the scratch copy when there is one.
+class SharedPointsSpool : public validity::PointSpool {
+public:
+    SharedPointsSpool(SharedPointFinder& finder, validity::PointSpool* next)
+        : finder_(finder), next_(next) {}
+    void add(const validity::Vertex& at) override {
+        finder_.addVertex(at, 0);
+        if (next_ != nullptr) {
+            next_->add(at);
+        }
+    }
+    void segmentEnded(bool ring) override { finder_.endSegment(ring); }
+
+private:
+    SharedPointFinder& finder_;
+    validity::PointSpool* next_;
+};
+
 // The survey's measure, in metres or in the file's units.
 class ToleranceMeasure : public validity::PieceMeasure {
 public:
@@ -238,17 +258,26 @@ ValidThinning ThinToValidTolerance(PositionSource& input, TextWriter& writer, do
     InputAgain again(input, separator);
     std::optional<SpooledPoints> spooled;
     if (!scratchBeside.empty()) {
-        lines.spoolTo(&spooled.emplace(lines, again, scratchBeside));
+        spooled.emplace(lines, again, scratchBeside);
     }
+    SharedPointFinder finder(separator, scratchBeside);
+    SharedPointsSpool spool(finder, spooled ? &*spooled : nullptr);
+    lines.spoolTo(&spool);
     {
         measure::ToleranceThinner thinner(nullptr, tolerance, metres, separator, nullptr, &lines);
         result.summary = input.read(thinner, onLine);
     }
+    lines.spoolTo(nullptr);
     validity::LeftOutPoints& leftOut =
         spooled ? static_cast<validity::LeftOutPoints&>(*spooled) : again;
-    result.repair = validity::Repair(lines, leftOut, ToleranceMeasure(tolerance, metres));
+    const ToleranceMeasure measure(tolerance, metres);
+    SharedPoints shared = finder.finish();
+    const validity::SharedBorders borders = shared.shared() > 0
+                                                ? ThinSharedBorders(lines, shared, leftOut, measure)
+                                                : validity::SharedBorders{};
+    result.repair = validity::Repair(lines, leftOut, measure, borders);
     if (examine) {
-        result.geometry = validity::Examine(lines);
+        result.geometry = validity::Examine(lines, borders);
     }
     KeptLineWriter kept(lines, writer, points);
     input.writingNext();

@@ -20,7 +20,7 @@ void count(std::uint64_t& number, std::uint64_t& firstLine, std::uint64_t line) 
 
 }  // namespace
 
-GeometryReport Examine(const ThinnedLines& lines) {
+GeometryReport Examine(const ThinnedLines& lines, const SharedBorders& borders) {
     GeometryReport report;
     std::vector<bool> collapsed(lines.segmentCount());
     for (std::size_t s = 0; s < lines.segmentCount(); ++s) {
@@ -31,8 +31,13 @@ GeometryReport Examine(const ThinnedLines& lines) {
         }
     }
     std::vector<std::pair<std::size_t, std::size_t>> meeting;
+    const auto spanOf = [&lines](std::size_t i) {
+        return PieceSpan{lines.segmentOf(i), lines.ordinal(i), lines.ordinal(i + 1)};
+    };
     FindFaults(lines, PieceTree(lines), [&](std::size_t i, std::size_t j) {
-        meeting.emplace_back(lines.segmentOf(i), lines.segmentOf(j));
+        if (borders.empty() || !borders.onePiece(spanOf(i), spanOf(j))) {
+            meeting.emplace_back(lines.segmentOf(i), lines.segmentOf(j));
+        }
     });
     std::sort(meeting.begin(), meeting.end());
     meeting.erase(std::unique(meeting.begin(), meeting.end()), meeting.end());

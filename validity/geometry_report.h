@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "shared_borders.h"
 #include "thinned_lines.h"
 
 namespace ostrivel::validity {
@@ -27,7 +28,8 @@ struct GeometryReport {
     std::uint64_t firstPartedLine = 0;
 };
 
-// Looks at every piece of the lines, by the rule of IsFault.
-GeometryReport Examine(const ThinnedLines& lines);
+// Looks at every piece of the lines, by the rule of IsFault; a piece of a shared border meets
+// its copies as one piece.
+GeometryReport Examine(const ThinnedLines& lines, const SharedBorders& borders = {});
 
 }  // namespace ostrivel::validity

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -129,15 +130,23 @@ private:
 
 class Repairer {
 public:
-    Repairer(ThinnedLines& lines, LeftOutPoints& input, const PieceMeasure& measure)
-        : lines_(lines), input_(input), measure_(measure), split_(lines.pointCount()) {}
+    Repairer(ThinnedLines& lines, LeftOutPoints& input, const PieceMeasure& measure,
+             const SharedBorders& borders)
+        : lines_(lines),
+          input_(input),
+          measure_(measure),
+          borders_(borders),
+          split_(lines.pointCount()) {}
 
     RepairSummary run() {
         {
             const PieceTree tree(lines_);
             std::vector<std::pair<PieceRef, PieceRef>> faults;
-            FindFaults(lines_, tree,
-                       [&faults](std::size_t i, std::size_t j) { faults.emplace_back(i, j); });
+            FindFaults(lines_, tree, [this, &faults](std::size_t i, std::size_t j) {
+                if (!onePiece(i, j)) {
+                    faults.emplace_back(i, j);
+                }
+            });
             std::vector<PieceRef> fresh;
             for (;;) {
                 std::vector<PieceRef> toSplit = choose(faults);
@@ -149,6 +158,7 @@ public:
                 if (toSplit.empty()) {
                     break;
                 }
+                addCopies(toSplit);
                 ++summary_.rounds;
                 read(toSplit);
                 fresh.clear();
@@ -189,7 +199,36 @@ private:
                            : lines_.leftOut(piece);
     }
     bool meetWrongly(PieceRef a, PieceRef b) const {
-        return MeetWrongly(from(a), to(a), leftOut(a) > 0, from(b), to(b), leftOut(b) > 0);
+        return MeetWrongly(from(a), to(a), leftOut(a) > 0, from(b), to(b), leftOut(b) > 0) &&
+               !onePiece(a, b);
+    }
+    bool onePiece(PieceRef a, PieceRef b) const {
+        return !borders_.empty() && borders_.onePiece(spanOf(a), spanOf(b));
+    }
+
+    // The pieces to split, with the same pieces of every other copy of their borders: a split
+    // puts the same points back into each.
+    void addCopies(std::vector<PieceRef>& toSplit) const {
+        if (borders_.empty()) {
+            return;
+        }
+        const std::size_t own = toSplit.size();
+        for (std::size_t k = 0; k < own; ++k) {
+            for (const PieceSpan& copy : borders_.copiesOf(spanOf(toSplit[k]))) {
+                const std::optional<PieceRef> piece = pieceStarting(copy.segment, copy.from);
+                if (piece && spanOf(*piece) == copy && !unsplittable_.contains(*piece) &&
+                    std::find(toSplit.begin(), toSplit.end(), *piece) == toSplit.end()) {
+                    toSplit.push_back(*piece);
+                }
+            }
+        }
+    }
+
+    // How far p lies from the part: on a shared border the farther of the two ways along it,
+    // so that every copy measures the same whichever way it runs.
+    double distance(const Vertex& p, const MadePiece& part, bool onBorder) const {
+        const double along = measure_.distance(p, part.from, part.to);
+        return onBorder ? std::max(along, measure_.distance(p, part.to, part.from)) : along;
     }
 
     // Of each fault's two pieces, the one to split, unless one of them already is: the one
@@ -320,6 +359,20 @@ private:
         return i;
     }
 
+    // The same where the segment may hold no such piece.
+    std::optional<PieceRef> pieceStarting(std::size_t s, std::uint32_t ordinal) const {
+        const auto found = madeAt_.find({s, ordinal});
+        if (found != madeAt_.end()) {
+            return found->second | kMade;
+        }
+        for (std::size_t i = lines_.firstKept(s); i + 1 < lines_.segmentEnd(s); ++i) {
+            if (lines_.ordinal(i) == ordinal) {
+                return i;
+            }
+        }
+        return std::nullopt;
+    }
+
     // Reads what the pieces to split left out.
     void read(const std::vector<PieceRef>& toSplit) {
         std::vector<PieceSpan> unread;
@@ -369,21 +422,25 @@ private:
         } else {
             split_[piece] = true;
         }
+        const bool onBorder = !borders_.empty() && borders_.holds(spanOf(piece));
         std::vector<MadePiece> parts{{from(piece), to(piece), spanOf(piece)}};
         for (bool mustSplit = true; !parts.empty(); mustSplit = false) {
             std::vector<MadePiece> next;
             for (const MadePiece& part : parts) {
                 const auto [begin, end] = read_.between(part.span);
                 const ReadPoint* farthest = nullptr;
-                double distance = -1;
+                double farthestDistance = -1;
                 for (const ReadPoint* p = begin; p != end; ++p) {
-                    const double d = measure_.distance(p->at, part.from, part.to);
-                    if (d > distance) {
-                        distance = d;
+                    const double d = distance(p->at, part, onBorder);
+                    // A tie goes to the lesser point, not the earlier: a border's copies may
+                    // run it either way.
+                    if (d > farthestDistance ||
+                        (onBorder && d == farthestDistance && Lesser(p->at, farthest->at))) {
+                        farthestDistance = d;
                         farthest = p;
                     }
                 }
-                if (farthest == nullptr || (!mustSplit && distance <= measure_.bound())) {
+                if (farthest == nullptr || (!mustSplit && farthestDistance <= measure_.bound())) {
                     keep(part, fresh);
                     continue;
                 }
@@ -413,6 +470,7 @@ private:
     ThinnedLines& lines_;
     LeftOutPoints& input_;
     const PieceMeasure& measure_;
+    const SharedBorders& borders_;
     std::vector<bool> split_;  // of the lines' own pieces
     std::vector<MadePiece> made_;
     std::unordered_map<std::pair<std::size_t, std::uint32_t>, std::size_t, PlaceHash> madeAt_;
@@ -428,8 +486,9 @@ private:
 
 }  // namespace
 
-RepairSummary Repair(ThinnedLines& lines, LeftOutPoints& input, const PieceMeasure& measure) {
-    return Repairer(lines, input, measure).run();
+RepairSummary Repair(ThinnedLines& lines, LeftOutPoints& input, const PieceMeasure& measure,
+                     const SharedBorders& borders) {
+    return Repairer(lines, input, measure, borders).run();
 }
 
 }  // namespace ostrivel::validity

@@ -5,16 +5,10 @@
 #include <functional>
 #include <vector>
 
+#include "shared_borders.h"
 #include "thinned_lines.h"
 
 namespace ostrivel::validity {
-
-// The input points strictly between two kept ones of a segment, by their ordinals.
-struct PieceSpan {
-    std::size_t segment = 0;
-    std::uint32_t from = 0;
-    std::uint32_t to = 0;
-};
 
 // Where the points a thinning left out can be read again: a copy of the input's coordinates, or
 // the input, read once more.
@@ -47,7 +41,10 @@ struct RepairSummary {
 // that lies farthest from it, and its halves again wherever a point they left out lies beyond
 // the bound. Of two pieces that meet, the one that left out more points is split: it is the
 // one that strayed from the shore, not the island or the bay it cut across, and splitting it
-// brings back the points that part the two.
-RepairSummary Repair(ThinnedLines& lines, LeftOutPoints& input, const PieceMeasure& measure);
+// brings back the points that part the two. A piece of a shared border (`borders`) is one piece
+// with its copies: never a fault with them, split with them, at the same points, measured the
+// same either way along it.
+RepairSummary Repair(ThinnedLines& lines, LeftOutPoints& input, const PieceMeasure& measure,
+                     const SharedBorders& borders = {});
 
 }  // namespace ostrivel::validity

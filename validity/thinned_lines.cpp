@@ -101,8 +101,40 @@ void ThinnedLines::endSegment() {
     if (points_.size() > firstKept(s)) {
         endsSegment_.back() = true;
     }
+    if (spool_ != nullptr) {
+        spool_->segmentEnded((shapes_[s] & kRingShape) != 0);
+    }
     previousFirstLine_ = firstLine_;
     ordinal_ = 0;
+    doubleArea_ = 0;
+}
+
+void ThinnedLines::appendSegmentOf(const ThinnedLines& other, std::size_t s) {
+    std::vector<KeptPoint> kept;
+    for (std::size_t i = other.firstKept(s); i < other.segmentEnd(s); ++i) {
+        kept.push_back({other.ordinal(i), other.at(i)});
+    }
+    appendSegmentOf(other, s, kept);
+}
+
+void ThinnedLines::appendSegmentOf(const ThinnedLines& other, std::size_t s,
+                                   const std::vector<KeptPoint>& kept) {
+    if (s > 0) {
+        startSegment();
+    }
+    const auto count = static_cast<std::uint32_t>(other.inputPoints_[s]);
+    if (count > 0) {
+        placeFirstLine(other.firstLine(s));
+    }
+    for (const KeptPoint& point : kept) {
+        points_.push_back(point.at);
+        ordinals_.push_back(point.ordinal);
+        endsSegment_.push_back(false);
+    }
+    ordinal_ = count;
+    pointsRead_ += count;
+    // Its shape is the other's, turn and all: no area is summed here.
+    shapes_[segmentCount() - 1] = other.shapes_[s];
     doubleArea_ = 0;
 }
 

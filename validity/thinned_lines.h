@@ -9,6 +9,14 @@
 
 namespace ostrivel::validity {
 
+// The input points strictly between two kept ones of a segment, by their ordinals.
+struct PieceSpan {
+    std::size_t segment = 0;
+    std::uint32_t from = 0;
+    std::uint32_t to = 0;
+    bool operator==(const PieceSpan&) const = default;
+};
+
 // A segment of the thinned output, as ThinnedLines tells it.
 struct Segment {
     std::uint64_t firstKept = 0;  // where its kept points start among all
@@ -31,6 +39,8 @@ class PointSpool {
 public:
     virtual ~PointSpool() = default;
     virtual void add(const Vertex& at) = 0;
+    // The segment whose points were added has ended.
+    virtual void segmentEnded(bool /*ring*/) {}
 };
 
 class ThinnedLines {
@@ -49,6 +59,16 @@ public:
     void markRing();
     // The input has ended.
     void finish();
+    // Building from another thinning of the same input instead, segment by segment in order:
+    // segment s of `other` as it stands, or with the points `kept` (ordinals ascending, its
+    // first and last among them) in place of its own.
+    struct KeptPoint {
+        std::uint32_t ordinal;
+        Vertex at;
+    };
+    void appendSegmentOf(const ThinnedLines& other, std::size_t s);
+    void appendSegmentOf(const ThinnedLines& other, std::size_t s,
+                         const std::vector<KeptPoint>& kept);
 
     static constexpr std::size_t kSegmentsPerBlock = 64;
 

@@ -10,4 +10,10 @@ struct Vertex {
     bool operator==(const Vertex&) const = default;
 };
 
+// Whether a comes before b by value, x first: an order that does not depend on the direction
+// a line runs in.
+inline bool Lesser(const Vertex& a, const Vertex& b) {
+    return a.x != b.x ? a.x < b.x : a.y < b.y;
+}
+
 }  // namespace ostrivel::validity
