@@ -13,7 +13,7 @@ using validity::PieceMeasure;
 using validity::Vertex;
 
 // Points read a batch at a time: enough to amortise a reading of the input, few enough to hold.
-constexpr std::uint64_t kBatchPoints = std::uint64_t{1} << 20;
+constexpr std::uint64_t kBatchPoints = std::uint64_t{1} << 18;
 
 // Keeps, of a run whose ends are kept, the points that Douglas and Peucker's rule keeps: the
 // point farthest from a piece splits it while it lies beyond the bound, the earlier of two as
@@ -116,19 +116,19 @@ struct SharedSegment {
 
 class BorderThinning {
 public:
-    BorderThinning(const validity::ThinnedLines& lines, validity::LeftOutPoints& points,
+    BorderThinning(validity::ThinnedLines& lines, validity::LeftOutPoints& points,
                    const PieceMeasure& measure)
-        : lines_(lines), points_(points), measure_(measure) {}
+        : lines_(lines), points_(points), measure_(measure), rewrite_(lines) {}
 
-    // Appends every segment before `end`, those of the batch thinned again.
+    // Puts back every segment before `end`, those of the batch thinned again.
     void flush(std::size_t end) {
         read();
         auto next = batch_.begin();
-        for (; appended_ < end; ++appended_) {
-            if (next != batch_.end() && next->segment == appended_) {
-                thinned_.appendSegmentOf(lines_, appended_, thinAgain(*next++));
+        for (; done_ < end; ++done_) {
+            if (next != batch_.end() && next->segment == done_) {
+                rewrite_.put(thinAgain(*next++, rewrite_.take()));
             } else {
-                thinned_.appendSegmentOf(lines_, appended_);
+                rewrite_.keep();
             }
         }
         batch_.clear();
@@ -139,23 +139,21 @@ public:
         batch_.push_back(std::move(segment));
     }
     bool full() const { return batchPoints_ >= kBatchPoints; }
-    validity::ThinnedLines finish() {
-        thinned_.finish();
+    void finish() {
+        rewrite_.finish();
         borders_.finish();
-        return std::move(thinned_);
     }
     validity::SharedBorders takeBorders() { return std::move(borders_); }
 
 private:
-    // The batch's points: its segments' ends are kept points; what lies between is read.
+    // The batch's points between their segments' ends (which are kept points, told as each
+    // segment is taken).
     void read() {
         std::vector<validity::PieceSpan> spans;
         for (SharedSegment& segment : batch_) {
             const std::size_t s = segment.segment;
             const std::uint32_t count = lines_.segment(s).inputPoints;
             segment.points.assign(count, {});
-            segment.points.front() = lines_.at(lines_.firstKept(s));
-            segment.points.back() = lines_.at(lines_.segmentEnd(s) - 1);
             if (count > 2) {
                 spans.push_back({s, 0, count - 1});
             }
@@ -172,9 +170,12 @@ private:
         });
     }
 
-    std::vector<KeptPoint> thinAgain(const SharedSegment& segment) {
-        const std::vector<Vertex>& points = segment.points;
+    // The segment's points kept now; `first` those the first thinning kept.
+    std::vector<KeptPoint> thinAgain(SharedSegment& segment, const std::vector<KeptPoint>& first) {
+        std::vector<Vertex>& points = segment.points;
         const std::size_t count = points.size();
+        points.front() = first.front().at;
+        points.back() = first.back().at;
         std::vector<SharedPoints::Position> kinds(count);
         for (const auto& [ordinal, position] : segment.marks) {
             kinds[ordinal] = position;
@@ -186,9 +187,8 @@ private:
         // What the first thinning kept, to keep where nothing is shared: the output changes
         // only near the shared points.
         std::vector<bool> keptFirst(count);
-        for (std::size_t i = lines_.firstKept(segment.segment);
-             i < lines_.segmentEnd(segment.segment); ++i) {
-            keptFirst[lines_.ordinal(i)] = true;
+        for (const KeptPoint& point : first) {
+            keptFirst[point.ordinal] = true;
         }
         for (std::size_t from = 0, to = 1; to < count; ++to) {
             if (!keep[to]) {
@@ -256,17 +256,99 @@ private:
         }
     }
 
-    const validity::ThinnedLines& lines_;
+    validity::ThinnedLines& lines_;
     validity::LeftOutPoints& points_;
     const PieceMeasure& measure_;
-    validity::ThinnedLines thinned_;
+    validity::ThinnedLines::Rewrite rewrite_;
     validity::SharedBorders borders_;
     std::vector<SharedSegment> batch_;
     std::uint64_t batchPoints_ = 0;
-    std::size_t appended_ = 0;
+    std::size_t done_ = 0;
+};
+
+// Feeds the finder every position of the lines' segments in order: the ends of each are its
+// kept points, what lies between is read again, a span a segment.
+class PositionsAgain {
+public:
+    PositionsAgain(const validity::ThinnedLines& lines, SharedPointFinder& finder)
+        : lines_(lines), finder_(finder) {}
+
+    void readAll(validity::LeftOutPoints& points) {
+        // Spans for so many segments at a time, to bound what they take.
+        constexpr std::size_t kSegmentsAtATime = std::size_t{1} << 20;
+        for (std::size_t first = 0; first < lines_.segmentCount(); first += kSegmentsAtATime) {
+            const std::size_t end = std::min(first + kSegmentsAtATime, lines_.segmentCount());
+            std::vector<validity::PieceSpan> spans;
+            for (std::size_t s = first; s < end; ++s) {
+                const std::uint32_t count = lines_.segment(s).inputPoints;
+                if (count > 2) {
+                    spans.push_back({s, 0, count - 1});
+                }
+            }
+            if (!spans.empty()) {
+                points.read(spans,
+                            [this](std::size_t s, std::uint32_t /*ordinal*/, const Vertex& at) {
+                                advanceTo(s);
+                                finder_.addVertex(at, 0);
+                            });
+            }
+        }
+        endOpen();
+        for (; next_ < lines_.segmentCount(); ++next_) {
+            begin(next_);
+            end(next_);
+        }
+    }
+
+private:
+    // Segment s under way, those before it told whole.
+    void advanceTo(std::size_t s) {
+        if (open_ && next_ - 1 == s) {
+            return;
+        }
+        endOpen();
+        for (; next_ < s; ++next_) {
+            begin(next_);
+            end(next_);
+        }
+        begin(s);
+        next_ = s + 1;
+        open_ = true;
+    }
+    void endOpen() {
+        if (open_) {
+            end(next_ - 1);
+            open_ = false;
+        }
+    }
+    void begin(std::size_t s) {
+        if (lines_.segment(s).inputPoints > 0) {
+            finder_.addVertex(lines_.at(lines_.firstKept(s)), 0);
+        }
+    }
+    void end(std::size_t s) {
+        const validity::Segment segment = lines_.segment(s);
+        if (segment.inputPoints > 1) {
+            finder_.addVertex(lines_.at(lines_.segmentEnd(s) - 1), 0);
+        }
+        finder_.endSegment(segment.ring);
+    }
+
+    const validity::ThinnedLines& lines_;
+    SharedPointFinder& finder_;
+    std::size_t next_ = 0;  // the first segment not begun
+    bool open_ = false;     // whether the one before it is under way
 };
 
 }  // namespace
+
+SharedPoints FindSharedPoints(const validity::ThinnedLines& lines, validity::LeftOutPoints& points,
+                              const RepeatedDigests& digests, const std::string& scratchBeside) {
+    SharedPointFinder finder('.', scratchBeside);
+    finder.onlyAmong(&digests);
+    PositionsAgain(lines, finder).readAll(points);
+    return finder.finish();
+}
 
 validity::SharedBorders ThinSharedBorders(validity::ThinnedLines& lines, SharedPoints& shared,
                                           validity::LeftOutPoints& points,
@@ -289,8 +371,7 @@ validity::SharedBorders ThinSharedBorders(validity::ThinnedLines& lines, SharedP
         first = end;
     }
     thinning.flush(lines.segmentCount());
-    validity::ThinnedLines thinned = thinning.finish();
-    lines = std::move(thinned);
+    thinning.finish();
     return thinning.takeBorders();
 }
 

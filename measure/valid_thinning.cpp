@@ -165,29 +165,50 @@ public:
     void read(const std::vector<validity::PieceSpan>& spans,
               const SpanReader::Take& take) override {
         flush();
-        if (failed_) {
-            input_.read(spans, take);
-            return;
-        }
-        std::vector<validity::Vertex> points;
-        for (const validity::PieceSpan& span : spans) {
-            const std::uint64_t first = lines_.firstPoint(span.segment) + span.from + 1;
-            points.resize(span.to - span.from - 1);
-            if (!SeekScratchFile(file_.get(), first * sizeof(validity::Vertex)) ||
-                std::fread(points.data(), sizeof(validity::Vertex), points.size(), file_.get()) !=
-                    points.size()) {
+        std::size_t k = 0;
+        while (k < spans.size() && !failed_) {
+            // One read for the spans that lie close after this one, whatever their number.
+            const std::uint64_t first = firstOf(spans[k]);
+            std::uint64_t end = endOf(spans[k]);
+            std::size_t last = k + 1;
+            for (; last < spans.size() && endOf(spans[last]) - first <= kReadPoints; ++last) {
+                end = endOf(spans[last]);
+            }
+            if (!fetch(first, end)) {
                 failed_ = true;
-                input_.read(spans, take);
-                return;
+                break;
             }
-            for (std::uint32_t k = 0; k < points.size(); ++k) {
-                take(span.segment, span.from + 1 + k, points[k]);
+            for (; k < last; ++k) {
+                const validity::PieceSpan& span = spans[k];
+                const validity::Vertex* points = read_.data() + (firstOf(span) - first);
+                for (std::uint32_t ordinal = span.from + 1; ordinal < span.to; ++ordinal) {
+                    take(span.segment, ordinal, *points++);
+                }
             }
+        }
+        if (k < spans.size()) {
+            // What is not yet told comes from the input instead.
+            input_.read({spans.begin() + static_cast<std::ptrdiff_t>(k), spans.end()}, take);
         }
     }
 
 private:
     static constexpr std::size_t kBlockPoints = 1 << 16;
+    static constexpr std::uint64_t kReadPoints = 1 << 16;
+
+    // Where a span's points lie in the copy: from its first inside to one past its last.
+    std::uint64_t firstOf(const validity::PieceSpan& span) const {
+        return lines_.firstPoint(span.segment) + span.from + 1;
+    }
+    std::uint64_t endOf(const validity::PieceSpan& span) const {
+        return lines_.firstPoint(span.segment) + span.to;
+    }
+    bool fetch(std::uint64_t first, std::uint64_t end) {
+        read_.resize(end - first);
+        return SeekScratchFile(file_.get(), first * sizeof(validity::Vertex)) &&
+               std::fread(read_.data(), sizeof(validity::Vertex), read_.size(), file_.get()) ==
+                   read_.size();
+    }
 
     void flush() {
         if (!failed_ && !block_.empty() &&
@@ -204,28 +225,58 @@ private:
     InputAgain& input_;
     ScratchFile file_;
     std::vector<validity::Vertex> block_;
+    std::vector<validity::Vertex> read_;
     std::uint64_t written_ = 0;
     bool failed_ = false;
 };
 
-// The input's points as they are read, told to the finder of shared points too, on the way to
-// the scratch copy when there is one.
-class SharedPointsSpool : public validity::PointSpool {
+// The input's points as they are read, their digests counted to tell which may be shared, on
+// the way to the scratch copy when there is one.
+class CountedSpool : public validity::PointSpool {
 public:
-    SharedPointsSpool(SharedPointFinder& finder, validity::PointSpool* next)
-        : finder_(finder), next_(next) {}
+    CountedSpool(DigestCounter& digests, validity::PointSpool* next)
+        : digests_(digests), next_(next) {}
     void add(const validity::Vertex& at) override {
-        finder_.addVertex(at, 0);
+        // Each point is counted once the next comes: a closed ring's last, which is its
+        // first again, is no position of its own.
+        if (points_++ > 0) {
+            digests_.add(last_);
+        }
+        last_ = at;
         if (next_ != nullptr) {
             next_->add(at);
         }
     }
-    void segmentEnded(bool ring) override { finder_.endSegment(ring); }
+    void segmentEnded(bool ring) override {
+        if (points_ > 0 && !(ring && points_ > 1)) {
+            digests_.add(last_);
+        }
+        points_ = 0;
+    }
 
 private:
-    SharedPointFinder& finder_;
+    DigestCounter& digests_;
     validity::PointSpool* next_;
+    std::uint64_t points_ = 0;  // of the segment under way
+    validity::Vertex last_;
 };
+
+// The borders that the segments holding shared positions keep, thinned again for them: none
+// where no position is shared. Only positions whose digests repeat are looked at again.
+validity::SharedBorders ThinBordersOnce(validity::ThinnedLines& lines, DigestCounter& digests,
+                                        validity::LeftOutPoints& points,
+                                        const validity::PieceMeasure& measure,
+                                        const std::string& scratchBeside) {
+    const RepeatedDigests repeated = digests.repeated();
+    if (repeated.empty()) {
+        return {};
+    }
+    SharedPoints shared = FindSharedPoints(lines, points, repeated, scratchBeside);
+    if (shared.shared() == 0) {
+        return {};
+    }
+    return ThinSharedBorders(lines, shared, points, measure);
+}
 
 // The survey's measure, in metres or in the file's units.
 class ToleranceMeasure : public validity::PieceMeasure {
@@ -260,8 +311,8 @@ ValidThinning ThinToValidTolerance(PositionSource& input, TextWriter& writer, do
     if (!scratchBeside.empty()) {
         spooled.emplace(lines, again, scratchBeside);
     }
-    SharedPointFinder finder(separator, scratchBeside);
-    SharedPointsSpool spool(finder, spooled ? &*spooled : nullptr);
+    DigestCounter digests(scratchBeside);
+    CountedSpool spool(digests, spooled ? &*spooled : nullptr);
     lines.spoolTo(&spool);
     {
         measure::ToleranceThinner thinner(nullptr, tolerance, metres, separator, nullptr, &lines);
@@ -271,10 +322,8 @@ ValidThinning ThinToValidTolerance(PositionSource& input, TextWriter& writer, do
     validity::LeftOutPoints& leftOut =
         spooled ? static_cast<validity::LeftOutPoints&>(*spooled) : again;
     const ToleranceMeasure measure(tolerance, metres);
-    SharedPoints shared = finder.finish();
-    const validity::SharedBorders borders = shared.shared() > 0
-                                                ? ThinSharedBorders(lines, shared, leftOut, measure)
-                                                : validity::SharedBorders{};
+    const validity::SharedBorders borders =
+        ThinBordersOnce(lines, digests, leftOut, measure, scratchBeside);
     result.repair = validity::Repair(lines, leftOut, measure, borders);
     if (examine) {
         result.geometry = validity::Examine(lines, borders);

@@ -217,5 +217,33 @@ TEST(SharedPoints, AgreesWithAModelOnRandomCoverages) {
     }
 }
 
+// The digests that repeat, counted in buckets that spill to disk far past their blocks: every
+// position given twice is among them (-0 as 0), and a position given once only by the chance of
+// a digest shared, so that nearly all of the rest are not.
+TEST(SharedPoints, TellsTheDigestsThatRepeatPastWhatMemoryHolds) {
+    const testing::TempDir dir;
+    DigestCounter counter(dir.file("out.dat"));
+    constexpr int kPositions = 2'000'000;
+    std::vector<validity::Vertex> twice;
+    for (int i = 0; i < kPositions; ++i) {
+        const validity::Vertex at{i * 0.001, 50 - i * 0.0001};
+        counter.add(at);
+        if (i % 100'000 == 7) {
+            twice.push_back(at);
+        }
+    }
+    for (const validity::Vertex& at : twice) {
+        counter.add(at);
+    }
+    counter.add({-0.0, 1});
+    counter.add({0.0, 1});
+    const RepeatedDigests repeated = counter.repeated();
+    for (const validity::Vertex& at : twice) {
+        EXPECT_TRUE(repeated.contains(PositionDigest(at)));
+    }
+    EXPECT_TRUE(repeated.contains(PositionDigest({0, 1})));
+    EXPECT_LT(repeated.size(), twice.size() + 1000);
+}
+
 }  // namespace
 }  // namespace ostrivel

@@ -107,5 +107,59 @@ TEST(ThinnedLines, PointsPutBackMoveTheSegmentsAfterThem) {
     }
 }
 
+// Rewritten in place, segments keeping more points than before (which displace the next ones
+// before they are taken), fewer, all, or the same, across blocks and the long segments: each
+// holds what it was given, in order, and the places of all move with them.
+TEST(ThinnedLines, ARewriteInPlaceKeepsWhatEachSegmentIsGiven) {
+    Built built;
+    build(built, 300);
+    ThinnedLines::Rewrite rewrite(built.lines);
+    std::vector<std::vector<ThinnedLines::KeptPoint>> given;
+    std::uint64_t kept = 0;
+    for (std::size_t s = 0; s < built.told.size(); ++s) {
+        const std::uint32_t points = built.told[s].inputPoints;
+        built.told[s].firstKept = kept;
+        if (s % 4 == 3) {
+            rewrite.keep();
+            std::vector<ThinnedLines::KeptPoint> same;
+            for (std::uint32_t p = 0; p < points; ++p) {
+                if (p % 2 == 0 || p + 1 == points) {
+                    same.push_back({p, {static_cast<double>(s), static_cast<double>(p)}});
+                }
+            }
+            given.push_back(same);
+        } else {
+            const std::vector<ThinnedLines::KeptPoint> old = rewrite.take();
+            std::vector<ThinnedLines::KeptPoint> now;
+            // Every point, only the ends, or the old ones, by turns.
+            for (std::uint32_t p = 0; p < points; ++p) {
+                const bool keep = s % 4 == 0 || p == 0 || p + 1 == points;
+                if (keep) {
+                    now.push_back({p, {static_cast<double>(s), p + 0.5}});
+                }
+            }
+            if (s % 4 == 2) {
+                now = old;
+            }
+            rewrite.put(now);
+            given.push_back(now);
+        }
+        kept += given.back().size();
+    }
+    rewrite.finish();
+    EXPECT_EQ(built.lines.pointCount(), kept);
+    expectAsTold(built);
+    for (std::size_t s = 0; s < given.size(); ++s) {
+        SCOPED_TRACE(s);
+        ASSERT_EQ(built.lines.segmentEnd(s) - built.lines.firstKept(s), given[s].size());
+        for (std::size_t k = 0; k < given[s].size(); ++k) {
+            const std::size_t i = built.lines.firstKept(s) + k;
+            EXPECT_EQ(built.lines.ordinal(i), given[s][k].ordinal);
+            EXPECT_EQ(built.lines.at(i), given[s][k].at);
+            EXPECT_EQ(built.lines.isPiece(i), k + 1 < given[s].size());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ostrivel::validity

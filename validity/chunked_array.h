@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -25,6 +26,12 @@ public:
             blocks_.push_back(std::make_unique<T[]>(kBlockSize));
         }
         (*this)[size_++] = value;
+    }
+
+    // Keeps the first `size` elements only.
+    void truncate(std::size_t size) {
+        size_ = std::min(size_, size);
+        blocks_.resize((size_ + kBlockSize - 1) >> kBlockBits);
     }
 
 private:

@@ -109,33 +109,91 @@ void ThinnedLines::endSegment() {
     doubleArea_ = 0;
 }
 
-void ThinnedLines::appendSegmentOf(const ThinnedLines& other, std::size_t s) {
-    std::vector<KeptPoint> kept;
-    for (std::size_t i = other.firstKept(s); i < other.segmentEnd(s); ++i) {
-        kept.push_back({other.ordinal(i), other.at(i)});
+// How many old kept points the segment to take holds, its block's old base noted first: the
+// places of the segments before it are new already.
+std::size_t ThinnedLines::Rewrite::beginSegment() {
+    const std::size_t s = next_;
+    const auto oldFirstOf = [this](std::size_t t) -> std::uint64_t {
+        if (t >= lines_.segmentCount()) {
+            return oldSize_;
+        }
+        return t % kSegmentsPerBlock == 0 ? lines_.blocks_[t / kSegmentsPerBlock].firstKept
+                                          : oldBase_ + lines_.keptOffsets_[t];
+    };
+    if (s % kSegmentsPerBlock == 0) {
+        oldBase_ = lines_.blocks_[s / kSegmentsPerBlock].firstKept;
     }
-    appendSegmentOf(other, s, kept);
+    return static_cast<std::size_t>(oldFirstOf(s + 1) - oldFirstOf(s));
 }
 
-void ThinnedLines::appendSegmentOf(const ThinnedLines& other, std::size_t s,
-                                   const std::vector<KeptPoint>& kept) {
-    if (s > 0) {
-        startSegment();
+ThinnedLines::KeptPoint ThinnedLines::Rewrite::takeOld() {
+    if (!displaced_.empty()) {
+        const KeptPoint point = displaced_.front();
+        displaced_.pop_front();
+        return point;
     }
-    const auto count = static_cast<std::uint32_t>(other.inputPoints_[s]);
-    if (count > 0) {
-        placeFirstLine(other.firstLine(s));
+    const KeptPoint point{lines_.ordinals_[read_], lines_.points_[read_]};
+    ++read_;
+    return point;
+}
+
+void ThinnedLines::Rewrite::place(const KeptPoint& point) {
+    if (write_ < oldSize_) {
+        if (write_ == read_) {
+            displaced_.push_back({lines_.ordinals_[read_], lines_.points_[read_]});
+            ++read_;
+        }
+        lines_.points_[write_] = point.at;
+        lines_.ordinals_[write_] = point.ordinal;
+    } else {
+        lines_.points_.push_back(point.at);
+        lines_.ordinals_.push_back(point.ordinal);
     }
+    ++write_;
+}
+
+void ThinnedLines::Rewrite::endSegment(std::uint64_t first) {
+    const std::size_t s = next_++;
+    if (s % kSegmentsPerBlock == 0) {
+        lines_.blocks_[s / kSegmentsPerBlock].firstKept = first;
+        newBase_ = first;
+    }
+    lines_.keptOffsets_.set(s, first - newBase_);
+}
+
+std::vector<ThinnedLines::KeptPoint> ThinnedLines::Rewrite::take() {
+    std::vector<KeptPoint> kept(beginSegment());
+    for (KeptPoint& point : kept) {
+        point = takeOld();
+    }
+    return kept;
+}
+
+void ThinnedLines::Rewrite::put(const std::vector<KeptPoint>& kept) {
+    const std::uint64_t first = write_;
     for (const KeptPoint& point : kept) {
-        points_.push_back(point.at);
-        ordinals_.push_back(point.ordinal);
-        endsSegment_.push_back(false);
+        place(point);
     }
-    ordinal_ = count;
-    pointsRead_ += count;
-    // Its shape is the other's, turn and all: no area is summed here.
-    shapes_[segmentCount() - 1] = other.shapes_[s];
-    doubleArea_ = 0;
+    endSegment(first);
+}
+
+void ThinnedLines::Rewrite::keep() {
+    const std::uint64_t first = write_;
+    for (std::size_t k = beginSegment(); k > 0; --k) {
+        place(takeOld());
+    }
+    endSegment(first);
+}
+
+void ThinnedLines::Rewrite::finish() {
+    lines_.points_.truncate(write_);
+    lines_.ordinals_.truncate(write_);
+    lines_.endsSegment_.assign(write_, false);
+    for (std::size_t s = 0; s < lines_.segmentCount(); ++s) {
+        if (lines_.segmentEnd(s) > lines_.firstKept(s)) {
+            lines_.endsSegment_[lines_.segmentEnd(s) - 1] = true;
+        }
+    }
 }
 
 Segment ThinnedLines::segment(std::size_t s) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "chunked_array.h"
@@ -59,16 +60,41 @@ public:
     void markRing();
     // The input has ended.
     void finish();
-    // Building from another thinning of the same input instead, segment by segment in order:
-    // segment s of `other` as it stands, or with the points `kept` (ordinals ascending, its
-    // first and last among them) in place of its own.
     struct KeptPoint {
         std::uint32_t ordinal;
         Vertex at;
     };
-    void appendSegmentOf(const ThinnedLines& other, std::size_t s);
-    void appendSegmentOf(const ThinnedLines& other, std::size_t s,
-                         const std::vector<KeptPoint>& kept);
+    // Rewrites the kept points in place, every segment in order: each taken out and put back as
+    // it was or with other points. Memory holds only what the points put back displace before
+    // it is taken, not a second copy of the lines.
+    class Rewrite {
+    public:
+        explicit Rewrite(ThinnedLines& lines) : lines_(lines), oldSize_(lines.points_.size()) {}
+        // The next segment's kept points as they were, to put back changed.
+        std::vector<KeptPoint> take();
+        // Puts back the segment taken with `kept` (ordinals ascending, its first and last
+        // among them).
+        void put(const std::vector<KeptPoint>& kept);
+        // Takes the next segment and puts it back as it was.
+        void keep();
+        // Once every segment is put back.
+        void finish();
+
+    private:
+        std::size_t beginSegment();
+        KeptPoint takeOld();
+        void place(const KeptPoint& point);
+        void endSegment(std::uint64_t first);
+
+        ThinnedLines& lines_;
+        std::size_t oldSize_;
+        std::size_t next_ = 0;   // the segment to take
+        std::size_t read_ = 0;   // the next old point still in its place
+        std::size_t write_ = 0;  // where the next point put back goes
+        std::uint64_t oldBase_ = 0;
+        std::uint64_t newBase_ = 0;
+        std::deque<KeptPoint> displaced_;  // old points moved out of the way, in order
+    };
 
     static constexpr std::size_t kSegmentsPerBlock = 64;
 
