@@ -17,9 +17,9 @@ constexpr std::uint64_t kBatchPoints = std::uint64_t{1} << 18;
 
 // Keeps, of a run whose ends are kept, the points that Douglas and Peucker's rule keeps: the
 // point farthest from a piece splits it while it lies beyond the bound, the earlier of two as
-// far. Points kept already (`keep`) stay, and only the pieces between them that stray are
-// split. A run that closes on itself is split until it keeps two points between its ends, so
-// that a ring of it keeps an area.
+// far. Points kept already (`keep`) stay, and the pieces between them are left as they are. A run
+// that closes on itself is split until it keeps two points between its ends, so that a ring of it
+// keeps an area.
 class RunThinner {
 public:
     RunThinner(const std::vector<Vertex>& run, const PieceMeasure& measure, bool bothWays,
@@ -27,6 +27,8 @@ public:
         : run_(run), measure_(measure), bothWays_(bothWays), keep_(std::move(keep)) {}
 
     std::vector<bool> thin() {
+        // A piece between two points kept already holds: only those a new end makes are split.
+        const std::vector<bool> keptBefore = keep_;
         const std::size_t last = run_.size() - 1;
         keep_[0] = true;
         keep_[last] = true;
@@ -34,7 +36,9 @@ public:
         std::size_t from = 0;
         for (std::size_t to = 1; to <= last; ++to) {
             if (keep_[to]) {
-                split(from, to, loop && from == 0 && to == last);
+                if (!keptBefore[from] || !keptBefore[to]) {
+                    split(from, to, loop && from == 0 && to == last);
+                }
                 from = to;
             }
         }
