@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -12,9 +13,6 @@ using KeptPoint = validity::ThinnedLines::KeptPoint;
 using validity::PieceMeasure;
 using validity::Vertex;
 
-// Points read a batch at a time: enough to amortise a reading of the input, few enough to hold.
-constexpr std::uint64_t kBatchPoints = std::uint64_t{1} << 18;
-
 // Keeps, of a run whose ends are kept, the points that Douglas and Peucker's rule keeps: the
 // point farthest from a piece splits it while it lies beyond the bound, the earlier of two as
 // far. Points kept already (`keep`) stay, and the pieces between them are left as they are. A run
@@ -22,9 +20,10 @@ constexpr std::uint64_t kBatchPoints = std::uint64_t{1} << 18;
 // keeps an area.
 class RunThinner {
 public:
-    RunThinner(const std::vector<Vertex>& run, const PieceMeasure& measure, bool bothWays,
+    // A border's run is measured both ways along it, and keeps its area when it closes.
+    RunThinner(const std::vector<Vertex>& run, const PieceMeasure& measure, bool border,
                std::vector<bool> keep)
-        : run_(run), measure_(measure), bothWays_(bothWays), keep_(std::move(keep)) {}
+        : run_(run), measure_(measure), border_(border), keep_(std::move(keep)) {}
 
     std::vector<bool> thin() {
         // A piece between two points kept already holds: only those a new end makes are split.
@@ -32,7 +31,7 @@ public:
         const std::size_t last = run_.size() - 1;
         keep_[0] = true;
         keep_[last] = true;
-        const bool loop = run_.front() == run_.back();
+        const bool loop = border_ && run_.front() == run_.back();
         std::size_t from = 0;
         for (std::size_t to = 1; to <= last; ++to) {
             if (keep_[to]) {
@@ -50,7 +49,7 @@ public:
 private:
     double distance(const Vertex& p, const Vertex& a, const Vertex& b) const {
         const double along = measure_.distance(p, a, b);
-        return bothWays_ ? std::max(along, measure_.distance(p, b, a)) : along;
+        return border_ ? std::max(along, measure_.distance(p, b, a)) : along;
     }
     // The point between a and b farthest from the piece a–b, and how far.
     std::pair<std::size_t, double> farthest(std::size_t a, std::size_t b) const {
@@ -107,16 +106,53 @@ private:
 
     const std::vector<Vertex>& run_;
     const PieceMeasure& measure_;
-    bool bothWays_;
+    bool border_;
     std::vector<bool> keep_;
 };
 
-// A segment that holds shared positions, with its points once they are read.
-struct SharedSegment {
-    std::size_t segment = 0;
-    std::vector<std::pair<std::uint32_t, SharedPoints::Position>> marks;  // by ordinal
-    std::vector<Vertex> points;
+// Points read a batch at a time: enough to amortise a reading of the input, few enough to hold.
+constexpr std::uint64_t kBatchPoints = std::uint64_t{1} << 18;
+
+// An ordinal range of a segment, both ends included.
+struct Range {
+    std::uint32_t first;
+    std::uint32_t last;
 };
+
+// A run between two anchors of a segment that leaves points out, on a border or on none.
+struct Run {
+    std::uint32_t from;
+    std::uint32_t to;
+    bool border;
+};
+
+using Marks = std::vector<std::pair<std::uint32_t, SharedPoints::Position>>;  // by ordinal
+
+// A segment under way: its kept points as the first thinning left them and, when it holds
+// shared positions, their kinds, its anchors and runs, and the points read for them. Each is
+// kept by ordinal, sparse: a segment of a million points that shares a few costs a few.
+struct Taken {
+    std::size_t segment = 0;
+    std::size_t oldFirst = 0;  // where its old kept points start in the batch's
+    std::size_t oldEnd = 0;
+    Marks marks;
+    std::vector<std::uint32_t> anchors;
+    std::vector<Run> runs;
+    std::vector<Range> needed;  // ordinals to read, in order
+    std::vector<KeptPoint> read;
+};
+
+template <typename Item>
+auto byOrdinal(const std::vector<Item>& items, std::uint32_t ordinal) {
+    return std::lower_bound(items.begin(), items.end(), ordinal,
+                            [](const Item& item, std::uint32_t o) {
+                                if constexpr (std::is_same_v<Item, KeptPoint>) {
+                                    return item.ordinal < o;
+                                } else {
+                                    return item.first < o;
+                                }
+                            });
+}
 
 class BorderThinning {
 public:
@@ -124,25 +160,38 @@ public:
                    const PieceMeasure& measure)
         : lines_(lines), points_(points), measure_(measure), rewrite_(lines) {}
 
-    // Puts back every segment before `end`, those of the batch thinned again.
-    void flush(std::size_t end) {
-        read();
-        auto next = batch_.begin();
-        for (; done_ < end; ++done_) {
-            if (next != batch_.end() && next->segment == done_) {
-                rewrite_.put(thinAgain(*next++, rewrite_.take()));
-            } else {
-                rewrite_.keep();
-            }
+    // Takes the next segment, with the marks of its shared positions (none when it holds none).
+    void take(Marks marks) {
+        Taken taken;
+        taken.segment = batch_.size() + done_;
+        taken.oldFirst = old_.size();
+        rewrite_.take(old_);
+        taken.oldEnd = old_.size();
+        if (!marks.empty()) {
+            taken.marks = std::move(marks);
+            plan(taken);
+            batchPoints_ += lines_.segment(taken.segment).inputPoints;
         }
+        batch_.push_back(std::move(taken));
+    }
+    bool full() const { return batchPoints_ >= kBatchPoints || old_.size() >= kBatchPoints; }
+    // Thins the batch's shared segments again and puts every segment of it back.
+    void flush() {
+        read();
+        std::vector<KeptPoint> kept;
+        for (const Taken& taken : batch_) {
+            if (taken.marks.empty()) {
+                rewrite_.put(old_.data() + taken.oldFirst, old_.data() + taken.oldEnd);
+                continue;
+            }
+            kept = thinAgain(taken);
+            rewrite_.put(kept.data(), kept.data() + kept.size());
+        }
+        done_ += batch_.size();
         batch_.clear();
+        old_.clear();
         batchPoints_ = 0;
     }
-    void add(SharedSegment segment) {
-        batchPoints_ += lines_.segment(segment.segment).inputPoints;
-        batch_.push_back(std::move(segment));
-    }
-    bool full() const { return batchPoints_ >= kBatchPoints; }
     void finish() {
         rewrite_.finish();
         borders_.finish();
@@ -150,16 +199,110 @@ public:
     validity::SharedBorders takeBorders() { return std::move(borders_); }
 
 private:
-    // The batch's points between their segments' ends (which are kept points, told as each
-    // segment is taken).
+    PointKind kindAt(const Taken& taken, std::uint32_t ordinal) const {
+        const validity::Segment segment = lines_.segment(taken.segment);
+        if (segment.ring && ordinal + 1 == segment.inputPoints) {
+            ordinal = 0;  // a closed ring's last position is its first
+        }
+        const auto mark = byOrdinal(taken.marks, ordinal);
+        return mark != taken.marks.end() && mark->first == ordinal ? mark->second.kind
+                                                                   : PointKind::Alone;
+    }
+    bool keptFirst(const Taken& taken, std::uint32_t ordinal) const {
+        const auto begin = old_.begin() + static_cast<std::ptrdiff_t>(taken.oldFirst);
+        const auto end = old_.begin() + static_cast<std::ptrdiff_t>(taken.oldEnd);
+        const auto found = std::lower_bound(
+            begin, end, ordinal, [](const KeptPoint& p, std::uint32_t o) { return p.ordinal < o; });
+        return found != end && found->ordinal == ordinal;
+    }
+
+    // The points every copy keeps: the ends, junctions, ring starts, and a border's point next
+    // to one that is not shared (which a sound coverage never holds); the runs between them;
+    // and what must be read: the whole of each border's run, and, of the runs that share
+    // nothing, the pieces of the first thinning that a new anchor ends.
+    void plan(Taken& taken) const {
+        const std::uint32_t count = lines_.segment(taken.segment).inputPoints;
+        taken.anchors.push_back(0);
+        for (const auto& [ordinal, position] : taken.marks) {
+            if (ordinal == 0 || ordinal + 1 >= count) {
+                continue;
+            }
+            const bool anchor = position.kind == PointKind::Junction || position.startsRing ||
+                                (position.kind == PointKind::Border &&
+                                 (kindAt(taken, ordinal - 1) == PointKind::Alone ||
+                                  kindAt(taken, ordinal + 1) == PointKind::Alone));
+            if (anchor) {
+                taken.anchors.push_back(ordinal);
+            }
+        }
+        if (count > 1) {
+            taken.anchors.push_back(count - 1);
+        }
+        std::vector<Range> needed;
+        for (std::size_t k = 1; k < taken.anchors.size(); ++k) {
+            const std::uint32_t from = taken.anchors[k - 1];
+            const std::uint32_t to = taken.anchors[k];
+            if (!keptFirst(taken, to)) {
+                needed.push_back({to, to});  // an anchor the first thinning left out
+            }
+            if (to - from < 2) {
+                continue;
+            }
+            const bool border = kindAt(taken, from + 1) == PointKind::Border;
+            taken.runs.push_back({from, to, border});
+            if (border) {
+                needed.push_back({from, to});
+                continue;
+            }
+            // The first thinning's pieces inside the run that a new anchor ends.
+            const std::uint32_t after = nextKept(taken, from);
+            if (!keptFirst(taken, from) || after > to) {
+                needed.push_back({from, std::min(after, to)});
+            }
+            const std::uint32_t before = lastKeptBefore(taken, to);
+            if (!keptFirst(taken, to) && before > from) {
+                needed.push_back({before, to});
+            }
+        }
+        // A segment's ends are kept points: only what lies between them is read.
+        for (Range& range : needed) {
+            range.first = std::max<std::uint32_t>(range.first, 1);
+            range.last = std::min(range.last, count - 2);
+        }
+        std::erase_if(needed, [](const Range& range) { return range.first > range.last; });
+        std::sort(needed.begin(), needed.end(),
+                  [](const Range& a, const Range& b) { return a.first < b.first; });
+        for (const Range& range : needed) {
+            if (!taken.needed.empty() && range.first <= taken.needed.back().last + 1) {
+                taken.needed.back().last = std::max(taken.needed.back().last, range.last);
+            } else {
+                taken.needed.push_back(range);
+            }
+        }
+    }
+    // The first point after `ordinal` that the first thinning kept (the segment's last at most).
+    std::uint32_t nextKept(const Taken& taken, std::uint32_t ordinal) const {
+        const auto end = old_.begin() + static_cast<std::ptrdiff_t>(taken.oldEnd);
+        const auto found = std::upper_bound(
+            old_.begin() + static_cast<std::ptrdiff_t>(taken.oldFirst), end, ordinal,
+            [](std::uint32_t o, const KeptPoint& p) { return o < p.ordinal; });
+        return found != end ? found->ordinal : ordinal;
+    }
+    // The last point before `ordinal` that the first thinning kept (the segment's first).
+    std::uint32_t lastKeptBefore(const Taken& taken, std::uint32_t ordinal) const {
+        const auto begin = old_.begin() + static_cast<std::ptrdiff_t>(taken.oldFirst);
+        auto found = std::lower_bound(
+            begin, old_.begin() + static_cast<std::ptrdiff_t>(taken.oldEnd), ordinal,
+            [](const KeptPoint& p, std::uint32_t o) { return p.ordinal < o; });
+        return found != begin ? (--found)->ordinal : 0;
+    }
+
+    // The points the batch's runs need, read; a segment's kept points are known already.
     void read() {
         std::vector<validity::PieceSpan> spans;
-        for (SharedSegment& segment : batch_) {
-            const std::size_t s = segment.segment;
-            const std::uint32_t count = lines_.segment(s).inputPoints;
-            segment.points.assign(count, {});
-            if (count > 2) {
-                spans.push_back({s, 0, count - 1});
+        for (const Taken& taken : batch_) {
+            for (const Range& range : taken.needed) {
+                spans.push_back({taken.segment, range.first - 1, range.last + 1});
             }
         }
         if (spans.empty()) {
@@ -170,94 +313,109 @@ private:
             while (into->segment != s) {
                 ++into;
             }
-            into->points[ordinal] = at;
+            into->read.push_back({ordinal, at});
         });
     }
 
-    // The segment's points kept now; `first` those the first thinning kept.
-    std::vector<KeptPoint> thinAgain(SharedSegment& segment, const std::vector<KeptPoint>& first) {
-        std::vector<Vertex>& points = segment.points;
-        const std::size_t count = points.size();
-        points.front() = first.front().at;
-        points.back() = first.back().at;
-        std::vector<SharedPoints::Position> kinds(count);
-        for (const auto& [ordinal, position] : segment.marks) {
-            kinds[ordinal] = position;
+    // Where the point stands: kept by the first thinning, or read.
+    Vertex at(const Taken& taken, std::uint32_t ordinal) const {
+        const auto begin = old_.begin() + static_cast<std::ptrdiff_t>(taken.oldFirst);
+        const auto end = old_.begin() + static_cast<std::ptrdiff_t>(taken.oldEnd);
+        const auto kept = std::lower_bound(
+            begin, end, ordinal, [](const KeptPoint& p, std::uint32_t o) { return p.ordinal < o; });
+        if (kept != end && kept->ordinal == ordinal) {
+            return kept->at;
         }
-        if (lines_.segment(segment.segment).ring && count > 1) {
-            kinds.back() = kinds.front();  // a closed ring's last position is its first
+        return byOrdinal(taken.read, ordinal)->at;
+    }
+    // The points from `from` to `to`, in order.
+    std::vector<Vertex> pointsOf(const Taken& taken, std::uint32_t from, std::uint32_t to) const {
+        std::vector<Vertex> points;
+        points.reserve(to - from + 1);
+        for (std::uint32_t i = from; i <= to; ++i) {
+            points.push_back(at(taken, i));
         }
-        std::vector<bool> keep = anchors(kinds);
-        // What the first thinning kept, to keep where nothing is shared: the output changes
-        // only near the shared points.
-        std::vector<bool> keptFirst(count);
-        for (const KeptPoint& point : first) {
-            keptFirst[point.ordinal] = true;
+        return points;
+    }
+
+    // The segment's points kept now: the first thinning's outside the borders' runs, the
+    // anchors, and what each border's run and each piece a new anchor ends keeps.
+    std::vector<KeptPoint> thinAgain(const Taken& taken) {
+        std::vector<KeptPoint> kept;
+        auto run = taken.runs.begin();
+        for (std::size_t k = taken.oldFirst; k < taken.oldEnd; ++k) {
+            const std::uint32_t ordinal = old_[k].ordinal;
+            while (run != taken.runs.end() && run->to <= ordinal) {
+                ++run;
+            }
+            if (run == taken.runs.end() || !run->border || ordinal <= run->from) {
+                kept.push_back(old_[k]);
+            }
         }
-        for (std::size_t from = 0, to = 1; to < count; ++to) {
-            if (!keep[to]) {
+        for (const std::uint32_t anchor : taken.anchors) {
+            kept.push_back({anchor, at(taken, anchor)});
+        }
+        for (const Run& each : taken.runs) {
+            if (each.border) {
+                thinBorder(taken, each, kept);
                 continue;
             }
-            if (to - from > 1) {
-                thinRun(segment.segment, points, kinds[from + 1].kind == PointKind::Border, from,
-                        to, keptFirst, keep);
+            const std::uint32_t after = nextKept(taken, each.from);
+            if (!keptFirst(taken, each.from) || after > each.to) {
+                thinPiece(taken, each.from, std::min(after, each.to), kept);
             }
-            from = to;
-        }
-        std::vector<KeptPoint> kept;
-        for (std::size_t i = 0; i < count; ++i) {
-            if (keep[i]) {
-                kept.push_back({static_cast<std::uint32_t>(i), points[i]});
+            const std::uint32_t before = lastKeptBefore(taken, each.to);
+            if (!keptFirst(taken, each.to) && before > each.from) {
+                thinPiece(taken, before, each.to, kept);
             }
         }
+        std::sort(kept.begin(), kept.end(),
+                  [](const KeptPoint& a, const KeptPoint& b) { return a.ordinal < b.ordinal; });
+        kept.erase(std::unique(kept.begin(), kept.end(),
+                               [](const KeptPoint& a, const KeptPoint& b) {
+                                   return a.ordinal == b.ordinal;
+                               }),
+                   kept.end());
         return kept;
     }
 
-    // The points every copy keeps: the ends, junctions, ring starts, and a border's point next
-    // to one that is not shared (which a sound coverage never holds).
-    static std::vector<bool> anchors(const std::vector<SharedPoints::Position>& kinds) {
-        const std::size_t count = kinds.size();
-        std::vector<bool> keep(count);
-        keep.front() = true;
-        keep.back() = true;
-        for (std::size_t i = 1; i + 1 < count; ++i) {
-            const SharedPoints::Position& at = kinds[i];
-            keep[i] = at.kind == PointKind::Junction || at.startsRing ||
-                      (at.kind == PointKind::Border && (kinds[i - 1].kind == PointKind::Alone ||
-                                                        kinds[i + 1].kind == PointKind::Alone));
+    // A piece between two kept points of a run that shares nothing, in the segment's direction.
+    void thinPiece(const Taken& taken, std::uint32_t from, std::uint32_t to,
+                   std::vector<KeptPoint>& kept) const {
+        if (to - from < 2) {
+            return;
         }
-        return keep;
+        const std::vector<Vertex> points = pointsOf(taken, from, to);
+        const std::vector<bool> keep =
+            RunThinner(points, measure_, false, std::vector<bool>(points.size())).thin();
+        for (std::uint32_t k = 1; k + 1 < points.size(); ++k) {
+            if (keep[k]) {
+                kept.push_back({from + k, points[k]});
+            }
+        }
     }
 
-    // Thins points[from..to]: a border's from its lesser end, noted as a stretch of it; a run
-    // that shares nothing from what the first thinning kept of it (`keptFirst`).
-    void thinRun(std::size_t s, const std::vector<Vertex>& points, bool border, std::size_t from,
-                 std::size_t to, const std::vector<bool>& keptFirst, std::vector<bool>& keep) {
-        const Vertex& first = points[from];
-        const Vertex& last = points[to];
+    // A border's run, thinned from its lesser end and noted as a stretch of its border.
+    void thinBorder(const Taken& taken, const Run& border, std::vector<KeptPoint>& kept) {
+        std::vector<Vertex> run = pointsOf(taken, border.from, border.to);
+        const std::size_t length = run.size() - 1;
         const bool reversed =
-            border && (validity::Lesser(last, first) ||
-                       (first == last && validity::Lesser(points[to - 1], points[from + 1])));
-        std::vector<Vertex> run(points.begin() + static_cast<std::ptrdiff_t>(from),
-                                points.begin() + static_cast<std::ptrdiff_t>(to) + 1);
+            validity::Lesser(run.back(), run.front()) ||
+            (run.front() == run.back() && validity::Lesser(run[length - 1], run[1]));
         if (reversed) {
             std::reverse(run.begin(), run.end());
         }
-        const std::size_t length = run.size() - 1;
-        std::vector<bool> seed(run.size());
-        if (!border) {
-            std::copy(keptFirst.begin() + static_cast<std::ptrdiff_t>(from),
-                      keptFirst.begin() + static_cast<std::ptrdiff_t>(to) + 1, seed.begin());
-        }
-        const std::vector<bool> kept = RunThinner(run, measure_, border, std::move(seed)).thin();
+        const std::vector<bool> keep =
+            RunThinner(run, measure_, true, std::vector<bool>(run.size())).thin();
         for (std::size_t k = 1; k < length; ++k) {
-            keep[from + (reversed ? length - k : k)] = kept[k];
+            if (keep[k]) {
+                const auto ordinal =
+                    static_cast<std::uint32_t>(border.from + (reversed ? length - k : k));
+                kept.push_back({ordinal, run[k]});
+            }
         }
-        if (border) {
-            borders_.add(s, static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to),
-                         reversed,
-                         {run.front(), run.back(), run[1], static_cast<std::uint32_t>(run.size())});
-        }
+        borders_.add(taken.segment, border.from, border.to, reversed,
+                     {run.front(), run.back(), run[1], static_cast<std::uint32_t>(run.size())});
     }
 
     validity::ThinnedLines& lines_;
@@ -265,94 +423,13 @@ private:
     const PieceMeasure& measure_;
     validity::ThinnedLines::Rewrite rewrite_;
     validity::SharedBorders borders_;
-    std::vector<SharedSegment> batch_;
+    std::vector<Taken> batch_;
+    std::vector<KeptPoint> old_;  // the batch's segments' kept points as they were
     std::uint64_t batchPoints_ = 0;
     std::size_t done_ = 0;
 };
 
-// Feeds the finder every position of the lines' segments in order: the ends of each are its
-// kept points, what lies between is read again, a span a segment.
-class PositionsAgain {
-public:
-    PositionsAgain(const validity::ThinnedLines& lines, SharedPointFinder& finder)
-        : lines_(lines), finder_(finder) {}
-
-    void readAll(validity::LeftOutPoints& points) {
-        // Spans for so many segments at a time, to bound what they take.
-        constexpr std::size_t kSegmentsAtATime = std::size_t{1} << 20;
-        for (std::size_t first = 0; first < lines_.segmentCount(); first += kSegmentsAtATime) {
-            const std::size_t end = std::min(first + kSegmentsAtATime, lines_.segmentCount());
-            std::vector<validity::PieceSpan> spans;
-            for (std::size_t s = first; s < end; ++s) {
-                const std::uint32_t count = lines_.segment(s).inputPoints;
-                if (count > 2) {
-                    spans.push_back({s, 0, count - 1});
-                }
-            }
-            if (!spans.empty()) {
-                points.read(spans,
-                            [this](std::size_t s, std::uint32_t /*ordinal*/, const Vertex& at) {
-                                advanceTo(s);
-                                finder_.addVertex(at, 0);
-                            });
-            }
-        }
-        endOpen();
-        for (; next_ < lines_.segmentCount(); ++next_) {
-            begin(next_);
-            end(next_);
-        }
-    }
-
-private:
-    // Segment s under way, those before it told whole.
-    void advanceTo(std::size_t s) {
-        if (open_ && next_ - 1 == s) {
-            return;
-        }
-        endOpen();
-        for (; next_ < s; ++next_) {
-            begin(next_);
-            end(next_);
-        }
-        begin(s);
-        next_ = s + 1;
-        open_ = true;
-    }
-    void endOpen() {
-        if (open_) {
-            end(next_ - 1);
-            open_ = false;
-        }
-    }
-    void begin(std::size_t s) {
-        if (lines_.segment(s).inputPoints > 0) {
-            finder_.addVertex(lines_.at(lines_.firstKept(s)), 0);
-        }
-    }
-    void end(std::size_t s) {
-        const validity::Segment segment = lines_.segment(s);
-        if (segment.inputPoints > 1) {
-            finder_.addVertex(lines_.at(lines_.segmentEnd(s) - 1), 0);
-        }
-        finder_.endSegment(segment.ring);
-    }
-
-    const validity::ThinnedLines& lines_;
-    SharedPointFinder& finder_;
-    std::size_t next_ = 0;  // the first segment not begun
-    bool open_ = false;     // whether the one before it is under way
-};
-
 }  // namespace
-
-SharedPoints FindSharedPoints(const validity::ThinnedLines& lines, validity::LeftOutPoints& points,
-                              const RepeatedDigests& digests, const std::string& scratchBeside) {
-    SharedPointFinder finder('.', scratchBeside);
-    finder.onlyAmong(&digests);
-    PositionsAgain(lines, finder).readAll(points);
-    return finder.finish();
-}
 
 validity::SharedBorders ThinSharedBorders(validity::ThinnedLines& lines, SharedPoints& shared,
                                           validity::LeftOutPoints& points,
@@ -361,20 +438,18 @@ validity::SharedBorders ThinSharedBorders(validity::ThinnedLines& lines, SharedP
     std::uint64_t first = 0;  // the segment's first point among the input's
     for (std::size_t s = 0; s < lines.segmentCount(); ++s) {
         const std::uint64_t end = first + lines.segment(s).inputPoints;
-        SharedSegment segment{s, {}, {}};
+        Marks marks;
         for (std::uint64_t next = shared.nextFrom(first); next < end;
              next = shared.nextFrom(next + 1)) {
-            segment.marks.emplace_back(static_cast<std::uint32_t>(next - first), shared.at(next));
+            marks.emplace_back(static_cast<std::uint32_t>(next - first), shared.at(next));
         }
-        if (!segment.marks.empty()) {
-            thinning.add(std::move(segment));
-            if (thinning.full()) {
-                thinning.flush(s + 1);
-            }
+        thinning.take(std::move(marks));
+        if (thinning.full()) {
+            thinning.flush();
         }
         first = end;
     }
-    thinning.flush(lines.segmentCount());
+    thinning.flush();
     thinning.finish();
     return thinning.takeBorders();
 }

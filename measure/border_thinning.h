@@ -1,19 +1,11 @@
 #pragma once
 
-#include <string>
-
 #include "measure/shared_points.h"
 #include "validity/repair.h"
 #include "validity/shared_borders.h"
 #include "validity/thinned_lines.h"
 
 namespace ostrivel {
-
-// The shared positions of the reading that made `lines`, its points read again from `points`
-// in the same order: only those whose digests repeat (`digests`) are sorted, in bounded memory,
-// beside `scratchBeside`. Throws FileError when the scratch file cannot be made or written.
-SharedPoints FindSharedPoints(const validity::ThinnedLines& lines, validity::LeftOutPoints& points,
-                              const RepeatedDigests& digests, const std::string& scratchBeside);
 
 // Thins again, so that neighbours keep one border, the segments of `lines` that hold shared
 // positions (`shared`, found in the same reading): each keeps every junction and every position

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <utility>
 
 #include "measure/coordinate_value.h"
 #include "thinning/closed_ring.h"
@@ -24,115 +23,12 @@ std::uint64_t mixed(std::uint64_t value) {
     return value ^ (value >> 31);
 }
 
-// 32-bit words in order, by their bytes: four passes, where a sort by comparisons makes twenty.
-void SortWords(std::vector<std::uint32_t>& words) {
-    constexpr std::size_t kDigits = 256;
-    std::vector<std::uint32_t> other(words.size());
-    std::array<std::array<std::size_t, kDigits>, 4> counts{};
-    for (const std::uint32_t word : words) {
-        for (std::size_t pass = 0; pass < 4; ++pass) {
-            ++counts[pass][(word >> (8 * pass)) & 0xff];
-        }
-    }
-    for (std::size_t pass = 0; pass < 4; ++pass) {
-        std::size_t start = 0;
-        for (std::size_t& count : counts[pass]) {
-            start += std::exchange(count, start);
-        }
-        for (const std::uint32_t word : words) {
-            other[counts[pass][(word >> (8 * pass)) & 0xff]++] = word;
-        }
-        words.swap(other);
-    }
-}
-
 std::uint64_t digestOf(const validity::Vertex& at) {
     return mixed(std::bit_cast<std::uint64_t>(at.x) ^
                  mixed(std::bit_cast<std::uint64_t>(at.y) + 0x9e3779b97f4a7c15ULL));
 }
 
 }  // namespace
-
-std::uint32_t PositionDigest(const validity::Vertex& at) {
-    return static_cast<std::uint32_t>(digestOf(byValue(at)) >> 32);
-}
-
-RepeatedDigests::RepeatedDigests(const std::vector<std::uint32_t>& digests)
-    : count_(digests.size()) {
-    // At most half full: a digest looked for that is not there ends its probe soon.
-    const std::size_t slots = std::bit_ceil(std::max<std::size_t>(2 * digests.size(), 16));
-    table_.assign(slots, 0);
-    mask_ = static_cast<std::uint32_t>(slots - 1);
-    for (const std::uint32_t digest : digests) {
-        if (digest == 0) {
-            zero_ = true;
-            continue;
-        }
-        std::uint32_t slot = digest & mask_;
-        while (table_[slot] != 0) {
-            slot = (slot + 1) & mask_;
-        }
-        table_[slot] = digest;
-    }
-}
-
-bool RepeatedDigests::contains(std::uint32_t digest) const {
-    if (digest == 0) {
-        return zero_;
-    }
-    if (table_.empty()) {
-        return false;
-    }
-    for (std::uint32_t slot = digest & mask_;; slot = (slot + 1) & mask_) {
-        if (table_[slot] == digest) {
-            return true;
-        }
-        if (table_[slot] == 0) {
-            return false;
-        }
-    }
-}
-
-void DigestCounter::spill(Bucket& bucket) {
-    if (!file_) {
-        file_ = CreateScratchFile(beside_, "a scratch file of the input's points");
-    }
-    if (!SeekScratchFile(file_.get(), written_ * sizeof(std::uint32_t)) ||
-        std::fwrite(bucket.block.data(), sizeof(std::uint32_t), bucket.block.size(), file_.get()) !=
-            bucket.block.size()) {
-        throw FileError("Cannot write", "a scratch file of the input's points",
-                        "the disk may be full");
-    }
-    bucket.spilled.push_back(written_);
-    written_ += bucket.block.size();
-    bucket.block.clear();
-}
-
-RepeatedDigests DigestCounter::repeated() {
-    std::vector<std::uint32_t> repeated;
-    std::vector<std::uint32_t> digests;
-    for (Bucket& bucket : buckets_) {
-        digests.resize(bucket.spilled.size() * kBlockDigests);
-        for (std::size_t k = 0; k < bucket.spilled.size(); ++k) {
-            if (!SeekScratchFile(file_.get(), bucket.spilled[k] * sizeof(std::uint32_t)) ||
-                std::fread(digests.data() + k * kBlockDigests, sizeof(std::uint32_t), kBlockDigests,
-                           file_.get()) != kBlockDigests) {
-                throw FileError("Cannot read", "a scratch file of the input's points",
-                                "it could not be read back");
-            }
-        }
-        digests.insert(digests.end(), bucket.block.begin(), bucket.block.end());
-        bucket = {};
-        SortWords(digests);
-        for (std::size_t k = 1; k < digests.size(); ++k) {
-            if (digests[k] == digests[k - 1] &&
-                (repeated.empty() || repeated.back() != digests[k])) {
-                repeated.push_back(digests[k]);
-            }
-        }
-    }
-    return RepeatedDigests(repeated);
-}
 
 PointCopy PointCopy::Make(const validity::Vertex& at, const validity::Vertex* before,
                           const validity::Vertex* after, std::uint64_t index, std::uint64_t line,
@@ -193,7 +89,7 @@ void SharedPointFinder::addVertex(const validity::Vertex& coordinates, std::uint
         firstKept_ = false;
     } else if (count_ == 1) {
         second_ = at;
-    } else if (wanted(current_)) {
+    } else {
         copies_.add(
             PointCopy::Make(current_, &previous_, &at, index_ - 1, currentLine_, currentKept_));
     }
@@ -203,6 +99,17 @@ void SharedPointFinder::addVertex(const validity::Vertex& coordinates, std::uint
     currentKept_ = false;
     ++index_;
     ++count_;
+}
+
+void SharedPointFinder::addCopy(const validity::Vertex& at, const validity::Vertex* before,
+                                const validity::Vertex* after, std::uint64_t index,
+                                bool startsRing) {
+    const validity::Vertex beforeByValue =
+        before != nullptr ? byValue(*before) : validity::Vertex{};
+    const validity::Vertex afterByValue = after != nullptr ? byValue(*after) : validity::Vertex{};
+    copies_.add(PointCopy::Make(byValue(at), before != nullptr ? &beforeByValue : nullptr,
+                                after != nullptr ? &afterByValue : nullptr, index, 0, false,
+                                startsRing));
 }
 
 void SharedPointFinder::wrotePoint() {
@@ -234,20 +141,14 @@ void SharedPointFinder::endSegment(bool ring) {
     const std::uint64_t firstIndex = index_ - count_;
     const validity::Vertex* second = count_ > 1 ? &second_ : nullptr;
     if (count_ > 1 && ring) {
-        if (wanted(first_)) {
-            copies_.add(PointCopy::Make(first_, &previous_, second, firstIndex, firstLineNumber_,
-                                        firstKept_, true));
-        }
+        copies_.add(PointCopy::Make(first_, &previous_, second, firstIndex, firstLineNumber_,
+                                    firstKept_, true));
     } else {
-        if (wanted(first_)) {
-            copies_.add(
-                PointCopy::Make(first_, nullptr, second, firstIndex, firstLineNumber_, firstKept_));
-        }
+        copies_.add(
+            PointCopy::Make(first_, nullptr, second, firstIndex, firstLineNumber_, firstKept_));
         if (count_ > 1) {
-            if (wanted(current_)) {
-                copies_.add(PointCopy::Make(current_, &previous_, nullptr, index_ - 1, currentLine_,
-                                            currentKept_));
-            }
+            copies_.add(PointCopy::Make(current_, &previous_, nullptr, index_ - 1, currentLine_,
+                                        currentKept_));
         }
     }
     count_ = 0;

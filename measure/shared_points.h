@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -45,60 +44,6 @@ struct CoordinatesBefore {
 // A digest of two neighbours, the same in either order; two pairs that differ share one by
 // chance once in 2^64.
 std::uint64_t NeighboursDigest(const validity::Vertex& a, const validity::Vertex& b);
-
-// A digest of a position's coordinates by value, in 32 bits: two positions that differ share
-// one by chance once in 2^32, which the finder's comparison of the coordinates tells apart.
-std::uint32_t PositionDigest(const validity::Vertex& at);
-
-// The digests that several positions of a reading have: the positions that may be shared.
-class RepeatedDigests {
-public:
-    RepeatedDigests() = default;
-    // From digests in order, each once.
-    explicit RepeatedDigests(const std::vector<std::uint32_t>& digests);
-    bool empty() const { return count_ == 0; }
-    std::size_t size() const { return count_; }
-    bool contains(std::uint32_t digest) const;
-
-private:
-    std::vector<std::uint32_t> table_;  // open addressing; 0 for none, zero_ for the digest 0
-    std::uint32_t mask_ = 0;
-    bool zero_ = false;
-    std::size_t count_ = 0;
-};
-
-// Finds the digests that repeat among a reading's positions without holding them: 4 bytes a
-// position, parted by their first byte into 256 buckets, whose blocks go to a scratch file
-// beside `scratchBeside` as they fill; each bucket is then read back and sorted alone. Memory
-// holds the buckets' blocks and one bucket, a 256th of the digests. Throws FileError when the
-// scratch file cannot be made, written or read.
-class DigestCounter {
-public:
-    explicit DigestCounter(std::string scratchBeside) : beside_(std::move(scratchBeside)) {}
-    void add(const validity::Vertex& at) {
-        const std::uint32_t digest = PositionDigest(at);
-        Bucket& bucket = buckets_[digest >> 24];
-        bucket.block.push_back(digest);
-        if (bucket.block.size() == kBlockDigests) {
-            spill(bucket);
-        }
-    }
-    // Once every position is added.
-    RepeatedDigests repeated();
-
-private:
-    static constexpr std::size_t kBlockDigests = 4096;
-    struct Bucket {
-        std::vector<std::uint32_t> block;
-        std::vector<std::uint64_t> spilled;  // where its full blocks lie in the file, in digests
-    };
-    void spill(Bucket& bucket);
-
-    std::string beside_;
-    std::array<Bucket, 256> buckets_;
-    ScratchFile file_{nullptr, &std::fclose};
-    std::uint64_t written_ = 0;
-};
 
 // Whether two copies of a position lie on one border: each between two neighbours, and the
 // same two. The copies of a position are a border's when every one does with the first; a
@@ -181,24 +126,21 @@ public:
     void startedSegment() override;
     void ended() override;
 
-    // Records only the positions whose digest is among `digests` (the rest are known to be
-    // alone), from now on.
-    void onlyAmong(const RepeatedDigests* digests) { only_ = digests; }
+    // A copy told whole instead, by a caller that reads its own way: the position at `index`,
+    // between `before` and `after` when both are given, a closed ring's first when `startsRing`.
+    void addCopy(const validity::Vertex& at, const validity::Vertex* before,
+                 const validity::Vertex* after, std::uint64_t index, bool startsRing);
 
     // Once the reading has ended.
     SharedPoints finish();
 
 private:
     void endSegmentRead();
-    bool wanted(const validity::Vertex& at) const {
-        return only_ == nullptr || only_->contains(PositionDigest(at));
-    }
 
     char separator_;
     std::string scratchBeside_;
     std::size_t budgetBytes_;
     SortedRuns<PointCopy, CoordinatesBefore> copies_;
-    const RepeatedDigests* only_ = nullptr;
     std::uint64_t index_ = 0;
     bool afterHeader_ = false;
     // The segment read so far: its first position (its copy waits for the segment's end), the

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "measure/border_thinning.h"
+#include "measure/candidate_copies.h"
 #include "measure/coordinate_value.h"
 #include "measure/tolerance_thinner.h"
 #include "platform/file_error.h"
@@ -230,48 +231,51 @@ private:
     bool failed_ = false;
 };
 
-// The input's points as they are read, their digests counted to tell which may be shared, on
-// the way to the scratch copy when there is one.
+// The input's points as they are read, told to the finder of sharing candidates, on the way
+// to the scratch copy when there is one.
 class CountedSpool : public validity::PointSpool {
 public:
-    CountedSpool(DigestCounter& digests, validity::PointSpool* next)
-        : digests_(digests), next_(next) {}
+    CountedSpool(SharingCandidates& candidates, validity::PointSpool* next)
+        : candidates_(candidates), next_(next) {}
     void add(const validity::Vertex& at) override {
-        // Each point is counted once the next comes: a closed ring's last, which is its
-        // first again, is no position of its own.
+        // Each point is told once the next comes: a closed ring's last, which is its first
+        // again, is no position of its own.
         if (points_++ > 0) {
-            digests_.add(last_);
+            candidates_.add(last_, index_ - 1);
         }
         last_ = at;
+        ++index_;
         if (next_ != nullptr) {
             next_->add(at);
         }
     }
     void segmentEnded(bool ring) override {
         if (points_ > 0 && !(ring && points_ > 1)) {
-            digests_.add(last_);
+            candidates_.add(last_, index_ - 1);
         }
         points_ = 0;
     }
 
 private:
-    DigestCounter& digests_;
+    SharingCandidates& candidates_;
     validity::PointSpool* next_;
+    std::uint64_t index_ = 0;   // of the next point among the input's
     std::uint64_t points_ = 0;  // of the segment under way
     validity::Vertex last_;
 };
 
 // The borders that the segments holding shared positions keep, thinned again for them: none
-// where no position is shared. Only positions whose digests repeat are looked at again.
-validity::SharedBorders ThinBordersOnce(validity::ThinnedLines& lines, DigestCounter& digests,
+// where no position is shared. Only the candidates are read again.
+validity::SharedBorders ThinBordersOnce(validity::ThinnedLines& lines,
+                                        SharingCandidates& candidates,
                                         validity::LeftOutPoints& points,
                                         const validity::PieceMeasure& measure,
                                         const std::string& scratchBeside) {
-    const RepeatedDigests repeated = digests.repeated();
-    if (repeated.empty()) {
+    SharingCandidates::Indices indices = candidates.indices();
+    if (indices.size() == 0) {
         return {};
     }
-    SharedPoints shared = FindSharedPoints(lines, points, repeated, scratchBeside);
+    SharedPoints shared = FindSharedPoints(lines, points, indices, scratchBeside);
     if (shared.shared() == 0) {
         return {};
     }
@@ -311,8 +315,8 @@ ValidThinning ThinToValidTolerance(PositionSource& input, TextWriter& writer, do
     if (!scratchBeside.empty()) {
         spooled.emplace(lines, again, scratchBeside);
     }
-    DigestCounter digests(scratchBeside);
-    CountedSpool spool(digests, spooled ? &*spooled : nullptr);
+    SharingCandidates candidates(scratchBeside);
+    CountedSpool spool(candidates, spooled ? &*spooled : nullptr);
     lines.spoolTo(&spool);
     {
         measure::ToleranceThinner thinner(nullptr, tolerance, metres, separator, nullptr, &lines);
@@ -323,7 +327,7 @@ ValidThinning ThinToValidTolerance(PositionSource& input, TextWriter& writer, do
         spooled ? static_cast<validity::LeftOutPoints&>(*spooled) : again;
     const ToleranceMeasure measure(tolerance, metres);
     const validity::SharedBorders borders =
-        ThinBordersOnce(lines, digests, leftOut, measure, scratchBeside);
+        ThinBordersOnce(lines, candidates, leftOut, measure, scratchBeside);
     result.repair = validity::Repair(lines, leftOut, measure, borders);
     if (examine) {
         result.geometry = validity::Examine(lines, borders);

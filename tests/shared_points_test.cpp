@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "measure/shared_points.h"
+#include "measure/sharing_candidates.h"
 #include "support/memory_stream.h"
 #include "temp_dir.h"
 #include "thinning/position_source.h"
@@ -217,32 +218,39 @@ TEST(SharedPoints, AgreesWithAModelOnRandomCoverages) {
     }
 }
 
-// The digests that repeat, counted in buckets that spill to disk far past their blocks: every
-// position given twice is among them (-0 as 0), and a position given once only by the chance of
-// a digest shared, so that nearly all of the rest are not.
-TEST(SharedPoints, TellsTheDigestsThatRepeatPastWhatMemoryHolds) {
+// The candidates, counted in buckets that spill to disk far past their blocks: every copy of a
+// position given twice is among them (-0 as 0), in order, and a position given once only by the
+// chance of a digest shared, so that nearly all of the rest are not.
+TEST(SharedPoints, TellsTheCandidatesPastWhatMemoryHolds) {
     const testing::TempDir dir;
-    DigestCounter counter(dir.file("out.dat"));
-    constexpr int kPositions = 2'000'000;
-    std::vector<validity::Vertex> twice;
-    for (int i = 0; i < kPositions; ++i) {
-        const validity::Vertex at{i * 0.001, 50 - i * 0.0001};
-        counter.add(at);
-        if (i % 100'000 == 7) {
-            twice.push_back(at);
-        }
+    SharingCandidates candidates(dir.file("out.dat"));
+    constexpr std::uint64_t kPositions = 2'000'000;
+    const auto position = [](std::uint64_t i) {
+        const auto d = static_cast<double>(i);
+        return validity::Vertex{d * 0.001, 50 - d * 0.0001};
+    };
+    std::set<std::uint64_t> expected;
+    std::uint64_t index = 0;
+    for (; index < kPositions; ++index) {
+        candidates.add(position(index), index);
     }
-    for (const validity::Vertex& at : twice) {
-        counter.add(at);
+    for (std::uint64_t again = 7; again < kPositions; again += 100'000) {
+        candidates.add(position(again), index);
+        expected.insert({again, index++});
     }
-    counter.add({-0.0, 1});
-    counter.add({0.0, 1});
-    const RepeatedDigests repeated = counter.repeated();
-    for (const validity::Vertex& at : twice) {
-        EXPECT_TRUE(repeated.contains(PositionDigest(at)));
+    candidates.add({-0.0, 1}, index);
+    candidates.add({0.0, 1}, index + 1);
+    expected.insert({index, index + 1});
+    SharingCandidates::Indices indices = candidates.indices();
+    std::vector<std::uint64_t> told;
+    for (const std::uint64_t* at = indices.next(); at != nullptr; at = indices.next()) {
+        told.push_back(*at);
     }
-    EXPECT_TRUE(repeated.contains(PositionDigest({0, 1})));
-    EXPECT_LT(repeated.size(), twice.size() + 1000);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    for (const std::uint64_t copy : expected) {
+        EXPECT_TRUE(std::binary_search(told.begin(), told.end(), copy)) << copy;
+    }
+    EXPECT_LT(told.size(), expected.size() + 2000);
 }
 
 }  // namespace

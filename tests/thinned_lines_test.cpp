@@ -3,6 +3,7 @@
 // told, across blocks, empty segments, long runs of other lines and points put back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -108,43 +109,39 @@ TEST(ThinnedLines, PointsPutBackMoveTheSegmentsAfterThem) {
 }
 
 // Rewritten in place, segments keeping more points than before (which displace the next ones
-// before they are taken), fewer, all, or the same, across blocks and the long segments: each
-// holds what it was given, in order, and the places of all move with them.
+// before they are taken), fewer, all, or the same, taken seven ahead of their puts, across
+// blocks and the long segments: each holds what it was given, in order, and the places of all
+// move with them.
 TEST(ThinnedLines, ARewriteInPlaceKeepsWhatEachSegmentIsGiven) {
     Built built;
     build(built, 300);
     ThinnedLines::Rewrite rewrite(built.lines);
     std::vector<std::vector<ThinnedLines::KeptPoint>> given;
     std::uint64_t kept = 0;
-    for (std::size_t s = 0; s < built.told.size(); ++s) {
-        const std::uint32_t points = built.told[s].inputPoints;
-        built.told[s].firstKept = kept;
-        if (s % 4 == 3) {
-            rewrite.keep();
-            std::vector<ThinnedLines::KeptPoint> same;
-            for (std::uint32_t p = 0; p < points; ++p) {
-                if (p % 2 == 0 || p + 1 == points) {
-                    same.push_back({p, {static_cast<double>(s), static_cast<double>(p)}});
-                }
-            }
-            given.push_back(same);
-        } else {
-            const std::vector<ThinnedLines::KeptPoint> old = rewrite.take();
+    constexpr std::size_t kAhead = 7;
+    for (std::size_t group = 0; group < built.told.size(); group += kAhead) {
+        const std::size_t end = std::min(group + kAhead, built.told.size());
+        std::vector<std::vector<ThinnedLines::KeptPoint>> old(end - group);
+        for (std::size_t s = group; s < end; ++s) {
+            rewrite.take(old[s - group]);
+        }
+        for (std::size_t s = group; s < end; ++s) {
+            const std::uint32_t points = built.told[s].inputPoints;
+            built.told[s].firstKept = kept;
             std::vector<ThinnedLines::KeptPoint> now;
             // Every point, only the ends, or the old ones, by turns.
             for (std::uint32_t p = 0; p < points; ++p) {
-                const bool keep = s % 4 == 0 || p == 0 || p + 1 == points;
-                if (keep) {
+                if (s % 4 == 0 || p == 0 || p + 1 == points) {
                     now.push_back({p, {static_cast<double>(s), p + 0.5}});
                 }
             }
-            if (s % 4 == 2) {
-                now = old;
+            if (s % 4 >= 2) {
+                now = old[s - group];
             }
-            rewrite.put(now);
+            rewrite.put(now.data(), now.data() + now.size());
             given.push_back(now);
+            kept += now.size();
         }
-        kept += given.back().size();
     }
     rewrite.finish();
     EXPECT_EQ(built.lines.pointCount(), kept);

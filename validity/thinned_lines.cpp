@@ -109,23 +109,6 @@ void ThinnedLines::endSegment() {
     doubleArea_ = 0;
 }
 
-// How many old kept points the segment to take holds, its block's old base noted first: the
-// places of the segments before it are new already.
-std::size_t ThinnedLines::Rewrite::beginSegment() {
-    const std::size_t s = next_;
-    const auto oldFirstOf = [this](std::size_t t) -> std::uint64_t {
-        if (t >= lines_.segmentCount()) {
-            return oldSize_;
-        }
-        return t % kSegmentsPerBlock == 0 ? lines_.blocks_[t / kSegmentsPerBlock].firstKept
-                                          : oldBase_ + lines_.keptOffsets_[t];
-    };
-    if (s % kSegmentsPerBlock == 0) {
-        oldBase_ = lines_.blocks_[s / kSegmentsPerBlock].firstKept;
-    }
-    return static_cast<std::size_t>(oldFirstOf(s + 1) - oldFirstOf(s));
-}
-
 ThinnedLines::KeptPoint ThinnedLines::Rewrite::takeOld() {
     if (!displaced_.empty()) {
         const KeptPoint point = displaced_.front();
@@ -152,37 +135,36 @@ void ThinnedLines::Rewrite::place(const KeptPoint& point) {
     ++write_;
 }
 
-void ThinnedLines::Rewrite::endSegment(std::uint64_t first) {
-    const std::size_t s = next_++;
+// The old places of the segment taken are still there: only segments put back, all before it,
+// and the blocks they start have new ones, and its own block's old base is noted as it starts.
+void ThinnedLines::Rewrite::take(std::vector<KeptPoint>& kept) {
+    const std::size_t s = takeNext_++;
+    const auto oldFirstOf = [this](std::size_t t) -> std::uint64_t {
+        if (t >= lines_.segmentCount()) {
+            return oldSize_;
+        }
+        return t % kSegmentsPerBlock == 0 ? lines_.blocks_[t / kSegmentsPerBlock].firstKept
+                                          : oldBase_ + lines_.keptOffsets_[t];
+    };
+    if (s % kSegmentsPerBlock == 0) {
+        oldBase_ = lines_.blocks_[s / kSegmentsPerBlock].firstKept;
+    }
+    for (std::uint64_t k = oldFirstOf(s); k < oldFirstOf(s + 1); ++k) {
+        kept.push_back(takeOld());
+    }
+}
+
+void ThinnedLines::Rewrite::put(const KeptPoint* begin, const KeptPoint* end) {
+    const std::uint64_t first = write_;
+    for (const KeptPoint* point = begin; point != end; ++point) {
+        place(*point);
+    }
+    const std::size_t s = putNext_++;
     if (s % kSegmentsPerBlock == 0) {
         lines_.blocks_[s / kSegmentsPerBlock].firstKept = first;
         newBase_ = first;
     }
     lines_.keptOffsets_.set(s, first - newBase_);
-}
-
-std::vector<ThinnedLines::KeptPoint> ThinnedLines::Rewrite::take() {
-    std::vector<KeptPoint> kept(beginSegment());
-    for (KeptPoint& point : kept) {
-        point = takeOld();
-    }
-    return kept;
-}
-
-void ThinnedLines::Rewrite::put(const std::vector<KeptPoint>& kept) {
-    const std::uint64_t first = write_;
-    for (const KeptPoint& point : kept) {
-        place(point);
-    }
-    endSegment(first);
-}
-
-void ThinnedLines::Rewrite::keep() {
-    const std::uint64_t first = write_;
-    for (std::size_t k = beginSegment(); k > 0; --k) {
-        place(takeOld());
-    }
-    endSegment(first);
 }
 
 void ThinnedLines::Rewrite::finish() {

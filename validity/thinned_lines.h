@@ -64,33 +64,31 @@ public:
         std::uint32_t ordinal;
         Vertex at;
     };
-    // Rewrites the kept points in place, every segment in order: each taken out and put back as
-    // it was or with other points. Memory holds only what the points put back displace before
-    // it is taken, not a second copy of the lines.
+    // Rewrites the kept points in place, every segment in order: each taken out, then put back
+    // as it was or with other points, the takes as far ahead of the puts as the caller likes.
+    // Memory holds only what the points put back displace before it is taken, not a second
+    // copy of the lines.
     class Rewrite {
     public:
         explicit Rewrite(ThinnedLines& lines) : lines_(lines), oldSize_(lines.points_.size()) {}
-        // The next segment's kept points as they were, to put back changed.
-        std::vector<KeptPoint> take();
-        // Puts back the segment taken with `kept` (ordinals ascending, its first and last
-        // among them).
-        void put(const std::vector<KeptPoint>& kept);
-        // Takes the next segment and puts it back as it was.
-        void keep();
+        // Appends the next segment's kept points as they were to `kept`.
+        void take(std::vector<KeptPoint>& kept);
+        // Puts back the next segment, taken already, with [begin, end) (ordinals ascending,
+        // its first and last among them).
+        void put(const KeptPoint* begin, const KeptPoint* end);
         // Once every segment is put back.
         void finish();
 
     private:
-        std::size_t beginSegment();
         KeptPoint takeOld();
         void place(const KeptPoint& point);
-        void endSegment(std::uint64_t first);
 
         ThinnedLines& lines_;
         std::size_t oldSize_;
-        std::size_t next_ = 0;   // the segment to take
-        std::size_t read_ = 0;   // the next old point still in its place
-        std::size_t write_ = 0;  // where the next point put back goes
+        std::size_t takeNext_ = 0;  // the segment to take
+        std::size_t putNext_ = 0;   // the segment to put back
+        std::size_t read_ = 0;      // the next old point still in its place
+        std::size_t write_ = 0;     // where the next point put back goes
         std::uint64_t oldBase_ = 0;
         std::uint64_t newBase_ = 0;
         std::deque<KeptPoint> displaced_;  // old points moved out of the way, in order
