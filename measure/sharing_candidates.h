@@ -30,8 +30,9 @@ public:
     Indices indices();
 
 private:
-    // Small, so that the blocks being filled stay in the cache (256 of them, 512 kB).
-    static constexpr std::size_t kBlockEntries = 256;
+    // Large enough that a bucket is read back in few reads: only the ends of the blocks being
+    // filled need be in the cache.
+    static constexpr std::size_t kBlockEntries = 2048;
     struct Bucket {
         std::vector<std::uint64_t> block;    // digest's 24 bits << 40 | index
         std::vector<std::uint64_t> spilled;  // where its full blocks lie in the file, in entries
