@@ -329,11 +329,21 @@ private:
         return byOrdinal(taken.read, ordinal)->at;
     }
     // The points from `from` to `to`, in order.
+    // The points from `from` to `to`, in order: the kept ones and the read ones merged.
     std::vector<Vertex> pointsOf(const Taken& taken, std::uint32_t from, std::uint32_t to) const {
         std::vector<Vertex> points;
         points.reserve(to - from + 1);
+        const auto keptEnd = old_.begin() + static_cast<std::ptrdiff_t>(taken.oldEnd);
+        auto kept = std::lower_bound(
+            old_.begin() + static_cast<std::ptrdiff_t>(taken.oldFirst), keptEnd, from,
+            [](const KeptPoint& p, std::uint32_t o) { return p.ordinal < o; });
+        auto read = byOrdinal(taken.read, from);
         for (std::uint32_t i = from; i <= to; ++i) {
-            points.push_back(at(taken, i));
+            const bool isKept = kept != keptEnd && kept->ordinal == i;
+            const bool isRead = read != taken.read.end() && read->ordinal == i;
+            points.push_back(isRead ? read->at : kept->at);
+            kept += isKept ? 1 : 0;
+            read += isRead ? 1 : 0;
         }
         return points;
     }

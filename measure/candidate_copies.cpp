@@ -38,6 +38,7 @@ public:
         candidates_.clear();
         indices_.clear();
         read_.clear();
+        hint_ = 0;
     }
 
 private:
@@ -91,20 +92,37 @@ private:
         }
     }
 
-    const Vertex& at(std::size_t s, std::uint32_t ordinal) const {
+    // The candidates ask in order, each for its neighbours about it: the search starts where
+    // the last one ended, and runs back only for a ring's wrap.
+    const Vertex& at(std::size_t s, std::uint32_t ordinal) {
         if (ordinal == 0) {
             return lines_.at(lines_.firstKept(s));
         }
         if (ordinal + 1 == lines_.segment(s).inputPoints) {
             return lines_.at(lines_.segmentEnd(s) - 1);
         }
-        const auto found = std::lower_bound(
-            read_.begin(), read_.end(), std::pair{s, ordinal},
-            [](const ReadPoint& p, const std::pair<std::size_t, std::uint32_t>& place) {
-                return p.segment != place.first ? p.segment < place.first
-                                                : p.ordinal < place.second;
-            });
-        return found->at;
+        const auto before = [s, ordinal](const ReadPoint& p) {
+            return p.segment != s ? p.segment < s : p.ordinal < ordinal;
+        };
+        const auto begin = read_.begin();
+        std::size_t k = hint_;
+        if (k < read_.size() && before(read_[k])) {
+            for (int step = 0; step < 4 && k < read_.size() && before(read_[k]); ++step) {
+                ++k;
+            }
+            if (k < read_.size() && before(read_[k])) {
+                k = static_cast<std::size_t>(
+                    std::partition_point(begin + static_cast<std::ptrdiff_t>(k), read_.end(),
+                                         before) -
+                    begin);
+            }
+        } else if (k > 0 && !before(read_[k - 1])) {
+            k = static_cast<std::size_t>(
+                std::partition_point(begin, begin + static_cast<std::ptrdiff_t>(k), before) -
+                begin);
+        }
+        hint_ = k;
+        return read_[k].at;
     }
 
     // The copy as the finder sorts it: a closed ring's first lies between its second and the
@@ -133,6 +151,7 @@ private:
     std::vector<Candidate> candidates_;
     std::vector<std::uint64_t> indices_;
     std::vector<ReadPoint> read_;  // in the order of segments and ordinals
+    std::size_t hint_ = 0;         // where the last point asked for was found
 };
 
 }  // namespace
