@@ -79,6 +79,7 @@ public:
 
 private:
     friend class SharedPointFinder;
+    friend class SharedPointDigests;
     struct Mark {
         std::uint64_t index = 0;
         Position position;

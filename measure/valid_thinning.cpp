@@ -5,8 +5,8 @@
 #include <string>
 
 #include "measure/border_thinning.h"
-#include "measure/candidate_copies.h"
 #include "measure/coordinate_value.h"
+#include "measure/shared_point_digests.h"
 #include "measure/tolerance_thinner.h"
 #include "platform/file_error.h"
 #include "platform/output_file.h"
@@ -231,51 +231,31 @@ private:
     bool failed_ = false;
 };
 
-// The input's points as they are read, told to the finder of sharing candidates, on the way
-// to the scratch copy when there is one.
-class CountedSpool : public validity::PointSpool {
+// The input's points as they are read, told to the finder of shared points, on the way to
+// the scratch copy when there is one.
+class SharedPointsSpool : public validity::PointSpool {
 public:
-    CountedSpool(SharingCandidates& candidates, validity::PointSpool* next)
-        : candidates_(candidates), next_(next) {}
+    SharedPointsSpool(SharedPointDigests& shared, validity::PointSpool* next)
+        : shared_(shared), next_(next) {}
     void add(const validity::Vertex& at) override {
-        // Each point is told once the next comes: a closed ring's last, which is its first
-        // again, is no position of its own.
-        if (points_++ > 0) {
-            candidates_.add(last_, index_ - 1);
-        }
-        last_ = at;
-        ++index_;
+        shared_.add(at);
         if (next_ != nullptr) {
             next_->add(at);
         }
     }
-    void segmentEnded(bool ring) override {
-        if (points_ > 0 && !(ring && points_ > 1)) {
-            candidates_.add(last_, index_ - 1);
-        }
-        points_ = 0;
-    }
+    void segmentEnded(bool ring) override { shared_.endSegment(ring); }
 
 private:
-    SharingCandidates& candidates_;
+    SharedPointDigests& shared_;
     validity::PointSpool* next_;
-    std::uint64_t index_ = 0;   // of the next point among the input's
-    std::uint64_t points_ = 0;  // of the segment under way
-    validity::Vertex last_;
 };
 
 // The borders that the segments holding shared positions keep, thinned again for them: none
-// where no position is shared. Only the candidates are read again.
-validity::SharedBorders ThinBordersOnce(validity::ThinnedLines& lines,
-                                        SharingCandidates& candidates,
+// where no position is shared.
+validity::SharedBorders ThinBordersOnce(validity::ThinnedLines& lines, SharedPointDigests& digests,
                                         validity::LeftOutPoints& points,
-                                        const validity::PieceMeasure& measure,
-                                        const std::string& scratchBeside) {
-    SharingCandidates::Indices indices = candidates.indices();
-    if (indices.size() == 0) {
-        return {};
-    }
-    SharedPoints shared = FindSharedPoints(lines, points, indices, scratchBeside);
+                                        const validity::PieceMeasure& measure) {
+    SharedPoints shared = digests.finish();
     if (shared.shared() == 0) {
         return {};
     }
@@ -315,8 +295,8 @@ ValidThinning ThinToValidTolerance(PositionSource& input, TextWriter& writer, do
     if (!scratchBeside.empty()) {
         spooled.emplace(lines, again, scratchBeside);
     }
-    SharingCandidates candidates(scratchBeside);
-    CountedSpool spool(candidates, spooled ? &*spooled : nullptr);
+    SharedPointDigests digests(scratchBeside);
+    SharedPointsSpool spool(digests, spooled ? &*spooled : nullptr);
     lines.spoolTo(&spool);
     {
         measure::ToleranceThinner thinner(nullptr, tolerance, metres, separator, nullptr, &lines);
@@ -326,8 +306,7 @@ ValidThinning ThinToValidTolerance(PositionSource& input, TextWriter& writer, do
     validity::LeftOutPoints& leftOut =
         spooled ? static_cast<validity::LeftOutPoints&>(*spooled) : again;
     const ToleranceMeasure measure(tolerance, metres);
-    const validity::SharedBorders borders =
-        ThinBordersOnce(lines, candidates, leftOut, measure, scratchBeside);
+    const validity::SharedBorders borders = ThinBordersOnce(lines, digests, leftOut, measure);
     result.repair = validity::Repair(lines, leftOut, measure, borders);
     if (examine) {
         result.geometry = validity::Examine(lines, borders);

@@ -13,14 +13,25 @@
 #include <vector>
 
 #include "measure/shared_points.h"
-#include "measure/sharing_candidates.h"
+#include "measure/shared_point_digests.h"
+#include "mapgen_lines.h"
 #include "support/memory_stream.h"
 #include "temp_dir.h"
+#include "thinning/closed_ring.h"
 #include "thinning/position_source.h"
 #include "thinning/ratio_thinning.h"
 
 namespace ostrivel {
 namespace {
+
+std::string kindsIn(SharedPoints shared, std::uint64_t points) {
+    std::string kinds;
+    for (std::uint64_t index = 0; index < points; ++index) {
+        const PointKind kind = shared.kindAt(index);
+        kinds += kind == PointKind::Alone ? '.' : kind == PointKind::Border ? 'b' : 'J';
+    }
+    return kinds;
+}
 
 // The kind of each position of `mapgen` in reading order: '.' alone, 'b' on a border, 'J' a
 // junction; a closed ring's last position, which is its first and has no kind of its own,
@@ -32,13 +43,25 @@ std::string kindsOf(const std::string& mapgen, std::size_t budgetBytes = std::si
     MapgenPositions positions(reader, source, '.');
     SharedPointFinder finder('.', dir.file("out.dat"), budgetBytes);
     const ThinSummary summary = positions.read(finder, nullptr);
-    SharedPoints shared = finder.finish();
-    std::string kinds;
-    for (std::uint64_t index = 0; index < summary.pointsRead; ++index) {
-        const PointKind kind = shared.kindAt(index);
-        kinds += kind == PointKind::Alone ? '.' : kind == PointKind::Border ? 'b' : 'J';
+    return kindsIn(finder.finish(), summary.pointsRead);
+}
+
+// The same found by digests, as a run to a distance finds them.
+std::string kindsByDigests(const std::string& mapgen) {
+    const testing::TempDir dir;
+    SharedPointDigests digests(dir.file("out.dat"));
+    const auto lines = testing::segmentLines(mapgen);
+    const auto points = testing::segmentPoints(mapgen);
+    std::uint64_t count = 0;
+    for (std::size_t s = 0; s < lines.size(); ++s) {
+        for (const auto& [x, y] : points[s]) {
+            digests.add({x, y});
+        }
+        count += points[s].size();
+        digests.endSegment(!lines[s].empty() &&
+                           IsClosedRing(s > 0, lines[s].size(), lines[s].front(), lines[s].back()));
     }
-    return kinds;
+    return kindsIn(digests.finish(), count);
 }
 
 // A segment of "x y" pairs.
@@ -77,6 +100,7 @@ TEST(SharedPoints, TellsBordersFromJunctionsByTheCopiesNeighbours) {
     };
     for (const KindsCase& c : cases) {
         EXPECT_EQ(kindsOf(c.mapgen), c.kinds) << c.name;
+        EXPECT_EQ(kindsByDigests(c.mapgen), c.kinds) << c.name;
     }
 }
 
@@ -114,12 +138,9 @@ TEST(SharedPoints, CountsThePositionsARatioKeepsOnOneSideOnly) {
     }
 }
 
-// A grid of squares, each a ring of its own with ragged sides shared with its neighbours, far
-// more copies than the smallest budget holds: every block sorted on disk and merged gives what
-// one block in memory gives.
-TEST(SharedPoints, FindsTheSameWhenTheCopiesSpillToDisk) {
+// A grid of squares, each a ring of its own with sides shared with its neighbours.
+std::string gridOf(int cells) {
     std::string grid;
-    const int cells = 12;
     const int steps = 5;  // points along each side
     for (int row = 0; row < cells; ++row) {
         for (int column = 0; column < cells; ++column) {
@@ -137,10 +158,20 @@ TEST(SharedPoints, FindsTheSameWhenTheCopiesSpillToDisk) {
             grid += segment(ring);
         }
     }
+    return grid;
+}
+
+// Far more copies than the smallest budget holds: every block sorted on disk and merged gives
+// what one block in memory gives; and the digests, spilled from every bucket of a grid of
+// 300,000 points, give the same.
+TEST(SharedPoints, FindsTheSameWhenTheCopiesSpillToDisk) {
+    const std::string grid = gridOf(12);
     const std::string inMemory = kindsOf(grid);
     EXPECT_EQ(kindsOf(grid, 1), inMemory);
     EXPECT_NE(inMemory.find('b'), std::string::npos);
     EXPECT_NE(inMemory.find('J'), std::string::npos);
+    const std::string large = gridOf(120);
+    EXPECT_EQ(kindsByDigests(large), kindsOf(large));
 }
 
 // Random coverages: cells of a grid, some left out, each ring started at a random place and
@@ -215,42 +246,8 @@ TEST(SharedPoints, AgreesWithAModelOnRandomCoverages) {
             }
         }
         EXPECT_EQ(kindsOf(mapgen, 1), expected) << "seed " << seed;
+        EXPECT_EQ(kindsByDigests(mapgen), expected) << "seed " << seed;
     }
-}
-
-// The candidates, counted in buckets that spill to disk far past their blocks: every copy of a
-// position given twice is among them (-0 as 0), in order, and a position given once only by the
-// chance of a digest shared, so that nearly all of the rest are not.
-TEST(SharedPoints, TellsTheCandidatesPastWhatMemoryHolds) {
-    const testing::TempDir dir;
-    SharingCandidates candidates(dir.file("out.dat"));
-    constexpr std::uint64_t kPositions = 2'000'000;
-    const auto position = [](std::uint64_t i) {
-        const auto d = static_cast<double>(i);
-        return validity::Vertex{d * 0.001, 50 - d * 0.0001};
-    };
-    std::set<std::uint64_t> expected;
-    std::uint64_t index = 0;
-    for (; index < kPositions; ++index) {
-        candidates.add(position(index), index);
-    }
-    for (std::uint64_t again = 7; again < kPositions; again += 100'000) {
-        candidates.add(position(again), index);
-        expected.insert({again, index++});
-    }
-    candidates.add({-0.0, 1}, index);
-    candidates.add({0.0, 1}, index + 1);
-    expected.insert({index, index + 1});
-    SharingCandidates::Indices indices = candidates.indices();
-    std::vector<std::uint64_t> told;
-    for (const std::uint64_t* at = indices.next(); at != nullptr; at = indices.next()) {
-        told.push_back(*at);
-    }
-    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
-    for (const std::uint64_t copy : expected) {
-        EXPECT_TRUE(std::binary_search(told.begin(), told.end(), copy)) << copy;
-    }
-    EXPECT_LT(told.size(), expected.size() + 2000);
 }
 
 }  // namespace
