@@ -425,6 +425,16 @@ TEST(CliEndToEnd, ThinsToADistanceAsItConverts) {
          "warning: 5 shared points are kept on one side of their border only, the first at line "
          "1, column 126, in features[0]",
          true},
+        // Thinned to a distance, the border is kept the same on both sides: its two copies are
+        // one piece, which the check does not count as segments meeting.
+        {"cli --tolerance 100km --check squares.dat", 0,
+         "check: no closed ring collapsed or crossing itself, no open line crossing itself, no "
+         "segments meeting anew",
+         false},
+        {"cli --tolerance 100km --check squares.geojson", 0,
+         "check: no closed ring collapsed or crossing itself, no open line crossing itself, no "
+         "segments meeting anew",
+         true},
         {"cli --survey --check east.dat", 2, "--check looks at what a conversion writes", true},
     };
     for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -318,6 +319,65 @@ TEST(SharedBorders, ARingRepeatedWholeKeepsTheSamePositionsInEveryCopy) {
     EXPECT_EQ(first, second);
     EXPECT_LT(first.size(), ring.size() / 2);
     EXPECT_LE(testing::checkDeviations(input, output).largest, kTolerance);
+}
+
+// Random coverages: cells of a grid with ragged sides of random lengths, some cells left out,
+// each ring started at a random place and run either way, with lines along some sides: every
+// position shared is kept by all its copies or by none, every junction by all, within the bound.
+TEST(SharedBorders, RandomCoveragesKeepEveryBorderWhole) {
+    constexpr int kCells = 5;
+    constexpr double kSize = 0.02;
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto between = [&random] { return static_cast<int>(5 + random() % 40); };
+        // The sides, each made once: rows of bottoms, then columns of lefts.
+        std::vector<Path> across;
+        std::vector<Path> up;
+        for (int row = 0; row <= kCells; ++row) {
+            for (int column = 0; column < kCells; ++column) {
+                const Point a{column * kSize, row * kSize};
+                const Point b{(column + 1) * kSize, row * kSize};
+                across.push_back(row == 0 || row == kCells ? straight(a, b)
+                                                           : ragged(a, b, between()));
+            }
+        }
+        for (int column = 0; column <= kCells; ++column) {
+            for (int row = 0; row < kCells; ++row) {
+                const Point a{column * kSize, row * kSize};
+                const Point b{column * kSize, (row + 1) * kSize};
+                up.push_back(column == 0 || column == kCells ? straight(a, b)
+                                                             : ragged(a, b, between()));
+            }
+        }
+        Coverage coverage{"random", {}, {}};
+        for (int row = 0; row < kCells; ++row) {
+            for (int column = 0; column < kCells; ++column) {
+                if (random() % 4 == 0) {
+                    continue;
+                }
+                const Path& bottom = across[row * kCells + column];
+                const Path& top = across[(row + 1) * kCells + column];
+                const Path& left = up[column * kCells + row];
+                const Path& right = up[(column + 1) * kCells + row];
+                Path ring = ringOf({bottom, right, reversed(top), reversed(left)});
+                ring = startingAt(ring, random() % (ring.size() - 1));
+                coverage.polygons.push_back({random() % 2 == 0 ? ring : reversed(ring)});
+                if (random() % 5 == 0) {
+                    coverage.lines.push_back(bottom);  // a river along its bottom
+                }
+            }
+        }
+        const std::string input = mapgenOf(coverage);
+        const std::string output = thinned(input);
+        const SharedVerdict shared = judgeShared(input, output);
+        EXPECT_GT(shared.shared, 0U);
+        EXPECT_EQ(shared.parted, 0U);
+        EXPECT_EQ(shared.junctionsLeftOut, 0U);
+        const testing::DeviationCheck check = testing::checkDeviations(input, output);
+        EXPECT_TRUE(check.subsequence);
+        EXPECT_LE(check.largest, kTolerance);
+    }
 }
 
 }  // namespace
