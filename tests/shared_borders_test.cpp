@@ -282,8 +282,8 @@ TEST(SharedBorders, NeighboursKeepOneBorderThinnedOnce) {
                   static_cast<std::size_t>(std::count(input.begin(), input.end(), '\t')));
         const auto out = testing::segmentPoints(output);
         std::size_t s = 1;
-        std::vector<testing::Polygon> before;
-        std::vector<testing::Polygon> after;
+        std::vector<Polygon> before;
+        std::vector<Polygon> after;
         for (const Polygon& polygon : coverage.polygons) {
             before.emplace_back();
             after.emplace_back();
