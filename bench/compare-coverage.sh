@@ -1,17 +1,19 @@
 #!/bin/bash
 # Compares thinning a coverage (polygons that share their borders) to a distance with mapshaper,
-# side by side: npm's us-atlas 3 counties and world-atlas 2 countries at 10 m (turned into
-# GeoJSON by mapshaper itself, for this benchmark only) and a generated grid of ragged cells
-# (bench/make-grid.py), each at 100 m and 1 km. Each output is judged by the exact rule and by
-# GEOS (scripts/coverage-check.py): shared points kept on one side only, junctions left out,
-# polygons made invalid, overlap between neighbours.
-# usage: [OSTRIVEL_BENCH_CPUS=2,3] bench/compare-coverage.sh [CELLS STEPS]   (build first)
+# side by side: npm's us-atlas 3 counties and states and world-atlas 2 countries at 10 m (turned
+# into GeoJSON by mapshaper itself, for this benchmark only), the countries with every feature
+# twice, and a generated grid of ragged cells (bench/make-grid.py, 5 million points unless told),
+# each at 100 m and 1 km. Each output is judged by the exact rule and by GEOS
+# (scripts/coverage-check.py): shared points kept on one side only, junctions left out, polygons
+# made invalid, overlap between neighbours (which the twice-over countries have by making).
+# usage: [OSTRIVEL_BENCH_CPUS=2,3] bench/compare-coverage.sh [CELLS STEPS SIZE]   (build first)
 set -eu
 cd "$(dirname "$0")/.."
 cli=${OSTRIVEL_CLI:-$PWD/build/cli/ostrivel-cli}
 work=/tmp/ostrivel-bench
-cells=${1:-64}
+cells=${1:-200}
 steps=${2:-31}
+size=${3:-0.4}
 [ -x "$cli" ] || { echo "build first: scripts/build.sh" >&2; exit 1; }
 # shellcheck source=bench/pinned.sh
 . bench/pinned.sh
@@ -27,12 +29,20 @@ atlas=$work/atlas/node_modules
 [ -s "$work/counties.geojson" ] ||
   "$mapshaper" "$atlas/us-atlas/counties-10m.json" -target counties -o format=geojson \
     "$work/counties.geojson" >/dev/null 2>&1
+[ -s "$work/states.geojson" ] ||
+  "$mapshaper" "$atlas/us-atlas/states-10m.json" -target states -o format=geojson \
+    "$work/states.geojson" >/dev/null 2>&1
 [ -s "$work/countries.geojson" ] ||
   "$mapshaper" "$atlas/world-atlas/countries-10m.json" -target countries -o format=geojson \
     "$work/countries.geojson" >/dev/null 2>&1
-grid=$work/grid-$cells-$steps.geojson
+# Every feature twice: a ring repeated whole is one border.
+[ -s "$work/countries-twice.geojson" ] ||
+  python3 -c 'import json, sys
+d = json.load(open(sys.argv[1])); d["features"] += d["features"]; json.dump(d, open(sys.argv[2], "w"))' \
+    "$work/countries.geojson" "$work/countries-twice.geojson"
+grid=$work/grid-$cells-$steps-$size.geojson
 if [ ! -s "$grid" ]; then
-  bench/make-grid.py "$cells" "$steps" "$work/grid.dat"
+  bench/make-grid.py "$cells" "$steps" "$work/grid.dat" "$size"
   scripts/geometry-check.py --geojson "$work/grid.dat" "$grid"
   rm -f "$work/grid.dat"
 fi
@@ -40,7 +50,8 @@ fi
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a / b }'; }
 
 processors_line
-for input in "$work/counties.geojson" "$work/countries.geojson" "$grid"; do
+for input in "$work/counties.geojson" "$work/states.geojson" "$work/countries.geojson" \
+  "$work/countries-twice.geojson" "$grid"; do
   echo "$(basename "$input") ($(($(stat -c %s "$input") / 1000)) kB)"
   for tolerance in 100m 1km; do
     metres=${tolerance/km/000}

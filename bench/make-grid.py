@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Makes a coverage as Mapgen text: CELLS x CELLS square rings whose sides are ragged and shared,
 point for point, with their neighbours (each side made once from its place in the grid), STEPS
-pieces a side, so a ring holds 4 * STEPS + 1 points. usage: bench/make-grid.py CELLS STEPS OUT"""
+pieces a side, so a ring holds 4 * STEPS + 1 points; SIZE degrees a cell (default 1), from 0, 0.
+usage: bench/make-grid.py CELLS STEPS OUT [SIZE]"""
 import math
 import sys
 
@@ -19,13 +20,15 @@ def side(x0, y0, dx, dy, steps, key):
 
 def main():
     cells, steps, out = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
+    size = float(sys.argv[4]) if len(sys.argv) > 4 else 1.0
     with open(out, "w") as f:
         for row in range(cells):
             for col in range(cells):
-                bottom = side(col, row, 1, 0, steps, row * 1000 + col)
-                right = side(col + 1, row, 0, 1, steps, 500000 + row * 1000 + col + 1)
-                top = side(col, row + 1, 1, 0, steps, (row + 1) * 1000 + col)
-                left = side(col, row, 0, 1, steps, 500000 + row * 1000 + col)
+                x, y = col * size, row * size
+                bottom = side(x, y, size, 0, steps, row * 1000 + col)
+                right = side(x + size, y, 0, size, steps, 500000 + row * 1000 + col + 1)
+                top = side(x, y + size, size, 0, steps, (row + 1) * 1000 + col)
+                left = side(x, y, 0, size, steps, 500000 + row * 1000 + col)
                 ring = bottom[:-1] + right[:-1] + top[::-1][:-1] + left[::-1]
                 f.write("# -b\n")
                 f.writelines(f"{x!r}\t{y!r}\n" for x, y in ring)
