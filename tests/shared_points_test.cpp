@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "measure/shared_points.h"
-#include "measure/shared_point_digests.h"
 #include "mapgen_lines.h"
+#include "measure/shared_point_digests.h"
+#include "measure/shared_points.h"
 #include "support/memory_stream.h"
 #include "temp_dir.h"
 #include "thinning/closed_ring.h"
