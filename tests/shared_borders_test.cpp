@@ -356,10 +356,15 @@ TEST(SharedBorders, RandomCoveragesKeepEveryBorderWhole) {
                 if (random() % 4 == 0) {
                     continue;
                 }
-                const Path& bottom = across[row * kCells + column];
-                const Path& top = across[(row + 1) * kCells + column];
-                const Path& left = up[column * kCells + row];
-                const Path& right = up[(column + 1) * kCells + row];
+                const auto side = [](const std::vector<Path>& sides, int line,
+                                     int along) -> const Path& {
+                    return sides[static_cast<std::size_t>(line) * kCells +
+                                 static_cast<std::size_t>(along)];
+                };
+                const Path& bottom = side(across, row, column);
+                const Path& top = side(across, row + 1, column);
+                const Path& left = side(up, column, row);
+                const Path& right = side(up, column + 1, row);
                 Path ring = ringOf({bottom, right, reversed(top), reversed(left)});
                 ring = startingAt(ring, random() % (ring.size() - 1));
                 coverage.polygons.push_back({random() % 2 == 0 ? ring : reversed(ring)});
