@@ -11,9 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "geos_judge.h"
+
 namespace ostrivel::testing {
 
-using Ring = std::vector<std::pair<double, double>>;
+using Ring = Line;
 using Polygon = std::vector<Ring>;  // its shell, then its holes
 
 struct CoverageVerdict {
@@ -68,13 +70,7 @@ public:
 
 private:
     GEOSGeometry* ring(const Ring& points) {
-        GEOSCoordSequence* sequence =
-            GEOSCoordSeq_create_r(context_, static_cast<unsigned>(points.size()), 2);
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            GEOSCoordSeq_setXY_r(context_, sequence, static_cast<unsigned>(i), points[i].first,
-                                 points[i].second);
-        }
-        return GEOSGeom_createLinearRing_r(context_, sequence);
+        return GEOSGeom_createLinearRing_r(context_, GeosSequence(context_, points));
     }
     GEOSGeometry* polygon(const Polygon& rings) {
         std::vector<GEOSGeometry*> holes;

@@ -15,6 +15,17 @@ namespace ostrivel::testing {
 
 using Line = std::vector<std::pair<double, double>>;
 
+// The points as a coordinate sequence of GEOS's, the caller's to give to a geometry.
+inline GEOSCoordSequence* GeosSequence(GEOSContextHandle_t context, const Line& line) {
+    GEOSCoordSequence* points =
+        GEOSCoordSeq_create_r(context, static_cast<unsigned>(line.size()), 2);
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        GEOSCoordSeq_setXY_r(context, points, static_cast<unsigned>(i), line[i].first,
+                             line[i].second);
+    }
+    return points;
+}
+
 struct GeosVerdict {
     std::size_t ringsCollapsed = 0;
     std::size_t ringsMadeInvalid = 0;
@@ -53,15 +64,7 @@ public:
     }
 
 private:
-    GEOSCoordSequence* sequence(const Line& line) {
-        GEOSCoordSequence* points =
-            GEOSCoordSeq_create_r(context_, static_cast<unsigned>(line.size()), 2);
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            GEOSCoordSeq_setXY_r(context_, points, static_cast<unsigned>(i), line[i].first,
-                                 line[i].second);
-        }
-        return points;
-    }
+    GEOSCoordSequence* sequence(const Line& line) { return GeosSequence(context_, line); }
     bool polygonIsValid(const Line& ring) {
         GEOSGeometry* shell = GEOSGeom_createLinearRing_r(context_, sequence(ring));
         GEOSGeometry* polygon = GEOSGeom_createPolygon_r(context_, shell, nullptr, 0);

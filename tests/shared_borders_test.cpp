@@ -193,6 +193,19 @@ SharedVerdict judgeShared(const std::string& input, const std::string& output) {
     return verdict;
 }
 
+// The exact rule and the bound: positions are shared, and each kept by all its copies or none,
+// every junction by all; the output its input's lines, every left-out point within the bound.
+testing::DeviationCheck expectOneBorderEach(const std::string& input, const std::string& output) {
+    const SharedVerdict shared = judgeShared(input, output);
+    EXPECT_GT(shared.shared, 0U);
+    EXPECT_EQ(shared.parted, 0U);
+    EXPECT_EQ(shared.junctionsLeftOut, 0U);
+    const testing::DeviationCheck check = testing::checkDeviations(input, output);
+    EXPECT_TRUE(check.subsequence);
+    EXPECT_LE(check.largest, kTolerance);
+    return check;
+}
+
 std::vector<Coverage> coverages() {
     const Path border = ragged({0.02, 0}, {0.02, 0.02});
     const Path left = cell(0, 0, 0.02, 0.02, {{1, border}});
@@ -271,13 +284,7 @@ TEST(SharedBorders, NeighboursKeepOneBorderThinnedOnce) {
         SCOPED_TRACE(coverage.name);
         const std::string input = mapgenOf(coverage);
         const std::string output = thinned(input);
-        const SharedVerdict shared = judgeShared(input, output);
-        EXPECT_GT(shared.shared, 0U);
-        EXPECT_EQ(shared.parted, 0U);
-        EXPECT_EQ(shared.junctionsLeftOut, 0U);
-        const testing::DeviationCheck check = testing::checkDeviations(input, output);
-        EXPECT_TRUE(check.subsequence);
-        EXPECT_LE(check.largest, kTolerance);
+        const testing::DeviationCheck check = expectOneBorderEach(input, output);
         EXPECT_LT(check.pointsKept,
                   static_cast<std::size_t>(std::count(input.begin(), input.end(), '\t')));
         const auto out = testing::segmentPoints(output);
@@ -374,14 +381,7 @@ TEST(SharedBorders, RandomCoveragesKeepEveryBorderWhole) {
             }
         }
         const std::string input = mapgenOf(coverage);
-        const std::string output = thinned(input);
-        const SharedVerdict shared = judgeShared(input, output);
-        EXPECT_GT(shared.shared, 0U);
-        EXPECT_EQ(shared.parted, 0U);
-        EXPECT_EQ(shared.junctionsLeftOut, 0U);
-        const testing::DeviationCheck check = testing::checkDeviations(input, output);
-        EXPECT_TRUE(check.subsequence);
-        EXPECT_LE(check.largest, kTolerance);
+        expectOneBorderEach(input, thinned(input));
     }
 }
 
