@@ -15,32 +15,19 @@ using validity::Vertex;
 
 // Keeps, of a run whose ends are kept, the points that Douglas and Peucker's rule keeps: the
 // point farthest from a piece splits it while it lies beyond the bound, the earlier of two as
-// far. Points kept already (`keep`) stay, and the pieces between them are left as they are. A run
-// that closes on itself is split until it keeps two points between its ends, so that a ring of it
-// keeps an area.
+// far. A border's run is measured both ways along it, and when it closes on itself it is split
+// until it keeps two points between its ends, so that a ring of it keeps an area.
 class RunThinner {
 public:
-    // A border's run is measured both ways along it, and keeps its area when it closes.
-    RunThinner(const std::vector<Vertex>& run, const PieceMeasure& measure, bool border,
-               std::vector<bool> keep)
-        : run_(run), measure_(measure), border_(border), keep_(std::move(keep)) {}
+    RunThinner(const std::vector<Vertex>& run, const PieceMeasure& measure, bool border)
+        : run_(run), measure_(measure), border_(border), keep_(run.size()) {}
 
     std::vector<bool> thin() {
-        // A piece between two points kept already holds: only those a new end makes are split.
-        const std::vector<bool> keptBefore = keep_;
         const std::size_t last = run_.size() - 1;
         keep_[0] = true;
         keep_[last] = true;
         const bool loop = border_ && run_.front() == run_.back();
-        std::size_t from = 0;
-        for (std::size_t to = 1; to <= last; ++to) {
-            if (keep_[to]) {
-                if (!keptBefore[from] || !keptBefore[to]) {
-                    split(from, to, loop && from == 0 && to == last);
-                }
-                from = to;
-            }
-        }
+        split(0, last, loop);
         while (loop && std::count(keep_.begin(), keep_.end(), true) < 4 && forceWidest()) {
         }
         return keep_;
@@ -396,8 +383,7 @@ private:
             return;
         }
         const std::vector<Vertex> points = pointsOf(taken, from, to);
-        const std::vector<bool> keep =
-            RunThinner(points, measure_, false, std::vector<bool>(points.size())).thin();
+        const std::vector<bool> keep = RunThinner(points, measure_, false).thin();
         for (std::uint32_t k = 1; k + 1 < points.size(); ++k) {
             if (keep[k]) {
                 kept.push_back({from + k, points[k]});
@@ -415,8 +401,7 @@ private:
         if (reversed) {
             std::reverse(run.begin(), run.end());
         }
-        const std::vector<bool> keep =
-            RunThinner(run, measure_, true, std::vector<bool>(run.size())).thin();
+        const std::vector<bool> keep = RunThinner(run, measure_, true).thin();
         for (std::size_t k = 1; k < length; ++k) {
             if (keep[k]) {
                 const auto ordinal =
