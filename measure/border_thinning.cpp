@@ -99,6 +99,8 @@ private:
 
 // Points read a batch at a time: enough to amortise a reading of the input, few enough to hold.
 constexpr std::uint64_t kBatchPoints = std::uint64_t{1} << 18;
+// And so many segments at most, whatever they hold: each taken costs its own room.
+constexpr std::size_t kBatchSegments = std::size_t{1} << 12;
 
 // An ordinal range of a segment, both ends included.
 struct Range {
@@ -145,10 +147,20 @@ class BorderThinning {
 public:
     BorderThinning(validity::ThinnedLines& lines, validity::LeftOutPoints& points,
                    const PieceMeasure& measure)
-        : lines_(lines), points_(points), measure_(measure), rewrite_(lines) {}
+        : lines_(lines), points_(points), measure_(measure), rewrite_(lines) {
+        batch_.reserve(kBatchSegments);
+    }
 
     // Takes the next segment, with the marks of its shared positions (none when it holds none).
     void take(Marks marks) {
+        if (marks.empty() && batch_.empty()) {
+            // Nothing waits to be read: the segment goes back as it was, at once.
+            rewrite_.take(old_);
+            rewrite_.put(old_.data(), old_.data() + old_.size());
+            old_.clear();
+            ++done_;
+            return;
+        }
         Taken taken;
         taken.segment = batch_.size() + done_;
         taken.oldFirst = old_.size();
@@ -161,7 +173,10 @@ public:
         }
         batch_.push_back(std::move(taken));
     }
-    bool full() const { return batchPoints_ >= kBatchPoints || old_.size() >= kBatchPoints; }
+    bool full() const {
+        return batchPoints_ >= kBatchPoints || old_.size() >= kBatchPoints ||
+               batch_.size() >= kBatchSegments;
+    }
     // Thins the batch's shared segments again and puts every segment of it back.
     void flush() {
         read();

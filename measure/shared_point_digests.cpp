@@ -87,32 +87,34 @@ void SharedPointDigests::record(std::uint64_t digest, std::uint64_t index, std::
     if (index >= kMaxIndex) {
         return;
     }
-    Bucket& bucket = buckets_[digest >> 56];
-    bucket.block.push_back({(digest >> 32 & 0xffffffU) << kIndexBits | index,
-                            (digest & 0x3fffffffU) << kMoreDigestShift | (between ? kBetween : 0) |
-                                (startsRing ? kStartsRing : 0) | (neighbours & kNeighboursMask)});
-    if (bucket.block.size() == kBlockEntries) {
-        spill(bucket);
+    const std::size_t b = digest >> 56;
+    blockOf(b)[buckets_[b].filled++] = {
+        (digest >> 32 & 0xffffffU) << kIndexBits | index,
+        (digest & 0x3fffffffU) << kMoreDigestShift | (between ? kBetween : 0) |
+            (startsRing ? kStartsRing : 0) | (neighbours & kNeighboursMask)};
+    if (buckets_[b].filled == kBlockEntries) {
+        spill(b);
     }
 }
 
-void SharedPointDigests::spill(Bucket& bucket) {
+void SharedPointDigests::spill(std::size_t b) {
     if (!file_) {
         file_ = CreateScratchFile(beside_, kScratchName);
     }
     // Written in turn, the file's own buffer gathering the blocks: nothing else moves in it
     // until the reading has ended.
-    if (std::fwrite(bucket.block.data(), sizeof(Entry), bucket.block.size(), file_.get()) !=
-        bucket.block.size()) {
+    Bucket& bucket = buckets_[b];
+    if (std::fwrite(blockOf(b), sizeof(Entry), bucket.filled, file_.get()) != bucket.filled) {
         throw FileError("Cannot write", kScratchName, "the disk may be full");
     }
     bucket.spilled.push_back(written_);
-    written_ += bucket.block.size();
-    bucket.block.clear();
+    written_ += bucket.filled;
+    bucket.filled = 0;
 }
 
 // A bucket's entries in the order they came, read back into `entries`; the bucket is emptied.
-void SharedPointDigests::entriesOf(Bucket& bucket, std::vector<Entry>& entries) {
+void SharedPointDigests::entriesOf(std::size_t b, std::vector<Entry>& entries) {
+    Bucket& bucket = buckets_[b];
     entries.resize(bucket.spilled.size() * kBlockEntries);
     for (std::size_t k = 0; k < bucket.spilled.size(); ++k) {
         if (!SeekScratchFile(file_.get(), bucket.spilled[k] * sizeof(Entry)) ||
@@ -121,7 +123,7 @@ void SharedPointDigests::entriesOf(Bucket& bucket, std::vector<Entry>& entries) 
             throw FileError("Cannot read", kScratchName, "it could not be read back");
         }
     }
-    entries.insert(entries.end(), bucket.block.begin(), bucket.block.end());
+    entries.insert(entries.end(), blockOf(b), blockOf(b) + bucket.filled);
     bucket = {};
 }
 
@@ -182,8 +184,8 @@ SharedPoints SharedPointDigests::finish() {
     // Room for the largest bucket, used again for each: new room would fault in page by page.
     std::vector<Entry> entries;
     std::vector<Entry> other;
-    for (Bucket& bucket : buckets_) {
-        entriesOf(bucket, entries);
+    for (std::size_t b = 0; b < kBuckets; ++b) {
+        entriesOf(b, entries);
         // By the digest's first 24 bits, least significant first, each pass stable.
         const auto key = [](const Entry& e) { return e.key; };
         sortPass(entries, other, key, kIndexBits, 8);
@@ -191,6 +193,7 @@ SharedPoints SharedPointDigests::finish() {
         sortPass(entries, other, key, kIndexBits + 16, 8);
         judge(entries, shared);
     }
+    blocks_.reset();
     shared.marks_.sort();
     return shared;
 }

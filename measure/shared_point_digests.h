@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,11 @@ namespace ostrivel {
 // be made, written or read.
 class SharedPointDigests {
 public:
-    explicit SharedPointDigests(std::string scratchBeside) : beside_(std::move(scratchBeside)) {}
+    // The blocks are made here, on the caller's thread, in one piece: freed by it once judged,
+    // rather than left in the arena of the thread that fills them.
+    explicit SharedPointDigests(std::string scratchBeside)
+        : beside_(std::move(scratchBeside)),
+          blocks_(std::make_unique_for_overwrite<Entry[]>(kBuckets * kBlockEntries)) {}
 
     // Each point of the reading in order (a closed ring's last too), then its segment's end:
     // whether it was a closed ring.
@@ -43,20 +48,23 @@ private:
         std::uint64_t key;
         std::uint64_t more;
     };
+    static constexpr std::size_t kBuckets = 256;
     static constexpr std::size_t kBlockEntries = 1024;
     struct Bucket {
-        std::vector<Entry> block;
+        std::size_t filled = 0;              // of its block
         std::vector<std::uint64_t> spilled;  // where its full blocks lie in the file, in entries
     };
+    Entry* blockOf(std::size_t bucket) { return blocks_.get() + bucket * kBlockEntries; }
     void record(std::uint64_t digest, std::uint64_t index, std::uint64_t neighbours, bool between,
                 bool startsRing);
-    void spill(Bucket& bucket);
-    void entriesOf(Bucket& bucket, std::vector<Entry>& entries);
+    void spill(std::size_t bucket);
+    void entriesOf(std::size_t bucket, std::vector<Entry>& entries);
     void judge(std::vector<Entry>& entries, SharedPoints& shared) const;
     void markCopies(const Entry* begin, const Entry* end, SharedPoints& shared) const;
 
     std::string beside_;
-    std::array<Bucket, 256> buckets_;
+    std::array<Bucket, kBuckets> buckets_;
+    std::unique_ptr<Entry[]> blocks_;  // each bucket's block, kBlockEntries apiece
     ScratchFile file_{nullptr, &std::fclose};
     std::uint64_t written_ = 0;
     // The segment under way: how many points, and the digests of its first two, and of the
