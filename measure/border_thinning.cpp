@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <type_traits>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -131,18 +131,6 @@ struct Taken {
     std::vector<KeptPoint> read;
 };
 
-template <typename Item>
-auto byOrdinal(const std::vector<Item>& items, std::uint32_t ordinal) {
-    return std::lower_bound(items.begin(), items.end(), ordinal,
-                            [](const Item& item, std::uint32_t o) {
-                                if constexpr (std::is_same_v<Item, KeptPoint>) {
-                                    return item.ordinal < o;
-                                } else {
-                                    return item.first < o;
-                                }
-                            });
-}
-
 class BorderThinning {
 public:
     BorderThinning(validity::ThinnedLines& lines, validity::LeftOutPoints& points,
@@ -206,16 +194,35 @@ private:
         if (segment.ring && ordinal + 1 == segment.inputPoints) {
             ordinal = 0;  // a closed ring's last position is its first
         }
-        const auto mark = byOrdinal(taken.marks, ordinal);
+        const auto mark =
+            std::ranges::lower_bound(taken.marks, ordinal, {}, &Marks::value_type::first);
         return mark != taken.marks.end() && mark->first == ordinal ? mark->second.kind
                                                                    : PointKind::Alone;
     }
+    // The segment's kept points as the first thinning left them.
+    std::span<const KeptPoint> oldOf(const Taken& taken) const {
+        return std::span(old_).subspan(taken.oldFirst, taken.oldEnd - taken.oldFirst);
+    }
+    static auto atOrAfter(std::span<const KeptPoint> points, std::uint32_t ordinal) {
+        return std::ranges::lower_bound(points, ordinal, {}, &KeptPoint::ordinal);
+    }
     bool keptFirst(const Taken& taken, std::uint32_t ordinal) const {
-        const auto begin = old_.begin() + static_cast<std::ptrdiff_t>(taken.oldFirst);
-        const auto end = old_.begin() + static_cast<std::ptrdiff_t>(taken.oldEnd);
-        const auto found = std::lower_bound(
-            begin, end, ordinal, [](const KeptPoint& p, std::uint32_t o) { return p.ordinal < o; });
-        return found != end && found->ordinal == ordinal;
+        const std::span<const KeptPoint> old = oldOf(taken);
+        const auto found = atOrAfter(old, ordinal);
+        return found != old.end() && found->ordinal == ordinal;
+    }
+    // Calls visit(from, to) with each of the run's pieces between the points it keeps that a
+    // new anchor ends: the first thinning's other pieces hold the bound already.
+    template <typename Visit>
+    void forEachNewPiece(const Taken& taken, const Run& run, const Visit& visit) const {
+        const std::uint32_t after = nextKept(taken, run.from);
+        if (!keptFirst(taken, run.from) || after > run.to) {
+            visit(run.from, std::min(after, run.to));
+        }
+        const std::uint32_t before = lastKeptBefore(taken, run.to);
+        if (!keptFirst(taken, run.to) && before > run.from) {
+            visit(before, run.to);
+        }
     }
 
     // The points every copy keeps: the ends, junctions, ring starts, and a border's point next
@@ -250,20 +257,14 @@ private:
             if (to - from < 2) {
                 continue;
             }
-            const bool border = kindAt(taken, from + 1) == PointKind::Border;
-            taken.runs.push_back({from, to, border});
-            if (border) {
+            const Run run{from, to, kindAt(taken, from + 1) == PointKind::Border};
+            taken.runs.push_back(run);
+            if (run.border) {
                 needed.push_back({from, to});
-                continue;
-            }
-            // The first thinning's pieces inside the run that a new anchor ends.
-            const std::uint32_t after = nextKept(taken, from);
-            if (!keptFirst(taken, from) || after > to) {
-                needed.push_back({from, std::min(after, to)});
-            }
-            const std::uint32_t before = lastKeptBefore(taken, to);
-            if (!keptFirst(taken, to) && before > from) {
-                needed.push_back({before, to});
+            } else {
+                forEachNewPiece(taken, run, [&needed](std::uint32_t a, std::uint32_t b) {
+                    needed.push_back({a, b});
+                });
             }
         }
         // A segment's ends are kept points: only what lies between them is read.
@@ -284,19 +285,15 @@ private:
     }
     // The first point after `ordinal` that the first thinning kept (the segment's last at most).
     std::uint32_t nextKept(const Taken& taken, std::uint32_t ordinal) const {
-        const auto end = old_.begin() + static_cast<std::ptrdiff_t>(taken.oldEnd);
-        const auto found = std::upper_bound(
-            old_.begin() + static_cast<std::ptrdiff_t>(taken.oldFirst), end, ordinal,
-            [](std::uint32_t o, const KeptPoint& p) { return o < p.ordinal; });
-        return found != end ? found->ordinal : ordinal;
+        const std::span<const KeptPoint> old = oldOf(taken);
+        const auto found = atOrAfter(old, ordinal + 1);
+        return found != old.end() ? found->ordinal : ordinal;
     }
     // The last point before `ordinal` that the first thinning kept (the segment's first).
     std::uint32_t lastKeptBefore(const Taken& taken, std::uint32_t ordinal) const {
-        const auto begin = old_.begin() + static_cast<std::ptrdiff_t>(taken.oldFirst);
-        auto found = std::lower_bound(
-            begin, old_.begin() + static_cast<std::ptrdiff_t>(taken.oldEnd), ordinal,
-            [](const KeptPoint& p, std::uint32_t o) { return p.ordinal < o; });
-        return found != begin ? (--found)->ordinal : 0;
+        const std::span<const KeptPoint> old = oldOf(taken);
+        const auto found = atOrAfter(old, ordinal);
+        return found != old.begin() ? (found - 1)->ordinal : 0;
     }
 
     // The points the batch's runs need, read; a segment's kept points are known already.
@@ -319,33 +316,20 @@ private:
         });
     }
 
-    // Where the point stands: kept by the first thinning, or read.
-    Vertex at(const Taken& taken, std::uint32_t ordinal) const {
-        const auto begin = old_.begin() + static_cast<std::ptrdiff_t>(taken.oldFirst);
-        const auto end = old_.begin() + static_cast<std::ptrdiff_t>(taken.oldEnd);
-        const auto kept = std::lower_bound(
-            begin, end, ordinal, [](const KeptPoint& p, std::uint32_t o) { return p.ordinal < o; });
-        if (kept != end && kept->ordinal == ordinal) {
-            return kept->at;
-        }
-        return byOrdinal(taken.read, ordinal)->at;
-    }
-    // The points from `from` to `to`, in order.
     // The points from `from` to `to`, in order: the kept ones and the read ones merged.
     std::vector<Vertex> pointsOf(const Taken& taken, std::uint32_t from, std::uint32_t to) const {
         std::vector<Vertex> points;
         points.reserve(to - from + 1);
-        const auto keptEnd = old_.begin() + static_cast<std::ptrdiff_t>(taken.oldEnd);
-        auto kept = std::lower_bound(
-            old_.begin() + static_cast<std::ptrdiff_t>(taken.oldFirst), keptEnd, from,
-            [](const KeptPoint& p, std::uint32_t o) { return p.ordinal < o; });
-        auto read = byOrdinal(taken.read, from);
+        const std::span<const KeptPoint> old = oldOf(taken);
+        const std::span<const KeptPoint> read(taken.read);
+        auto kept = atOrAfter(old, from);
+        auto readAt = atOrAfter(read, from);
         for (std::uint32_t i = from; i <= to; ++i) {
-            const bool isKept = kept != keptEnd && kept->ordinal == i;
-            const bool isRead = read != taken.read.end() && read->ordinal == i;
-            points.push_back(isRead ? read->at : kept->at);
+            const bool isKept = kept != old.end() && kept->ordinal == i;
+            const bool isRead = readAt != read.end() && readAt->ordinal == i;
+            points.push_back(isRead ? readAt->at : kept->at);
             kept += isKept ? 1 : 0;
-            read += isRead ? 1 : 0;
+            readAt += isRead ? 1 : 0;
         }
         return points;
     }
@@ -365,20 +349,15 @@ private:
             }
         }
         for (const std::uint32_t anchor : taken.anchors) {
-            kept.push_back({anchor, at(taken, anchor)});
+            kept.push_back({anchor, pointsOf(taken, anchor, anchor).front()});
         }
         for (const Run& each : taken.runs) {
             if (each.border) {
                 thinBorder(taken, each, kept);
-                continue;
-            }
-            const std::uint32_t after = nextKept(taken, each.from);
-            if (!keptFirst(taken, each.from) || after > each.to) {
-                thinPiece(taken, each.from, std::min(after, each.to), kept);
-            }
-            const std::uint32_t before = lastKeptBefore(taken, each.to);
-            if (!keptFirst(taken, each.to) && before > each.from) {
-                thinPiece(taken, before, each.to, kept);
+            } else {
+                forEachNewPiece(taken, each, [&](std::uint32_t from, std::uint32_t to) {
+                    thinPiece(taken, from, to, kept);
+                });
             }
         }
         std::sort(kept.begin(), kept.end(),

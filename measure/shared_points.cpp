@@ -101,17 +101,6 @@ void SharedPointFinder::addVertex(const validity::Vertex& coordinates, std::uint
     ++count_;
 }
 
-void SharedPointFinder::addCopy(const validity::Vertex& at, const validity::Vertex* before,
-                                const validity::Vertex* after, std::uint64_t index,
-                                bool startsRing) {
-    const validity::Vertex beforeByValue =
-        before != nullptr ? byValue(*before) : validity::Vertex{};
-    const validity::Vertex afterByValue = after != nullptr ? byValue(*after) : validity::Vertex{};
-    copies_.add(PointCopy::Make(byValue(at), before != nullptr ? &beforeByValue : nullptr,
-                                after != nullptr ? &afterByValue : nullptr, index, 0, false,
-                                startsRing));
-}
-
 void SharedPointFinder::wrotePoint() {
     if (count_ == 1) {
         firstKept_ = true;

@@ -119,23 +119,16 @@ public:
     // The same for a caller that has read the point's coordinates already.
     void readVertex(const validity::Vertex& coordinates, std::string_view line,
                     std::uint64_t lineNumber);
-    // The same for a caller that knows which segments are closed rings: the points of each,
-    // then its end, instead of the lines and headers.
-    void addVertex(const validity::Vertex& coordinates, std::uint64_t lineNumber);
-    void endSegment(bool ring);
     void wrotePoint() override;
     void startedSegment() override;
     void ended() override;
-
-    // A copy told whole instead, by a caller that reads its own way: the position at `index`,
-    // between `before` and `after` when both are given, a closed ring's first when `startsRing`.
-    void addCopy(const validity::Vertex& at, const validity::Vertex* before,
-                 const validity::Vertex* after, std::uint64_t index, bool startsRing);
 
     // Once the reading has ended.
     SharedPoints finish();
 
 private:
+    void addVertex(const validity::Vertex& coordinates, std::uint64_t lineNumber);
+    void endSegment(bool ring);
     void endSegmentRead();
 
     char separator_;

@@ -31,11 +31,8 @@ GeometryReport Examine(const ThinnedLines& lines, const SharedBorders& borders) 
         }
     }
     std::vector<std::pair<std::size_t, std::size_t>> meeting;
-    const auto spanOf = [&lines](std::size_t i) {
-        return PieceSpan{lines.segmentOf(i), lines.ordinal(i), lines.ordinal(i + 1)};
-    };
     FindFaults(lines, PieceTree(lines), [&](std::size_t i, std::size_t j) {
-        if (borders.empty() || !borders.onePiece(spanOf(i), spanOf(j))) {
+        if (!borders.onePiece(lines.spanOf(i), lines.spanOf(j))) {
             meeting.emplace_back(lines.segmentOf(i), lines.segmentOf(j));
         }
     });

@@ -192,7 +192,7 @@ private:
         if (made(piece)) {
             return madePiece(piece).span;
         }
-        return {lines_.segmentOf(piece), lines_.ordinal(piece), lines_.ordinal(piece + 1)};
+        return lines_.spanOf(piece);
     }
     std::uint32_t leftOut(PieceRef piece) const {
         return made(piece) ? madePiece(piece).span.to - madePiece(piece).span.from - 1
@@ -202,16 +202,11 @@ private:
         return MeetWrongly(from(a), to(a), leftOut(a) > 0, from(b), to(b), leftOut(b) > 0) &&
                !onePiece(a, b);
     }
-    bool onePiece(PieceRef a, PieceRef b) const {
-        return !borders_.empty() && borders_.onePiece(spanOf(a), spanOf(b));
-    }
+    bool onePiece(PieceRef a, PieceRef b) const { return borders_.onePiece(spanOf(a), spanOf(b)); }
 
     // The pieces to split, with the same pieces of every other copy of their borders: a split
     // puts the same points back into each.
     void addCopies(std::vector<PieceRef>& toSplit) const {
-        if (borders_.empty()) {
-            return;
-        }
         const std::size_t own = toSplit.size();
         for (std::size_t k = 0; k < own; ++k) {
             for (const PieceSpan& copy : borders_.copiesOf(spanOf(toSplit[k]))) {
@@ -348,15 +343,7 @@ private:
 
     // The piece of segment s that starts at `ordinal` now.
     PieceRef pieceAt(std::size_t s, std::uint32_t ordinal) const {
-        const auto found = madeAt_.find({s, ordinal});
-        if (found != madeAt_.end()) {
-            return found->second | kMade;
-        }
-        std::size_t i = lines_.firstKept(s);
-        while (lines_.ordinal(i) != ordinal) {
-            ++i;
-        }
-        return i;
+        return *pieceStarting(s, ordinal);
     }
 
     // The same where the segment may hold no such piece.
@@ -422,7 +409,7 @@ private:
         } else {
             split_[piece] = true;
         }
-        const bool onBorder = !borders_.empty() && borders_.holds(spanOf(piece));
+        const bool onBorder = borders_.holds(spanOf(piece));
         std::vector<MadePiece> parts{{from(piece), to(piece), spanOf(piece)}};
         for (bool mustSplit = true; !parts.empty(); mustSplit = false) {
             std::vector<MadePiece> next;

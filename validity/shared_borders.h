@@ -32,7 +32,6 @@ public:
     // Once every stretch is added: stretches of one key are copies of one border.
     void finish();
 
-    bool empty() const { return stretches_.empty(); }
     // Whether the piece lies on a stretch of a shared border.
     bool holds(const PieceSpan& piece) const { return stretchOf(piece) != nullptr; }
     // The same piece in every other copy of its border: none when it lies on none.

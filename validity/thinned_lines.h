@@ -115,6 +115,8 @@ public:
     std::uint32_t ordinal(std::size_t i) const { return ordinals_[i]; }
     // Whether points i and i + 1 make a piece: both of one segment.
     bool isPiece(std::size_t i) const { return i + 1 < points_.size() && !endsSegment_[i]; }
+    // The input points piece i spans.
+    PieceSpan spanOf(std::size_t i) const { return {segmentOf(i), ordinals_[i], ordinals_[i + 1]}; }
     // How many input points piece i leaves out.
     std::uint32_t leftOut(std::size_t i) const { return ordinals_[i + 1] - ordinals_[i] - 1; }
     bool simplified(std::size_t i) const { return leftOut(i) > 0; }
