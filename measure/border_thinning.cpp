@@ -360,8 +360,7 @@ private:
                 });
             }
         }
-        std::sort(kept.begin(), kept.end(),
-                  [](const KeptPoint& a, const KeptPoint& b) { return a.ordinal < b.ordinal; });
+        std::ranges::stable_sort(kept, {}, &KeptPoint::ordinal);
         kept.erase(std::unique(kept.begin(), kept.end(),
                                [](const KeptPoint& a, const KeptPoint& b) {
                                    return a.ordinal == b.ordinal;
