@@ -108,6 +108,13 @@ bool applyOption(CliOptions& options, ArgumentList& list, const std::string& nam
             throw UsageError("--tolerance needs a distance such as 100m, 1.5km or 100, not '" +
                              text + "'");
         }
+    } else if (name == "--min-area") {
+        const std::string text = list.valueOf(name, glued);
+        options.minArea = measure::ParseAreaLimit(text);
+        if (!options.minArea) {
+            throw UsageError("--min-area needs an area such as 5000m2, 25km2 or 100, not '" + text +
+                             "'");
+        }
     } else if (name == "--to") {
         const std::string text = list.valueOf(name, glued);
         options.format = FormatNamed(text);
@@ -171,10 +178,10 @@ void checkCombinations(const CliOptions& options) {
     }
     if (options.action == CliOptions::Action::Survey &&
         (options.ratioGiven || options.maxDeviation || !options.output.empty() ||
-         !options.preview.empty())) {
+         !options.preview.empty() || options.minArea)) {
         throw UsageError(
             "--survey writes no file and tries every ratio: it takes no -r, -o, "
-            "--preview or --max-deviation");
+            "--preview, --max-deviation or --min-area (it counts the rings below each area)");
     }
 }
 
@@ -183,9 +190,10 @@ void checkCombinations(const CliOptions& options) {
 const std::vector<CliOption>& CliOptionTable() {
     static const std::vector<CliOption> table = {
         {"--ratio", "-r", true},  {"--max-deviation", "", true}, {"--tolerance", "", true},
-        {"--survey", "", false},  {"--json", "", false},         {"--to", "", true},
-        {"--output", "-o", true}, {"--preview", "", true},       {"--check", "", false},
-        {"--quiet", "-q", false}, {"--help", "-h", false},       {"--version", "", false},
+        {"--min-area", "", true}, {"--survey", "", false},       {"--json", "", false},
+        {"--to", "", true},       {"--output", "-o", true},      {"--preview", "", true},
+        {"--check", "", false},   {"--quiet", "-q", false},      {"--help", "-h", false},
+        {"--version", "", false},
     };
     return table;
 }
@@ -213,8 +221,9 @@ CliOptions ParseCliOptions(const std::vector<std::string>& arguments) {
 
 std::string UsageText() {
     return std::string("Usage: ") + kProgramName +
-           " [-r N | --max-deviation D | --tolerance D] [--to FORMAT]\n"
-           "                    [-o FILE] [--preview FILE.svg] [--check] [-q] INPUT\n" +
+           " [-r N | --max-deviation D | --tolerance D] [--min-area A]\n"
+           "                    [--to FORMAT] [-o FILE] [--preview FILE.svg] [--check] [-q]\n"
+           "                    INPUT\n" +
            "       " + kProgramName + " --survey [--json] INPUT\n" +
            "Thin a coastline, in Mapgen text format or as a GeoJSON document: of every segment\n"
            "keep the first and the last point and every N-th point between, the numbers\n"
@@ -232,6 +241,10 @@ std::string UsageText() {
            "                   instead of a ratio, keep as few points as leave every other\n"
            "                   within D of the thinned line (D as for --max-deviation);\n"
            "                   neighbours that share a border keep it the same\n"
+           "      --min-area A leave out every closed ring (island, lake) that encloses less\n"
+           "                   than A and shares no point with another: 5000m2, 25km2, or a\n"
+           "                   plain number (square metres for a geographic file, else the\n"
+           "                   file's units squared); with any of the above\n"
            "      --survey     write nothing; show for every N the points kept, the size, and\n"
            "                   how far the points left out lie from the thinned line\n"
            "      --json       the survey as one JSON document\n"

@@ -32,6 +32,8 @@ struct CliOptions {
     std::optional<measure::DistanceLimit> maxDeviation;
     // Thin to this distance instead of a ratio.
     std::optional<measure::DistanceLimit> tolerance;
+    // Leave out the closed rings that enclose less than this.
+    std::optional<measure::AreaLimit> minArea;
     bool json = false;             // the survey as JSON
     std::optional<Format> format;  // --to; none: by the output's extension
     std::string input;

@@ -55,7 +55,26 @@ std::string counted(std::uint64_t count, const char* one, const char* many) {
     return GroupedThousands(count) + (count == 1 ? one : many);
 }
 
-bool printSummary(const ConversionResult& result, const RatioChoice* choice) {
+// What a least area left out: ", 12 rings below 100 km² left out (3 kept, sharing a point)".
+std::string leftOutText(const ConversionRequest& request, const LeftOutRings& rings) {
+    if (!request.leastArea) {
+        return "";
+    }
+    std::string text = ", ";
+    text += counted(rings.count(), " ring", " rings");
+    text += " below ";
+    text += HumanArea(request.leastArea->value, request.leastArea->metres);
+    text += " left out";
+    if (rings.keptShared() > 0) {
+        text += " (";
+        text += GroupedThousands(rings.keptShared());
+        text += " kept, sharing a point)";
+    }
+    return text;
+}
+
+bool printSummary(const ConversionRequest& request, const ConversionResult& result,
+                  const RatioChoice* choice) {
     const ThinSummary& summary = result.summary;
     // Every summary groups its thousands, as the survey and the warnings do. Built step by
     // step: a long chain of + trips a false warning of GCC 12.
@@ -74,6 +93,7 @@ bool printSummary(const ConversionResult& result, const RatioChoice* choice) {
         line += ' ';
         line += choice->summary;
     }
+    line += leftOutText(request, result.leftOut);
     line += ", wrote ";
     line += outputName(result);
     return PrintError(line);
@@ -86,8 +106,9 @@ void printViewErrors(const ConsoleView& view) {
     }
 }
 
-int reportOutcome(const CliOptions& options, const ConversionResult& result,
-                  const ConsoleView& view, const RatioChoice* choice) {
+int reportOutcome(const CliOptions& options, const ConversionRequest& request,
+                  const ConversionResult& result, const ConsoleView& view,
+                  const RatioChoice* choice) {
     printViewErrors(view);
     if (result.outcome == ConversionOutcome::SameFile) {
         PrintError("the output \"" + outputName(result) + "\" is the input itself; use -o");
@@ -98,13 +119,12 @@ int reportOutcome(const CliOptions& options, const ConversionResult& result,
     for (const std::string& warning : InputWarnings(result.summary, result.inputEnd)) {
         PrintError(warning);
     }
-    const ConversionRequest request = RequestFor(options);
     const bool document = request.inputFormat == Format::GeoJson &&
                           request.format.value_or(Format::GeoJson) == Format::GeoJson;
     if (const auto warning = BrokenRingsWarning(result.ringsAsTheyStand, document)) {
         PrintError(*warning);
     }
-    if (!options.quiet && !printSummary(result, choice)) {
+    if (!options.quiet && !printSummary(request, result, choice)) {
         return kExitFailed;
     }
     if (result.geometry) {
@@ -171,14 +191,26 @@ std::unique_ptr<preview::PreviewFile> openPreview(const CliOptions& options,
 // A tolerance without a unit met a file that is not geographic: it is in the file's units.
 struct MeasureInFileUnits {};
 
-// One conversion; `toleranceInMetres` when a tolerance is measured in metres, and `retry` when
-// a file that turns out not to be geographic should be tried again in its own units.
+// One conversion; `inMetres` when a tolerance and a least area are measured in metres and
+// square metres, and `retry` when a file that turns out not to be geographic should be tried
+// again in its own units.
 int convertOnce(const CliOptions& options, const RatioChoice* choice, std::FILE* spooledInput,
-                bool toleranceInMetres, bool retry) {
+                bool inMetres, bool retry) {
     ConversionRequest request = RequestFor(options);
     request.spooledInput = spooledInput;
     if (options.tolerance) {
-        request.tolerance = ToleranceRequest{options.tolerance->value, toleranceInMetres};
+        request.tolerance = ToleranceRequest{options.tolerance->value, inMetres};
+    }
+    if (options.minArea) {
+        try {
+            request.leastArea =
+                LeastAreaRequest{measure::LimitInSurveyUnits(*options.minArea, inMetres), inMetres};
+        } catch (const std::invalid_argument& error) {
+            const std::string output = OutputPathOf(request);
+            PrintError(error.what() +
+                       (output == kStandardStreamName ? "" : FateOfDestinationAt(output)));
+            return kExitFailed;
+        }
     }
     std::unique_ptr<preview::PreviewFile> picture;
     try {
@@ -191,7 +223,7 @@ int convertOnce(const CliOptions& options, const RatioChoice* choice, std::FILE*
     const RatioChoice within{thinningOf(options, request)};
     ConsoleView view(options.ratio, IsTerminal(stderr), TerminalTakesEscapes(stderr), std::cerr);
     try {
-        return reportOutcome(options, ConvertFile(request, view), view,
+        return reportOutcome(options, request, ConvertFile(request, view), view,
                              request.tolerance ? &within : choice);
     } catch (const measure::NotGeographicError& error) {
         if (retry) {
@@ -210,12 +242,12 @@ int convertOnce(const CliOptions& options, const RatioChoice* choice, std::FILE*
 }  // namespace
 
 int RunConversion(const CliOptions& options, const RatioChoice* choice, std::FILE* spooledInput) {
-    // A distance without a unit is tried in metres and, at the first point beyond geographic
-    // ranges, again in the file's units.
-    if (!options.tolerance) {
-        return convertOnce(options, choice, spooledInput, true, false);
-    }
-    const bool unitless = !options.tolerance->metres;
+    // A distance or area without a unit is tried in metres and, at the first point beyond
+    // geographic ranges, again in the file's units.
+    // The tolerance sets the unit where there is one, else the least area.
+    const bool unitless = options.tolerance ? !options.tolerance->metres
+                          : options.minArea ? !options.minArea->squareMetres
+                                            : false;
     try {
         return convertOnce(options, choice, spooledInput, true, unitless);
     } catch (const MeasureInFileUnits&) {

@@ -41,6 +41,20 @@ std::string groupedDecimal(const std::string& digits) {
     return point == std::string::npos ? grouped : grouped + digits.substr(point);
 }
 
+// "12.50" as "12.5", "12.00" as "12".
+std::string withoutTrailingZeros(std::string digits) {
+    if (digits.find('.') == std::string::npos) {
+        return digits;
+    }
+    while (digits.back() == '0') {
+        digits.pop_back();
+    }
+    if (digits.back() == '.') {
+        digits.pop_back();
+    }
+    return digits;
+}
+
 std::string padded(const std::string& text, std::size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
@@ -67,6 +81,20 @@ std::string HumanDistance(double value, bool metres) {
         return groupedDecimal(fixed(value / kKilometre, 2)) + " km";
     }
     return groupedDecimal(fixed(value, value < kDecimetresBelow ? 1 : 0)) + " m";
+}
+
+std::string HumanArea(double value, bool squareMetres) {
+    if (!std::isfinite(value)) {
+        return "?";
+    }
+    if (!squareMetres) {
+        return significant(value) + " square units";
+    }
+    constexpr double kSquareKilometre = kKilometre * kKilometre;
+    if (value >= kSquareKilometre) {
+        return groupedDecimal(withoutTrailingZeros(fixed(value / kSquareKilometre, 2))) + " km²";
+    }
+    return groupedDecimal(withoutTrailingZeros(fixed(value, 1))) + " m²";
 }
 
 std::string SurveyTable(const std::string& inputName, const measure::SurveyFigures& figures,

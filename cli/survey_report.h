@@ -11,6 +11,9 @@ namespace ostrivel::cli {
 // with two decimals above ("12.40 km"), thousands grouped; in the file's units, four significant
 // digits.
 std::string HumanDistance(double value, bool metres);
+// An area as the summary and the survey show it: "5,000 m²", "25 km²", or in the file's units
+// squared, "0.5 square units".
+std::string HumanArea(double value, bool squareMetres);
 
 // The survey as a table: a line that names the input, its points and segments and the unit,
 // then a row for each ratio; `places` tell where the figures' lines stand in the input.

@@ -9,6 +9,7 @@
 #include "format/format_sink.h"
 #include "format/geojson_document.h"
 #include "format/value_check.h"
+#include "measure/small_rings.h"
 #include "measure/valid_thinning.h"
 #include "platform/convert_error.h"
 #include "platform/file_dir.h"
@@ -200,12 +201,17 @@ void thin(TextReader& reader, OpenFiles& files, TextWriter& writer,
         const std::string scratchBeside =
             ScratchBesideFor(result.outputPath, isStandardStream(request, result.outputPath));
         const InputPositions input(files.input, reader, separator, files.writerPlaces());
+        std::optional<double> leastArea;
+        if (request.leastArea) {
+            leastArea = request.leastArea->value;
+        }
         ValidThinning thinned = ThinToValidTolerance(
             input.source(), writer, request.tolerance->value, request.tolerance->metres, separator,
-            showProgress, points, request.checkGeometry, scratchBeside);
+            showProgress, points, request.checkGeometry, scratchBeside, leastArea);
         result.summary = thinned.summary;
         result.repair = thinned.repair;
         result.geometry = thinned.geometry;
+        result.leftOut = std::move(thinned.leftOut);
         return;
     }
     result.summary = ThinMapgen(reader, &writer, view.RatioPosition(), showProgress, separator,
@@ -215,18 +221,48 @@ void thin(TextReader& reader, OpenFiles& files, TextWriter& writer,
     }
 }
 
-// A document at a ratio: its segments thinned as they are read, with no text between, into
-// the document written again or, for another format, its Mapgen text.
-void thinDocumentAtRatio(OpenFiles& files, TextWriter& writer, int ratio,
-                         const LineHook& showProgress, PointSink* points,
-                         ConversionResult& result) {
-    DocumentPositions positions(*files.input.geoJson, files.writerPlaces());
+// The rings below the request's least area that share no position, from a reading of their
+// own before the one written from.
+LeftOutRings findSmallRings(PositionSource& positions, const ConversionRequest& request,
+                            const std::string& scratchBeside, const LineHook& showProgress) {
+    SmallRingReading reading(request.leastArea->value, request.leastArea->metres,
+                             request.decimalSeparator, scratchBeside);
+    positions.read(reading, showProgress);
+    LeftOutRings rings = reading.leftOut();
+    if (!positions.rewind()) {
+        // The run's reader reports why.
+        return {};
+    }
+    return rings;
+}
+
+// At a ratio from the input's positions, with no text between: a document's segments, or any
+// input that leaves small rings out, found by a reading before. Into the document written
+// again or, for another format, its Mapgen text.
+void thinPositionsAtRatio(TextReader& reader, OpenFiles& files, TextWriter& writer,
+                          const ConversionRequest& request, int ratio, const LineHook& showProgress,
+                          PointSink* points, ConversionResult& result) {
+    const InputPositions input(files.input, reader, request.decimalSeparator, files.writerPlaces());
+    PositionSource& positions = input.source();
+    if (request.leastArea) {
+        result.leftOut = findSmallRings(
+            positions, request,
+            ScratchBesideFor(result.outputPath, isStandardStream(request, result.outputPath)),
+            showProgress);
+    }
     std::optional<MapgenLineWriter> lines;
-    PointSink& written = files.document != nullptr ? *points : lines.emplace(writer, points);
-    RatioThinning thinning(ratio, written);
+    std::optional<RingFilter> filter;
+    PointSink* written = points;
+    if (files.document == nullptr) {
+        written = &lines.emplace(writer, points);
+        if (request.leastArea) {
+            written = &filter.emplace(result.leftOut, written);
+        }
+    }
+    RatioThinning thinning(ratio, *written);
     positions.writingNext();
     result.summary = positions.read(thinning, showProgress);
-    result.summary.pointsWritten = thinning.pointsWritten();
+    result.summary.pointsWritten = lines ? lines->written() : thinning.pointsWritten();
 }
 
 // The places in a GeoJSON input that lines its reading counted stand for.
@@ -292,8 +328,9 @@ bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest
                                request.decimalSeparator, points);
             points = &*valueCheck;
         }
-        if (files.input.geoJson != nullptr && !request.tolerance) {
-            thinDocumentAtRatio(files, writer, view.RatioPosition(), showProgress, points, result);
+        if ((files.input.geoJson != nullptr || request.leastArea) && !request.tolerance) {
+            thinPositionsAtRatio(reader, files, writer, request, view.RatioPosition(), showProgress,
+                                 points, result);
             if (check) {
                 result.geometry = check->report();
             }
@@ -448,8 +485,10 @@ ConversionResult ConvertFile(const ConversionRequest& request, ConversionView& v
     ScratchFile spool(nullptr, &std::fclose);
     ConversionRequest prepared;
     try {
-        // Thinning to a distance reads its input again to put points back.
-        prepared = PreparedRequest(request, spool, request.tolerance.has_value());
+        // Thinning to a distance reads its input again to put points back, and a least area
+        // reads it first to find the rings to leave out.
+        prepared = PreparedRequest(request, spool,
+                                   request.tolerance.has_value() || request.leastArea.has_value());
     } catch (const FileError& error) {
         view.ShowError(error.what() + fateBeforeOpening(request));
         return {};

@@ -13,6 +13,7 @@
 #include "platform/file_stream.h"
 #include "run_companion.h"
 #include "run_input.h"
+#include "thinning/left_out_rings.h"
 #include "thinning/thin_mapgen.h"
 #include "validity/geometry_report.h"
 #include "validity/repair.h"
@@ -31,6 +32,12 @@ struct ToleranceRequest {
     bool metres = true;  // in metres, which needs a geographic file; else in the file's units
 };
 
+// A least area: closed rings that enclose less are left out.
+struct LeastAreaRequest {
+    double value = 0;
+    bool metres = true;  // in square metres, which needs a geographic file; else in units squared
+};
+
 struct ConversionRequest {
     std::string inputPath;
     // Where to write; empty for the format's coastline file beside the input.
@@ -39,6 +46,9 @@ struct ConversionRequest {
     std::optional<Format> format;
     // Thin to this distance instead of the view's ratio; none for a ratio.
     std::optional<ToleranceRequest> tolerance;
+    // Leave out the closed rings below this area that share no position; measured as the
+    // tolerance is, when there is one.
+    std::optional<LeastAreaRequest> leastArea;
     char decimalSeparator = '.';
     InputKind inputKind = InputKind::AnyReadable;
     // What the input is read as; none for what its name or first byte says. GeoJSON is written
@@ -79,6 +89,8 @@ struct ConversionResult {
     // A GeoJSON input's rings that break the rules: copied as they stand into the document,
     // left out of another format.
     RingsAsTheyStand ringsAsTheyStand;
+    // The rings below the least area asked for, left out.
+    LeftOutRings leftOut;
 };
 
 // One whole conversion, shown through `view`. The output is written aside and takes the place

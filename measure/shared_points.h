@@ -69,6 +69,12 @@ public:
     // `index` never smaller than the one asked before.
     static constexpr std::uint64_t kNone = ~std::uint64_t{0};
     std::uint64_t nextFrom(std::uint64_t index);
+    // Back to the first, to be read from the start again.
+    void restart() {
+        marks_.restart();
+        started_ = false;
+        head_ = nullptr;
+    }
     // How many positions are shared, and how many of them are junctions.
     std::uint64_t shared() const { return shared_; }
     std::uint64_t junctions() const { return junctions_; }

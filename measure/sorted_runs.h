@@ -43,8 +43,17 @@ public:
         spill();
         block_.shrink_to_fit();
         const std::size_t perRun = std::max<std::size_t>(capacity_ / runs_.size(), 16);
+        for (Run& run : runs_) {
+            run.room = perRun;
+        }
+        restart();
+    }
+    // Once sorted: next() hands the records out again from the first.
+    void restart() {
+        nextInBlock_ = 0;
+        heads_.clear();
         for (std::size_t r = 0; r < runs_.size(); ++r) {
-            runs_[r].room = perRun;
+            runs_[r].next = runs_[r].begin;
             if (refill(runs_[r])) {
                 pushHead(r);
             }
@@ -71,7 +80,8 @@ public:
 
 private:
     struct Run {
-        std::uint64_t next = 0;  // the first record not yet read, counted in the file
+        std::uint64_t begin = 0;  // its first record, counted in the file
+        std::uint64_t next = 0;   // the first record not yet read
         std::uint64_t end = 0;
         std::size_t room = 0;
         std::vector<Record> block;
@@ -100,7 +110,7 @@ private:
                 block_.size()) {
             throw FileError("Cannot write", name_, "the disk may be full");
         }
-        runs_.push_back({written_, written_ + block_.size(), 0, {}, 0});
+        runs_.push_back({written_, written_, written_ + block_.size(), 0, {}, 0});
         written_ += block_.size();
         block_.clear();
     }

@@ -122,16 +122,26 @@ void ToleranceThinner::readPoint(std::string_view line, std::size_t tab, bool pl
 Coordinates ToleranceThinner::measured(std::string_view line, std::size_t tab, bool plain,
                                        std::uint64_t lineNumber) const {
     const Coordinates at = MeasurableCoordinates(line, tab, separator_, plain, lineNumber);
-    if (metres_ && !IsGeographic(at)) {
-        // Built step by step: a chain of + trips a false warning of GCC 12.
-        std::string message = "'";
-        message += line;
-        message += "' is no longitude and latitude, which a tolerance in metres needs";
-        NotGeographicError error(message, std::string(line));
-        error.setLineNumber(lineNumber);
-        throw error;
+    if (metres_) {
+        RequireGeographic(at, line, lineNumber, "a tolerance in metres");
     }
     return at;
+}
+
+void RequireGeographic(const Coordinates& at, std::string_view line, std::uint64_t lineNumber,
+                       std::string_view needs) {
+    if (IsGeographic(at)) {
+        return;
+    }
+    // Built step by step: a chain of + trips a false warning of GCC 12.
+    std::string message = "'";
+    message += line;
+    message += "' is no longitude and latitude, which ";
+    message += needs;
+    message += " needs";
+    NotGeographicError error(message, std::string(line));
+    error.setLineNumber(lineNumber);
+    throw error;
 }
 
 // The point read, on the reading thread. Its cosine is worked out here for every point, though

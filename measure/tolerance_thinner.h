@@ -21,6 +21,11 @@ public:
     using EConvertError::EConvertError;
 };
 
+// Throws NotGeographicError when `at`, read from `line`, is no longitude and latitude, which
+// `needs` ("a tolerance in metres") needs.
+void RequireGeographic(const Coordinates& at, std::string_view line, std::uint64_t lineNumber,
+                       std::string_view needs);
+
 // Thins to a distance instead of a ratio: of each segment (the points before the first header
 // one of their own) it keeps the first and the last point and, between them, points such that
 // every point left out lies within the tolerance of the piece between its kept neighbours, by

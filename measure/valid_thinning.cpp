@@ -7,6 +7,7 @@
 #include "measure/border_thinning.h"
 #include "measure/coordinate_value.h"
 #include "measure/shared_point_digests.h"
+#include "measure/small_rings.h"
 #include "measure/tolerance_thinner.h"
 #include "platform/file_error.h"
 #include "platform/output_file.h"
@@ -78,11 +79,13 @@ private:
     std::size_t next_ = 0;
 };
 
-// Writes the headers and the kept point lines of the input read again, telling `points`.
+// Writes the headers and the kept point lines of the input read again, telling `points`, but
+// for the rings left out.
 class KeptLineWriter : public PointPlaces {
 public:
-    KeptLineWriter(const validity::ThinnedLines& lines, TextWriter& writer, PointSink* points)
-        : lines_(lines), out_(writer, points) {}
+    KeptLineWriter(const validity::ThinnedLines& lines, const LeftOutRings& leftOut,
+                   TextWriter& writer, PointSink* points)
+        : lines_(lines), text_(writer, points), out_(leftOut, &text_) {}
 
     void startedSegment() override {
         PointPlaces::startedSegment();
@@ -90,7 +93,7 @@ public:
     }
     void runEnds() override { out_.runEnds(); }
     void ended() override { out_.ended(); }
-    std::uint64_t written() const { return out_.written(); }
+    std::uint64_t written() const { return text_.written(); }
 
 private:
     void atPoint(std::string_view line, std::size_t tab, bool plain, std::uint64_t textOffset,
@@ -113,7 +116,8 @@ private:
     }
 
     const validity::ThinnedLines& lines_;
-    MapgenLineWriter out_;
+    MapgenLineWriter text_;
+    RingFilter out_;
     std::size_t next_ = 0;
 };
 
@@ -232,30 +236,45 @@ private:
 };
 
 // The input's points as they are read, told to the finder of shared points, on the way to
-// the scratch copy when there is one.
+// the scratch copy when there is one,
+// and to the finder of small rings when there is one.
 class SharedPointsSpool : public validity::PointSpool {
 public:
-    SharedPointsSpool(SharedPointDigests& shared, validity::PointSpool* next)
-        : shared_(shared), next_(next) {}
+    SharedPointsSpool(SharedPointDigests& shared, SmallRings* rings, validity::PointSpool* next)
+        : shared_(shared), rings_(rings), next_(next) {}
     void add(const validity::Vertex& at) override {
         shared_.add(at);
+        if (rings_ != nullptr) {
+            rings_->add(at);
+        }
         if (next_ != nullptr) {
             next_->add(at);
         }
     }
-    void segmentEnded(bool ring) override { shared_.endSegment(ring); }
+    void segmentEnded(bool ring) override {
+        shared_.endSegment(ring);
+        if (rings_ != nullptr) {
+            rings_->endSegment(ring);
+        }
+    }
 
 private:
     SharedPointDigests& shared_;
+    SmallRings* rings_;
     validity::PointSpool* next_;
 };
 
 // The borders that the segments holding shared positions keep, thinned again for them: none
-// where no position is shared.
+// where no position is shared. The small rings, when looked for, that hold none are left out.
 validity::SharedBorders ThinBordersOnce(validity::ThinnedLines& lines, SharedPointDigests& digests,
-                                        validity::LeftOutPoints& points,
-                                        const validity::PieceMeasure& measure) {
+                                        SmallRings* rings, validity::LeftOutPoints& points,
+                                        const validity::PieceMeasure& measure,
+                                        LeftOutRings& leftOut) {
     SharedPoints shared = digests.finish();
+    if (rings != nullptr) {
+        leftOut = rings->keepShared(shared);
+        shared.restart();
+    }
     if (shared.shared() == 0) {
         return {};
     }
@@ -287,7 +306,8 @@ private:
 ValidThinning ThinToValidTolerance(PositionSource& input, TextWriter& writer, double tolerance,
                                    bool metres, char separator, const LineHook& onLine,
                                    PointSink* points, bool examine,
-                                   const std::string& scratchBeside) {
+                                   const std::string& scratchBeside,
+                                   std::optional<double> leastArea) {
     ValidThinning result;
     validity::ThinnedLines lines;
     InputAgain again(input, separator);
@@ -296,7 +316,11 @@ ValidThinning ThinToValidTolerance(PositionSource& input, TextWriter& writer, do
         spooled.emplace(lines, again, scratchBeside);
     }
     SharedPointDigests digests(scratchBeside);
-    SharedPointsSpool spool(digests, spooled ? &*spooled : nullptr);
+    std::optional<SmallRings> rings;
+    if (leastArea) {
+        rings.emplace(*leastArea, metres);
+    }
+    SharedPointsSpool spool(digests, rings ? &*rings : nullptr, spooled ? &*spooled : nullptr);
     lines.spoolTo(&spool);
     {
         measure::ToleranceThinner thinner(nullptr, tolerance, metres, separator, nullptr, &lines);
@@ -306,12 +330,13 @@ ValidThinning ThinToValidTolerance(PositionSource& input, TextWriter& writer, do
     validity::LeftOutPoints& leftOut =
         spooled ? static_cast<validity::LeftOutPoints&>(*spooled) : again;
     const ToleranceMeasure measure(tolerance, metres);
-    const validity::SharedBorders borders = ThinBordersOnce(lines, digests, leftOut, measure);
+    const validity::SharedBorders borders = ThinBordersOnce(
+        lines, digests, rings ? &*rings : nullptr, leftOut, measure, result.leftOut);
     result.repair = validity::Repair(lines, leftOut, measure, borders);
     if (examine) {
         result.geometry = validity::Examine(lines, borders);
     }
-    KeptLineWriter kept(lines, writer, points);
+    KeptLineWriter kept(lines, result.leftOut, writer, points);
     input.writingNext();
     again.run(kept);
     result.summary.pointsWritten = kept.written();

@@ -59,8 +59,9 @@ std::string summaryOf(const CliOptions& o) {
 // each option.
 TEST(ParseCliOptions, TakesEveryOptionOfTheTableInEverySpelling) {
     const std::map<std::string_view, std::string> sampleValues = {
-        {"--ratio", "3"},    {"--max-deviation", "1km"}, {"--tolerance", "100m"},
-        {"--to", "geojson"}, {"--output", "out.dat"},    {"--preview", "p.svg"},
+        {"--ratio", "3"},        {"--max-deviation", "1km"}, {"--tolerance", "100m"},
+        {"--min-area", "25km2"}, {"--to", "geojson"},        {"--output", "out.dat"},
+        {"--preview", "p.svg"},
     };
     std::ifstream manual(OSTRIVEL_MANUAL_PAGE);
     const std::string manualText((std::istreambuf_iterator<char>(manual)),
