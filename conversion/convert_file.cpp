@@ -189,6 +189,12 @@ bool finishRun(OpenFiles& files, TextReader& reader, TextWriter& writer, Convers
     return false;
 }
 
+// Whether the run tells its output's writer which segments are holes: a format that takes them,
+// from one that has them.
+bool takesHoles(const ConversionRequest& request) {
+    return request.inputFormat == Format::GeoJson && FactsOf(*request.format).takesHoles;
+}
+
 // The run itself: at the view's ratio, the engine reading, validating and writing, with
 // `check` told of its points when asked; or to the request's tolerance, into valid geometry,
 // the input read again for that.
@@ -201,17 +207,16 @@ void thin(TextReader& reader, OpenFiles& files, TextWriter& writer,
         const std::string scratchBeside =
             ScratchBesideFor(result.outputPath, isStandardStream(request, result.outputPath));
         const InputPositions input(files.input, reader, separator, files.writerPlaces());
-        std::optional<double> leastArea;
+        WrittenSegments written{std::nullopt, &result.leftOut, takesHoles(request)};
         if (request.leastArea) {
-            leastArea = request.leastArea->value;
+            written.leastArea = request.leastArea->value;
         }
         ValidThinning thinned = ThinToValidTolerance(
             input.source(), writer, request.tolerance->value, request.tolerance->metres, separator,
-            showProgress, points, request.checkGeometry, scratchBeside, leastArea);
+            showProgress, points, request.checkGeometry, scratchBeside, written);
         result.summary = thinned.summary;
         result.repair = thinned.repair;
         result.geometry = thinned.geometry;
-        result.leftOut = std::move(thinned.leftOut);
         return;
     }
     result.summary = ThinMapgen(reader, &writer, view.RatioPosition(), showProgress, separator,
@@ -251,15 +256,11 @@ void thinPositionsAtRatio(TextReader& reader, OpenFiles& files, TextWriter& writ
             showProgress);
     }
     std::optional<MapgenLineWriter> lines;
-    std::optional<RingFilter> filter;
-    PointSink* written = points;
-    if (files.document == nullptr) {
-        written = &lines.emplace(writer, points);
-        if (request.leastArea) {
-            written = &filter.emplace(result.leftOut, written);
-        }
-    }
-    RatioThinning thinning(ratio, *written);
+    PointSink& written = files.document != nullptr
+                             ? *points
+                             : lines.emplace(writer, points, &result.leftOut,
+                                             takesHoles(request) ? &positions : nullptr);
+    RatioThinning thinning(ratio, written);
     positions.writingNext();
     result.summary = positions.read(thinning, showProgress);
     result.summary.pointsWritten = lines ? lines->written() : thinning.pointsWritten();
@@ -320,13 +321,20 @@ bool runThinning(OpenFiles& files, ConversionView& view, const ConversionRequest
         }
         // A format of doubles cannot take every value the number rule accepts.
         std::optional<FormatValueCheck> valueCheck;
-        if (files.document != nullptr) {
-            files.document->passOnTo(points);
-            points = files.document.get();
-        } else if (request.format != Format::Mapgen) {
+        if (files.document == nullptr && request.format != Format::Mapgen) {
             valueCheck.emplace(std::string(FactsOf(*request.format).displayName),
                                request.decimalSeparator, points);
             points = &*valueCheck;
+        }
+        // What follows the output's writer sees only what it wrote.
+        std::optional<RingFilter> written;
+        if (request.leastArea && files.document == nullptr) {
+            points = &written.emplace(result.leftOut, points);
+        }
+        if (files.document != nullptr) {
+            files.document->passOnTo(points);
+            files.document->leaveOut(&result.leftOut);
+            points = files.document.get();
         }
         if ((files.input.geoJson != nullptr || request.leastArea) && !request.tolerance) {
             thinPositionsAtRatio(reader, files, writer, request, view.RatioPosition(), showProgress,

@@ -26,9 +26,10 @@ void BnaWriter::fail(std::errc reason) {
     }
 }
 
-void BnaWriter::startSegment(std::uint64_t index) {
+void BnaWriter::startSegment(std::uint64_t index, bool hole) {
     endSegment();
     segment_ = index;
+    hole_ = hole;
 }
 
 void BnaWriter::point(std::string_view x, std::string_view y, std::string_view line) {
@@ -67,7 +68,8 @@ void BnaWriter::endSegment() {
     std::string& text = out_.text();
     text += '"';
     text += std::to_string(segment_);
-    text += R"(","1",)";
+    // GNOME paints a closed hole's water over the land before it.
+    text += hole_ && closed ? R"(","2",)" : R"(","1",)";
     if (!closed && count_ > 1) {
         text += '-';
     }

@@ -8,13 +8,17 @@
 namespace ostrivel {
 
 // An event of a document's reading that its consumers take, with where it stands:
-// a segment's start and whether it is a ring, a position's place, a segment's end, the end.
+// a segment's start and whether it is a ring (and its polygon's shell), a position's place, a
+// segment's end, the end; and where a MultiPolygon's polygons and a Feature's geometry start
+// and end (GeoJsonScanner::ShapePlace).
 struct DocumentEvent {
     GeoJsonScanner::Event event = GeoJsonScanner::Event::End;
     bool ring = false;
     std::uint64_t begin = 0;
     std::uint64_t comma = GeoJsonPosition::kNoComma;
     std::uint64_t end = 0;
+    bool shell = false;
+    bool member = false;  // a LineString's coordinates, no element of an array
 };
 
 // The events that the run's reading has met and the writer of the document has not yet

@@ -22,6 +22,7 @@ ThinSummary DocumentPositions::read(PointSink& points, const LineHook& onLine) {
             case GeoJsonScanner::Event::SegmentStart:
                 nextLine();
                 ++summary.segments;
+                hole_ = event.place.ring && !event.place.shell;
                 points.startedSegment();
                 break;
             case GeoJsonScanner::Event::Position:
@@ -31,6 +32,10 @@ ThinSummary DocumentPositions::read(PointSink& points, const LineHook& onLine) {
                 points.readPoint(lastPoint.line(), lastPoint.tab, false, 0, summary.lineCount);
                 break;
             case GeoJsonScanner::Event::SegmentEnd:
+            case GeoJsonScanner::Event::PartStart:
+            case GeoJsonScanner::Event::PartEnd:
+            case GeoJsonScanner::Event::GeometryStart:
+            case GeoJsonScanner::Event::GeometryEnd:
                 break;
             case GeoJsonScanner::Event::End:
                 points.ended();

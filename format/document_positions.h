@@ -18,11 +18,13 @@ public:
     ThinSummary read(PointSink& points, const LineHook& onLine) override;
     bool rewind() override { return segments_.rewind(); }
     void writingNext() override { tellPlaces_ = places_ != nullptr; }
+    bool startedHole() const override { return hole_; }
 
 private:
     GeoJsonSegments& segments_;
     DocumentPlaces* places_;
     bool tellPlaces_ = false;
+    bool hole_ = false;
 };
 
 }  // namespace ostrivel

@@ -10,8 +10,8 @@
 namespace ostrivel {
 namespace {
 
-// Reads the Mapgen text the run writes ("# -b" and "first TAB last" lines, each ending in
-// CR LF) back into a PointWriter. Lines may be split across writes.
+// Reads the Mapgen text the run writes ("# -b" or, for a hole, kHoleHeader, and "first TAB
+// last" lines, each ending in CR LF) back into a PointWriter. Lines may be split across writes.
 class MapgenDecoder : public ByteSink {
 public:
     MapgenDecoder(std::unique_ptr<PointWriter> writer, ByteSink& output)
@@ -49,8 +49,8 @@ private:
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
-        if (line == kSegmentHeader) {
-            writer_->startSegment(++segments_);
+        if (line == kSegmentHeader || line == kHoleHeader) {
+            writer_->startSegment(++segments_, line == kHoleHeader);
             return;
         }
         const std::size_t tab = line.find('\t');

@@ -15,10 +15,11 @@ constexpr std::string_view kBnaExtensions[] = {".bna"};
 
 const std::array<FormatFacts, 3> kFormats = {{
     {Format::Mapgen, "mapgen", "Mapgen", kMapgenExtensions, "coastline.dat", 0, true, false, 0,
-     nullptr},
+     nullptr, false},
     {Format::GeoJson, "geojson", "GeoJSON", kGeoJsonExtensions, "coastline.geojson", '{', true,
-     true, '.', &GeoJsonSink},
-    {Format::Bna, "bna", "BNA", kBnaExtensions, "coastline.bna", 0, false, false, 0, &BnaSink},
+     true, '.', &GeoJsonSink, false},
+    {Format::Bna, "bna", "BNA", kBnaExtensions, "coastline.bna", 0, false, false, 0, &BnaSink,
+     true},
 }};
 
 bool endsWithIgnoringCase(std::string_view text, std::string_view ending) {

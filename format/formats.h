@@ -40,6 +40,8 @@ struct FormatFacts {
     char ownDecimalSeparator;
     // Its writer; null for Mapgen, whose text the run writes as it is.
     FormatSinkMaker sink;
+    // Whether its writer tells a polygon's holes from its shell, taking kHoleHeader.
+    bool takesHoles;
 };
 
 // Every format, Mapgen first.

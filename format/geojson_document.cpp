@@ -10,6 +10,13 @@ namespace {
 
 constexpr std::size_t kCopyBlock = std::size_t{64} * 1024;
 
+// The events that tell where a polygon of a MultiPolygon or a Feature's geometry stands.
+bool isShape(GeoJsonScanner::Event event) {
+    return event == GeoJsonScanner::Event::PartStart || event == GeoJsonScanner::Event::PartEnd ||
+           event == GeoJsonScanner::Event::GeometryStart ||
+           event == GeoJsonScanner::Event::GeometryEnd;
+}
+
 }  // namespace
 
 GeoJsonDocumentWriter::GeoJsonDocumentWriter(DocumentPlaces& places, ByteSource& copy,
@@ -38,6 +45,9 @@ void GeoJsonDocumentWriter::readPoint(std::string_view line, std::size_t tab, bo
                                       std::uint64_t textOffset, std::uint64_t lineNumber) {
     settle();
     advanceTo(GeoJsonScanner::Event::Position);
+    if (droppingRing_) {
+        return;
+    }
     pending_ = !diverged_;
     if (holdingRing_) {
         pendingPoint_.line.assign(line);
@@ -49,6 +59,9 @@ void GeoJsonDocumentWriter::readPoint(std::string_view line, std::size_t tab, bo
 }
 
 void GeoJsonDocumentWriter::wrotePoint() {
+    if (droppingRing_) {
+        return;
+    }
     const bool again = pendingKept_;
     pendingKept_ = pending_;
     if (!holdingRing_ && !again) {
@@ -61,6 +74,10 @@ void GeoJsonDocumentWriter::startedSegment() {
     endSegment();
     advanceTo(GeoJsonScanner::Event::SegmentStart);
     inSegment_ = !diverged_;
+    startSegment();
+    if (droppingRing_) {
+        return;
+    }
     // A line may turn out closed at its end, and is a ring then: every segment is held until
     // it has kept four.
     holdingRing_ = wholeSmallRings_;
@@ -69,6 +86,123 @@ void GeoJsonDocumentWriter::startedSegment() {
     ringKept_ = 0;
     segmentWritten_ = 0;
     PointSinkRelay::startedSegment();
+}
+
+// The segment reached goes or stays: a ring left out, a hole of a shell that went, or one of a
+// polygon that goes; what stays is kept by its polygon and its geometry.
+void GeoJsonDocumentWriter::startSegment() {
+    const bool leaves = leftOut_ != nullptr && leftOut_->leavesOut(++segment_);
+    if (!current_.ring || current_.shell) {
+        droppingPolygon_ = false;
+    }
+    if (partPending_) {
+        partPending_ = false;
+        if (current_.shell && leaves) {
+            droppingPart_ = true;
+            dropFrom(part_.begin);
+        } else {
+            keepPart();
+        }
+    }
+    if (current_.comma == GeoJsonPosition::kNoComma) {
+        // The first of its array.
+        elementsWritten_ = 0;
+        elementDropped_ = false;
+    }
+    droppingRing_ = droppingPart_ || droppingPolygon_ || leaves;
+    if (droppingRing_ && !droppingPart_) {
+        droppingPolygon_ = droppingPolygon_ || current_.shell;
+        droppedMember_ = current_.member;
+        elementDropped_ = true;
+        dropFrom(current_.begin);
+    } else if (!droppingRing_) {
+        if (elementsWritten_++ == 0 && elementDropped_) {
+            // The first of its array to be written goes without the separator before it.
+            copyTo(current_.begin, true);
+            copyTo(current_.comma + 1, false);
+        }
+        keepInGeometry();
+    }
+}
+
+// The polygon under way stays: the first of its MultiPolygon to be written goes without the
+// separator before it.
+void GeoJsonDocumentWriter::keepPart() {
+    if (partsWritten_++ == 0 && part_.comma != GeoJsonPosition::kNoComma) {
+        copyTo(part_.begin, true);
+        copyTo(part_.comma + 1, false);
+    }
+    keepInGeometry();
+}
+
+// Something of the Feature's geometry under way stays: what was held of it is written.
+void GeoJsonDocumentWriter::keepInGeometry() {
+    geometryKept_ = true;
+    if (holding_) {
+        holding_ = false;
+        emitText(held_);
+        held_.clear();
+    }
+}
+
+// Text of the writer's own, where the copy stands.
+void GeoJsonDocumentWriter::emitText(std::string_view text) {
+    if (holding_) {
+        held_ += text;
+    } else {
+        out_.text() += text;
+        out_.flushIfFull();
+    }
+}
+
+// What stands before `offset` is written, and what the reading reaches from there goes. In a
+// Feature's geometry that has kept nothing yet, what is written is held from here on.
+void GeoJsonDocumentWriter::dropFrom(std::uint64_t offset) {
+    holding_ = holding_ || (inGeometry_ && !geometryKept_);
+    copyTo(offset, true);
+}
+
+// A polygon of a MultiPolygon, or a Feature's geometry, starts or ends.
+void GeoJsonDocumentWriter::onShape() {
+    switch (current_.event) {
+        case GeoJsonScanner::Event::PartStart:
+            part_ = {current_.begin, current_.comma, 0};
+            partPending_ = true;
+            if (current_.comma == GeoJsonPosition::kNoComma) {
+                partsWritten_ = 0;
+            }
+            return;
+        case GeoJsonScanner::Event::PartEnd:
+            if (partPending_) {
+                // Its rings were copied as they stand.
+                partPending_ = false;
+                keepPart();
+            }
+            if (droppingPart_) {
+                droppingPart_ = false;
+                droppingRing_ = false;
+                copyTo(current_.end, false);
+            }
+            droppingPolygon_ = false;
+            return;
+        case GeoJsonScanner::Event::GeometryStart:
+            copyTo(current_.begin, true);
+            inGeometry_ = true;
+            geometryKept_ = false;
+            return;
+        case GeoJsonScanner::Event::GeometryEnd:
+            if (holding_) {
+                holding_ = false;
+                held_.clear();
+                emitText("null");
+                copyTo(current_.end, false);
+            }
+            inGeometry_ = false;
+            droppingPolygon_ = false;
+            return;
+        default:
+            return;
+    }
 }
 
 void GeoJsonDocumentWriter::ended() {
@@ -93,7 +227,9 @@ void GeoJsonDocumentWriter::copyTo(std::uint64_t offset, bool written) {
         }
         const auto count =
             static_cast<std::size_t>(std::min<std::uint64_t>(copyEnd_ - copyAt_, offset - copied_));
-        if (written) {
+        if (written && holding_) {
+            held_.append(copyBlock_.data() + copyAt_, count);
+        } else if (written) {
             out_.text().append(copyBlock_.data() + copyAt_, count);
             out_.flushIfFull();
         }
@@ -140,6 +276,19 @@ void GeoJsonDocumentWriter::endSegment() {
     if (!inSegment_) {
         return;
     }
+    if (droppingRing_) {
+        advanceTo(GeoJsonScanner::Event::SegmentEnd);
+        inSegment_ = false;
+        if (!droppingPart_) {
+            droppingRing_ = false;
+            copyTo(current_.end, false);
+            if (droppedMember_) {
+                // A LineString's coordinates stay, empty, unless its Feature's go.
+                emitText("[]");
+            }
+        }
+        return;
+    }
     if (holdingRing_) {
         const bool ring =
             segmentIsRing_ || (heldCount_ > 0 && IsClosedRing(true, heldCount_, ring_.front().line,
@@ -172,12 +321,17 @@ void GeoJsonDocumentWriter::passOnHeld(bool whole) {
 }
 
 void GeoJsonDocumentWriter::advanceTo(GeoJsonScanner::Event expected) {
-    if (diverged_) {
+    while (!diverged_) {
+        current_ = told_.empty() ? DocumentEvent{} : told_.pop();
+        if (current_.event != expected && isShape(current_.event)) {
+            onShape();
+            continue;
+        }
+        // The points told are not those of the reading told of places; the run fails as it
+        // ends.
+        diverged_ = current_.event != expected;
         return;
     }
-    current_ = told_.empty() ? DocumentEvent{} : told_.pop();
-    // The points told are not those of the reading told of places; the run fails as it ends.
-    diverged_ = current_.event != expected;
 }
 
 // A position kept, after what stands before it. The first of its array goes without the

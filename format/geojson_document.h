@@ -7,6 +7,7 @@
 #include "block_output.h"
 #include "document_places.h"
 #include "geojson_scanner.h"
+#include "thinning/left_out_rings.h"
 #include "thinning/point_sink.h"
 
 namespace ostrivel {
@@ -39,6 +40,12 @@ public:
 
     // Where the points go on to; set before the run starts.
     using PointSinkRelay::passOnTo;
+    // The rings to leave out, known before the reading it is told of: a hole goes from its
+    // polygon, a shell with its holes (a MultiPolygon's polygon, or a Polygon's every ring), a
+    // line closed on itself from its MultiLineString (a LineString's coordinates are left
+    // empty), and a Feature's geometry left with no segment becomes null. What goes is not
+    // passed on.
+    void leaveOut(const LeftOutRings* rings) { leftOut_ = rings; }
 
     std::uint64_t positionsWritten() const { return positionsWritten_; }
     std::uint64_t ringsKeptWhole() const { return ringsKeptWhole_; }
@@ -63,6 +70,12 @@ private:
     void settle();
     void endSegment();
     void advanceTo(GeoJsonScanner::Event expected);
+    void onShape();
+    void startSegment();
+    void keepPart();
+    void keepInGeometry();
+    void dropFrom(std::uint64_t offset);
+    void emitText(std::string_view text);
     void writePosition(const Place& place);
     void leaveOut(const Place& place);
     void passOnHeld(bool whole);
@@ -91,6 +104,26 @@ private:
     std::uint64_t positionsWritten_ = 0;
     std::uint64_t ringsKeptWhole_ = 0;
     bool diverged_ = false;  // the points told are not those of the places told
+
+    // Leaving rings out.
+    const LeftOutRings* leftOut_ = nullptr;
+    std::size_t segment_ = 0;       // told so far, as LeftOutRings counts them
+    bool droppingRing_ = false;     // the segment under way goes, to its end
+    bool droppingPolygon_ = false;  // its polygon's shell went, and its holes go with it
+    bool droppingPart_ = false;     // the MultiPolygon's polygon under way goes, to its end
+    bool droppedMember_ = false;    // the segment going is a LineString's coordinates
+    // Of the segments' array under way: how many were written, and whether one went.
+    std::uint64_t elementsWritten_ = 0;
+    bool elementDropped_ = false;
+    bool partPending_ = false;  // a polygon started whose fate is not yet known
+    Place part_;
+    std::uint64_t partsWritten_ = 0;  // of the MultiPolygon under way
+    // A Feature's geometry under way: whether it has kept a segment, and, while it has kept
+    // none and left one out, its text held, to become null if it keeps none.
+    bool inGeometry_ = false;
+    bool geometryKept_ = false;
+    bool holding_ = false;
+    std::string held_;
 };
 
 }  // namespace ostrivel

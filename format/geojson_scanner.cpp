@@ -165,8 +165,9 @@ constexpr std::uint8_t kGeometryMember = 8;
 
 }  // namespace
 
-GeoJsonScanner::GeoJsonScanner(ByteSource& source, const std::vector<std::uint64_t>* passOver)
-    : source_(source), buffer_(kBlockSize), passOver_(passOver) {}
+GeoJsonScanner::GeoJsonScanner(ByteSource& source, const std::vector<std::uint64_t>* passOver,
+                               bool shapes)
+    : source_(source), buffer_(kBlockSize), shapes_(shapes), passOver_(passOver) {}
 
 GeoJsonScanner::Event GeoJsonScanner::next() {
     for (;;) {
@@ -205,6 +206,10 @@ std::optional<GeoJsonScanner::Event> GeoJsonScanner::stepObject(Frame& frame) {
         const Frame object = frame;
         stack_.pop_back();
         checkMembers(object, at);
+        if (shapes_ && object.role == Role::Geometry && !stack_.empty() && stack_.back().object) {
+            shapePlace_.end = offsetOf(pos_);
+            return Event::GeometryEnd;
+        }
         return std::nullopt;
     }
     if (frame.hasElement) {
@@ -370,20 +375,29 @@ std::optional<GeoJsonScanner::Event> GeoJsonScanner::coordinates(Frame& geometry
 }
 
 std::optional<GeoJsonScanner::Event> GeoJsonScanner::stepArray(Frame& frame) {
+    const std::uint64_t before = offsetOf(pos_);
     skipWhiteSpace();
     if (peek() == ']') {
         ++pos_;
+        const bool part = frame.role == Role::Coordinates && frame.level == 2 &&
+                          frame.shape == Shape::MultiPolygon;
         stack_.pop_back();
+        if (shapes_ && part) {
+            shapePlace_.end = offsetOf(pos_);
+            return Event::PartEnd;
+        }
         return std::nullopt;
     }
+    element_ = {before, GeoJsonPosition::kNoComma, 0};
     if (frame.hasElement) {
+        element_.comma = offsetOf(pos_);
         expect(',', "',' or ']'");
         skipWhiteSpace();
     }
     frame.hasElement = true;
+    ++frame.count;
     switch (frame.role) {
         case Role::Features:
-            ++frame.count;
             return value(Role::Feature, Shape::None, 0);
         case Role::Geometries:
             return value(Role::Geometry, Shape::None, 0);
@@ -417,6 +431,7 @@ std::optional<GeoJsonScanner::Event> GeoJsonScanner::stepSegment(Frame& frame) {
         ++pos_;
         const Frame segment = frame;
         stack_.pop_back();
+        shapePlace_.end = offsetOf(pos_);
         ringBroken_ = ringsOf(segment.shape) && ringBreaksRules(segment.count);
         if (ringBroken_) {
             segmentEnd_ = placeOf(at);
@@ -626,26 +641,42 @@ std::optional<GeoJsonScanner::Event> GeoJsonScanner::value(Role role, Shape shap
                                                            std::uint8_t level) {
     checkValueKind(role, peek());
     switch (peek()) {
-        case '{':
+        case '{': {
+            // A Feature's geometry, where its ring may go: a member of an object.
+            const bool geometry =
+                shapes_ && role == Role::Geometry && !stack_.empty() && stack_.back().object;
+            shapePlace_ = {offsetOf(pos_), GeoJsonPosition::kNoComma, 0};
             ++pos_;
             push(true,
                  role == Role::Root || role == Role::Feature || role == Role::Geometry
                      ? role
                      : Role::Other,
                  Shape::None, 0);
-            return std::nullopt;
+            return geometry ? std::optional(Event::GeometryStart) : std::nullopt;
+        }
         case '[': {
+            const std::uint64_t open = offsetOf(pos_);
             ++pos_;
             const bool segment = role == Role::Coordinates && level == 1 && thinned(shape);
+            // Its polygon's rings so far, this one among them, when it is an element.
+            const std::uint64_t ordinal =
+                stack_.empty() || stack_.back().object ? 0 : stack_.back().count;
             if (segment && passesOver(segments_++)) {
                 // Its positions are checked and copied, as a MultiPoint's are.
                 push(false, role, Shape::MultiPoint, level);
                 return std::nullopt;
             }
             push(false, role, shape, level);
+            shapePlace_ =
+                ordinal > 0 ? element_ : ShapePlace{open, GeoJsonPosition::kNoComma, 0, true};
             if (segment) {
                 ring_ = ringsOf(shape);
+                shell_ = ring_ && ordinal == 1;
                 return Event::SegmentStart;
+            }
+            if (shapes_ && role == Role::Coordinates && level == 2 &&
+                shape == Shape::MultiPolygon) {
+                return Event::PartStart;
             }
             return std::nullopt;
         }

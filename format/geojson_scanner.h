@@ -37,13 +37,40 @@ struct GeoJsonPosition {
 // as such, not refused.
 class GeoJsonScanner {
 public:
-    enum class Event { SegmentStart, Position, SegmentEnd, End };
+    // With `shapes`, a MultiPolygon's polygons (PartStart, PartEnd) and a Feature's geometry
+    // object (GeometryStart, GeometryEnd) are told too, for a writer that leaves rings out.
+    enum class Event {
+        SegmentStart,
+        Position,
+        SegmentEnd,
+        End,
+        PartStart,
+        PartEnd,
+        GeometryStart,
+        GeometryEnd
+    };
 
     // `passOver`, when not null, holds the ordinals (from 0, in document order) of segments to
     // pass over as text, ascending; it may grow while the reading goes on, never before the
     // segment it has reached.
     explicit GeoJsonScanner(ByteSource& source,
-                            const std::vector<std::uint64_t>* passOver = nullptr);
+                            const std::vector<std::uint64_t>* passOver = nullptr,
+                            bool shapes = false);
+
+    // Where a segment, a part or a geometry stands, after the event that starts or ends it: as
+    // an element of its array, the text before it from `begin` (after the element before it, or
+    // its array's "[") holding the "," at `comma` (kNoComma for the first), its own text ending
+    // at `end` (told at its end); a geometry object from its "{" at `begin` to `end`. A
+    // LineString's segment is no element but its "coordinates" (`member`), from its "[".
+    struct ShapePlace {
+        std::uint64_t begin = 0;
+        std::uint64_t comma = GeoJsonPosition::kNoComma;
+        std::uint64_t end = 0;
+        bool member = false;
+    };
+    const ShapePlace& shapePlace() const { return shapePlace_; }
+    // After SegmentStart of a ring: whether it is its polygon's first, its shell.
+    bool shell() const { return shell_; }
 
     // Of a position longer than this, a reading keeps only this much of its text.
     static constexpr std::size_t kTextKept = std::size_t{64} * 1024;
@@ -100,7 +127,7 @@ private:
         std::uint8_t level;    // of coordinates: how many arrays down its positions are
         bool hasElement;       // an element or member was read
         std::uint8_t members;  // of a GeoJSON object: the members it must have, as read
-        std::uint64_t count;   // of a segment: its positions; of "features": its elements
+        std::uint64_t count;   // of a segment: its positions; of any other array: its elements
     };
 
     // A place in the document, as errors tell it.
@@ -195,6 +222,10 @@ private:
     Token lastString_{};  // where the string read last started, until the next refill
     std::vector<Frame> stack_;
     bool started_ = false;
+    bool shapes_;
+    ShapePlace element_;  // of the element of coordinates being read
+    ShapePlace shapePlace_;
+    bool shell_ = false;
     bool ring_ = false;
     bool ringBroken_ = false;
     Place segmentEnd_{};

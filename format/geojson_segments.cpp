@@ -27,7 +27,7 @@ GeoJsonSegments::GeoJsonSegments(RewindableSource& document, const RingsAsTheySt
     if (known != nullptr) {
         rings_ = *known;
     }
-    scanner_.emplace(document_, &rings_.ordinals);
+    scanner_.emplace(document_, &rings_.ordinals, true);
 }
 
 const SegmentEvent& GeoJsonSegments::next() {
@@ -47,7 +47,7 @@ bool GeoJsonSegments::rewind() {
         return false;
     }
     // Read again, it passes over every ring found too short, and meets the open ones again.
-    scanner_.emplace(document_, &rings_.ordinals);
+    scanner_.emplace(document_, &rings_.ordinals, true);
     openRings_.clear();
     ready_.clear();
     nextReady_ = 0;
@@ -69,11 +69,22 @@ RingsAsTheyStand GeoJsonSegments::allBrokenRings() const {
 void GeoJsonSegments::produce() {
     const GeoJsonScanner::Event event = scanner_->next();
     switch (event) {
-        case GeoJsonScanner::Event::SegmentStart:
+        case GeoJsonScanner::Event::SegmentStart: {
             ringOnHold_ = scanner_->inRing();
             positions_ = 0;
-            emit({{event, scanner_->inRing()}});
+            const GeoJsonScanner::ShapePlace& place = scanner_->shapePlace();
+            emit({{event, scanner_->inRing(), place.begin, place.comma, 0, scanner_->shell(),
+                   place.member}});
             break;
+        }
+        case GeoJsonScanner::Event::PartStart:
+        case GeoJsonScanner::Event::PartEnd:
+        case GeoJsonScanner::Event::GeometryStart:
+        case GeoJsonScanner::Event::GeometryEnd: {
+            const GeoJsonScanner::ShapePlace& place = scanner_->shapePlace();
+            ready_.push_back({{event, false, place.begin, place.comma, place.end}});
+            break;
+        }
         case GeoJsonScanner::Event::Position:
             holdPosition();
             if (ringOnHold_ && ++positions_ == kRingPoints) {
@@ -138,7 +149,8 @@ void GeoJsonSegments::endSegment() {
         if (held_) {
             ready_.push_back(*held_);
         }
-        ready_.push_back({{GeoJsonScanner::Event::SegmentEnd, ring}});
+        ready_.push_back({{GeoJsonScanner::Event::SegmentEnd, ring, 0, GeoJsonPosition::kNoComma,
+                           scanner_->shapePlace().end}});
     }
     held_.reset();
     ringFirst_.reset();

@@ -31,7 +31,7 @@ void GeoJsonWriter::startFeature(std::string& text, std::string_view geometry) {
     text += first_;
 }
 
-void GeoJsonWriter::startSegment(std::uint64_t index) {
+void GeoJsonWriter::startSegment(std::uint64_t index, bool /*hole*/) {
     endSegment();
     segment_ = index;
 }

@@ -14,7 +14,7 @@ class GeoJsonWriter : public PointWriter {
 public:
     GeoJsonWriter(ByteSink& output, char separator) : out_(output), separator_(separator) {}
 
-    void startSegment(std::uint64_t index) override;
+    void startSegment(std::uint64_t index, bool hole) override;
     void point(std::string_view x, std::string_view y, std::string_view line) override;
     bool finish() override;
     std::error_code error() const override { return error_; }

@@ -13,8 +13,8 @@ class PointWriter {
 public:
     virtual ~PointWriter() = default;
     // A segment starts: `index` counts the headers from 1; the points before the first header
-    // are segment 0, which starts with the writer.
-    virtual void startSegment(std::uint64_t index) = 0;
+    // are segment 0, which starts with the writer. `hole` for a polygon's hole.
+    virtual void startSegment(std::uint64_t index, bool hole) = 0;
     // A point kept: its two fields as read, and its whole line ("first TAB last").
     virtual void point(std::string_view x, std::string_view y, std::string_view line) = 0;
     // The output has ended; completes the document. False when it cannot be written.

@@ -79,13 +79,13 @@ private:
     std::size_t next_ = 0;
 };
 
-// Writes the headers and the kept point lines of the input read again, telling `points`, but
-// for the rings left out.
+// Writes the headers and the kept point lines of the input read again, but for the rings left
+// out, telling `points`.
 class KeptLineWriter : public PointPlaces {
 public:
     KeptLineWriter(const validity::ThinnedLines& lines, const LeftOutRings& leftOut,
-                   TextWriter& writer, PointSink* points)
-        : lines_(lines), text_(writer, points), out_(leftOut, &text_) {}
+                   const PositionSource* holesOf, TextWriter& writer, PointSink* points)
+        : lines_(lines), out_(writer, points, &leftOut, holesOf) {}
 
     void startedSegment() override {
         PointPlaces::startedSegment();
@@ -93,7 +93,7 @@ public:
     }
     void runEnds() override { out_.runEnds(); }
     void ended() override { out_.ended(); }
-    std::uint64_t written() const { return text_.written(); }
+    std::uint64_t written() const { return out_.written(); }
 
 private:
     void atPoint(std::string_view line, std::size_t tab, bool plain, std::uint64_t textOffset,
@@ -116,8 +116,7 @@ private:
     }
 
     const validity::ThinnedLines& lines_;
-    MapgenLineWriter text_;
-    RingFilter out_;
+    MapgenLineWriter out_;
     std::size_t next_ = 0;
 };
 
@@ -307,7 +306,7 @@ ValidThinning ThinToValidTolerance(PositionSource& input, TextWriter& writer, do
                                    bool metres, char separator, const LineHook& onLine,
                                    PointSink* points, bool examine,
                                    const std::string& scratchBeside,
-                                   std::optional<double> leastArea) {
+                                   const WrittenSegments& written) {
     ValidThinning result;
     validity::ThinnedLines lines;
     InputAgain again(input, separator);
@@ -317,8 +316,8 @@ ValidThinning ThinToValidTolerance(PositionSource& input, TextWriter& writer, do
     }
     SharedPointDigests digests(scratchBeside);
     std::optional<SmallRings> rings;
-    if (leastArea) {
-        rings.emplace(*leastArea, metres);
+    if (written.leastArea) {
+        rings.emplace(*written.leastArea, metres);
     }
     SharedPointsSpool spool(digests, rings ? &*rings : nullptr, spooled ? &*spooled : nullptr);
     lines.spoolTo(&spool);
@@ -327,16 +326,18 @@ ValidThinning ThinToValidTolerance(PositionSource& input, TextWriter& writer, do
         result.summary = input.read(thinner, onLine);
     }
     lines.spoolTo(nullptr);
-    validity::LeftOutPoints& leftOut =
+    validity::LeftOutPoints& leftOutPoints =
         spooled ? static_cast<validity::LeftOutPoints&>(*spooled) : again;
+    LeftOutRings none;
+    LeftOutRings& found = written.leftOut != nullptr ? *written.leftOut : none;
     const ToleranceMeasure measure(tolerance, metres);
-    const validity::SharedBorders borders = ThinBordersOnce(
-        lines, digests, rings ? &*rings : nullptr, leftOut, measure, result.leftOut);
-    result.repair = validity::Repair(lines, leftOut, measure, borders);
+    const validity::SharedBorders borders =
+        ThinBordersOnce(lines, digests, rings ? &*rings : nullptr, leftOutPoints, measure, found);
+    result.repair = validity::Repair(lines, leftOutPoints, measure, borders);
     if (examine) {
         result.geometry = validity::Examine(lines, borders);
     }
-    KeptLineWriter kept(lines, result.leftOut, writer, points);
+    KeptLineWriter kept(lines, found, written.holeHeaders ? &input : nullptr, writer, points);
     input.writingNext();
     again.run(kept);
     result.summary.pointsWritten = kept.written();

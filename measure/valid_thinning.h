@@ -16,12 +16,23 @@
 
 namespace ostrivel {
 
+// What the writing of a run to a distance leaves out and tells. With `leastArea` (in square
+// metres or the file's units squared, as the tolerance), the closed rings that enclose less
+// and share no position (SmallRings) are thinned with the rest, so that every other keeps the
+// same points, and go into `leftOut` before the reading that writes: their lines are not
+// written, and what follows `points` tells them apart. With `holeHeaders`, a polygon's hole
+// is written with kHoleHeader, for a format that takes it.
+struct WrittenSegments {
+    std::optional<double> leastArea;
+    LeftOutRings* leftOut = nullptr;
+    bool holeHeaders = false;
+};
+
 // What thinning to a distance did besides thinning.
 struct ValidThinning {
     ThinSummary summary;
     validity::RepairSummary repair;
     std::optional<validity::GeometryReport> geometry;  // when asked for
-    LeftOutRings leftOut;                              // the rings below the least area
 };
 
 // Thins `input` to within `tolerance` (metres, or the file's units) into valid geometry and
@@ -32,15 +43,13 @@ struct ValidThinning {
 // the points of the written text; `examine` looks at the result once more for a report. With
 // `scratchBeside`, the input's coordinates are kept in a scratch file in that file's folder as
 // they are read, and what was left out is read back from there (the input only where that
-// cannot be). With `leastArea` (in square metres or the file's units squared, as the
-// tolerance), the closed rings that enclose less and share no position (SmallRings) are thinned
-// with the rest, so that every other keeps the same points, and left out of what is written
-// and told. Throws EConvertError at the first bad field, before anything is written.
+// cannot be). `written` says what the writing leaves out and tells. Throws EConvertError at the
+// first bad field, before anything is written.
 ValidThinning ThinToValidTolerance(PositionSource& input, TextWriter& writer, double tolerance,
                                    bool metres, char separator, const LineHook& onLine,
                                    PointSink* points, bool examine,
                                    const std::string& scratchBeside = {},
-                                   std::optional<double> leastArea = std::nullopt);
+                                   const WrittenSegments& written = {});
 
 // The geometry that a ratio leaves, by the same rule: `points` of a run at that ratio are told
 // here, and passed on to `next` when not null. The shared positions that the ratio keeps on

@@ -27,6 +27,9 @@ public:
     // The next reading is the one the output is written from: a format whose writer follows the
     // input's own text learns there where each position stands.
     virtual void writingNext() {}
+    // Whether the segment the reading started last is a polygon's hole, which only a format
+    // of polygons knows.
+    virtual bool startedHole() const { return false; }
 };
 
 // A Mapgen input as positions: read first through the run's own reader (which the run asks of
