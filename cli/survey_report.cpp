@@ -97,6 +97,25 @@ std::string HumanArea(double value, bool squareMetres) {
     return groupedDecimal(withoutTrailingZeros(fixed(value, 1))) + " m²";
 }
 
+namespace {
+
+// The closed rings below each area the survey counts, for choosing --min-area.
+std::string smallRingsLine(const measure::SurveyFigures& figures) {
+    std::string line = "closed rings below";
+    for (std::size_t k = 0; k < measure::kSurveyAreas.size(); ++k) {
+        const measure::SmallRingFigures& below = figures.smallRings[k];
+        line += k == 0 ? " " : "; ";
+        line += HumanArea(measure::kSurveyAreas[k] *
+                              (figures.geographic ? measure::kSquareMetresPerSquareKilometre : 1),
+                          figures.geographic);
+        line += ": " + GroupedThousands(below.rings) + " (" + GroupedThousands(below.points) +
+                " points)";
+    }
+    return line + "\n";
+}
+
+}  // namespace
+
 std::string SurveyTable(const std::string& inputName, const measure::SurveyFigures& figures,
                         const InputPlaces& places) {
     const bool metres = figures.geographic;
@@ -129,7 +148,7 @@ std::string SurveyTable(const std::string& inputName, const measure::SurveyFigur
         }
         table += line + "\n";
     }
-    return table;
+    return table + smallRingsLine(figures);
 }
 
 namespace {
@@ -169,6 +188,16 @@ std::string SurveyJson(const std::string& input, const measure::SurveyFigures& f
                 ", \"max_deviation_line\": " + jsonPlace(deviation.largestLine, places) +
                 ", \"mean_deviation\": " + JsonNumber(deviation.mean()) +
                 ", \"rings_collapsed\": " + std::to_string(ratio.ringsCollapsed) + "}";
+    }
+    json += "], \"rings_below\": [";
+    for (std::size_t k = 0; k < measure::kSurveyAreas.size(); ++k) {
+        const measure::SmallRingFigures& below = figures.smallRings[k];
+        json += k == 0 ? "" : ", ";
+        json += "{\"area\": " +
+                JsonNumber(measure::kSurveyAreas[k] *
+                           (figures.geographic ? measure::kSquareMetresPerSquareKilometre : 1)) +
+                ", \"rings\": " + std::to_string(below.rings) +
+                ", \"points\": " + std::to_string(below.points) + "}";
     }
     return json + "]}\n";
 }

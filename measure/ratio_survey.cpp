@@ -236,6 +236,8 @@ void RatioSurvey::takePoint(std::string_view line, std::size_t tab, bool plain,
         }
     }
     ++pointsRead_;
+    metresArea_.add(at);
+    unitsArea_.add(at);
     if (segmentPoints_++ == 0) {
         firstLine_.assign(line);
     }
@@ -262,7 +264,23 @@ void RatioSurvey::endSegment(bool header) {
     const bool ring = IsClosedRing(afterHeader_, segmentPoints_, firstLine_, lastLine_);
     SurveyBatch& batch = handoff_.filling();
     batch.boundaries.push_back({batch.size, ring, header});
+    if (ring) {
+        countSmallRing(metresArea_.area() / kSquareMetresPerSquareKilometre, metresRings_);
+        countSmallRing(unitsArea_.area(), unitsRings_);
+    }
+    metresArea_.restart();
+    unitsArea_.restart();
     segmentPoints_ = 0;
+}
+
+void RatioSurvey::countSmallRing(double area,
+                                 std::array<SmallRingFigures, kSurveyAreas.size()>& rings) const {
+    for (std::size_t k = 0; k < kSurveyAreas.size(); ++k) {
+        if (area < kSurveyAreas[k]) {
+            ++rings[k].rings;
+            rings[k].points += segmentPoints_;
+        }
+    }
 }
 
 // On the measuring thread.
@@ -300,6 +318,7 @@ SurveyFigures RatioSurvey::figures() const {
     figures.geographic = geographic_ && units_ != SurveyUnits::FileUnits;
     figures.pointsRead = pointsRead_;
     figures.segments = segments_;
+    figures.smallRings = figures.geographic ? metresRings_ : unitsRings_;
     tracks_.fill(figures, figures.geographic);
     return figures;
 }

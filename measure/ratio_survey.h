@@ -11,6 +11,7 @@
 #include "deviation.h"
 #include "piece_distances.h"
 #include "platform/block_queue.h"
+#include "ring_area.h"
 #include "thinning/field_buffer.h"
 #include "thinning/point_sink.h"
 #include "thinning/thinning_ratio.h"
@@ -63,6 +64,17 @@ struct RatioFigures {
 
 inline constexpr std::size_t kRatioCount = kMaxRatio - kMinRatio + 1;
 
+// The areas a survey counts the closed rings below, so that a user can pick a least area: in
+// square kilometres for a geographic file, else in the file's units squared.
+inline constexpr std::array<double, 4> kSurveyAreas = {1, 10, 100, 1000};
+inline constexpr double kSquareMetresPerSquareKilometre = 1e6;
+
+// The closed rings below one of kSurveyAreas, and their points.
+struct SmallRingFigures {
+    std::uint64_t rings = 0;
+    std::uint64_t points = 0;
+};
+
 // What every ratio would give, from one reading.
 struct SurveyFigures {
     // Every point lies within longitudes [-360, 360] and latitudes [-90, 90]: deviations are
@@ -71,6 +83,7 @@ struct SurveyFigures {
     std::uint64_t pointsRead = 0;
     std::uint64_t segments = 0;
     std::array<RatioFigures, kRatioCount> ratios{};
+    std::array<SmallRingFigures, kSurveyAreas.size()> smallRings{};  // by kSurveyAreas
 
     const RatioFigures& at(int ratio) const {
         return ratios[static_cast<std::size_t>(ratio - kMinRatio)];
@@ -245,6 +258,8 @@ public:
 private:
     void takePoint(std::string_view line, std::size_t tab, bool plain, std::uint64_t lineNumber);
     void endSegment(bool header);
+    void countSmallRing(double area,
+                        std::array<SmallRingFigures, kSurveyAreas.size()>& rings) const;
     void send();
     void follow(const SurveyBatch& batch);
 
@@ -261,6 +276,11 @@ private:
     // Where the engine holds the last point line, copied out only when it is about to reuse it.
     std::string_view lastLine_;
     std::string lastLineCopy_;
+    // The segment's area in both units, and the closed rings below each of kSurveyAreas.
+    RingArea metresArea_{true};
+    RingArea unitsArea_{false};
+    std::array<SmallRingFigures, kSurveyAreas.size()> metresRings_{};
+    std::array<SmallRingFigures, kSurveyAreas.size()> unitsRings_{};
 
     SurveyTracks tracks_;  // the measuring thread's alone until the run has ended
     BlockQueue<SurveyBatch> handoff_;
