@@ -35,9 +35,10 @@ int run(const std::vector<std::string>& arguments) {
             break;
     }
     // Prepared once for every reading of it: a distance reads it again to put points back, and
-    // may try again in the file's units; a largest deviation surveys it, then converts it.
+    // may try again in the file's units; a largest deviation surveys it, then converts it; a
+    // least area reads it first for the rings to leave out.
     ScratchFile spool(nullptr, &std::fclose);
-    const bool readsTwice = options.tolerance || options.maxDeviation;
+    const bool readsTwice = options.tolerance || options.maxDeviation || options.minArea;
     try {
         options.inputFormat = PreparedRequest(RequestFor(options), spool, readsTwice).inputFormat;
     } catch (const FileError& error) {

@@ -92,7 +92,7 @@ std::string HumanArea(double value, bool squareMetres) {
     }
     constexpr double kSquareKilometre = kKilometre * kKilometre;
     if (value >= kSquareKilometre) {
-        return groupedDecimal(withoutTrailingZeros(fixed(value / kSquareKilometre, 2))) + " km²";
+        return groupedDecimal(withoutTrailingZeros(fixed(value / kSquareKilometre, 3))) + " km²";
     }
     return groupedDecimal(withoutTrailingZeros(fixed(value, 1))) + " m²";
 }

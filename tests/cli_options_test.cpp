@@ -48,6 +48,7 @@ std::string summaryOf(const CliOptions& o) {
     std::string text = std::to_string(static_cast<int>(o.action)) + " " + std::to_string(o.ratio);
     text += o.maxDeviation ? " d" + std::to_string(o.maxDeviation->value) : "";
     text += o.tolerance ? " t" + std::to_string(o.tolerance->value) : "";
+    text += o.minArea ? " a" + std::to_string(o.minArea->value) : "";
     text += o.format ? " f" + std::to_string(static_cast<int>(*o.format)) : "";
     text += " " + o.input + " " + o.output + " " + o.preview;
     text += std::string(" ") + (o.json ? "j" : "") + (o.quiet ? "q" : "") + (o.check ? "c" : "");
@@ -106,6 +107,24 @@ TEST(ParseCliOptions, TakesEveryOptionOfTheTableInEverySpelling) {
     }
 }
 
+TEST(ParseCliOptions, ReadsAnAreaInSquareMetresOrTheFilesUnits) {
+    struct Case {
+        std::string text;
+        double value;
+        bool squareMetres;
+    };
+    for (const Case& c : std::vector<Case>{{"25km2", 25e6, true},
+                                           {"5000m2", 5000, true},
+                                           {"0.5km2", 5e5, true},
+                                           {"100", 100, false},
+                                           {"0", 0, false}}) {
+        const CliOptions options = ParseCliOptions({"--min-area", c.text, "-r", "3", "e.dat"});
+        ASSERT_TRUE(options.minArea) << c.text;
+        EXPECT_EQ(options.minArea->value, c.value) << c.text;
+        EXPECT_EQ(options.minArea->squareMetres, c.squareMetres) << c.text;
+    }
+}
+
 TEST(ParseCliOptions, HelpAndVersionNeedNoInput) {
     EXPECT_EQ(ParseCliOptions({"--help"}).action, CliOptions::Action::ShowHelp);
     EXPECT_EQ(ParseCliOptions({"-h"}).action, CliOptions::Action::ShowHelp);
@@ -130,6 +149,18 @@ TEST(ParseCliOptions, RefusesWhatItCannotCarryOut) {
         {{"--output=coast.GPKG", "e.geojson"},
          "-o coast.GPKG: Ostrivel does not write .gpkg files; give --to geojson and convert the "
          "output with ogr2ogr"},
+        // An area is not negative, a number, and in square metres or square kilometres.
+        {{"--min-area", "-5km2", "e.dat"},
+         "--min-area needs an area such as 5000m2, 25km2 or 100, not '-5km2'"},
+        {{"--min-area=nan", "e.dat"},
+         "--min-area needs an area such as 5000m2, 25km2 or 100, not 'nan'"},
+        {{"--min-area", "5km", "e.dat"},
+         "--min-area needs an area such as 5000m2, 25km2 or 100, not '5km'"},
+        {{"--min-area", "1e304km2", "e.dat"},
+         "--min-area needs an area such as 5000m2, 25km2 or 100, not '1e304km2'"},
+        {{"--survey", "--min-area", "1km2", "e.dat"},
+         "--survey writes no file and tries every ratio: it takes no -r, -o, --preview, "
+         "--max-deviation or --min-area (it counts the rings below each area)"},
     };
     for (const auto& [args, message] : cases) {
         try {

@@ -122,6 +122,32 @@ TEST(RatioSurvey, CountsTheRingsThatCollapse) {
     EXPECT_EQ(survey(ring).at(10).ringsCollapsed, 0u);
 }
 
+// The closed rings below each area the survey counts, with their points: geographic in km²,
+// planar in square units. Open lines and the points before the first header are no rings.
+TEST(RatioSurvey, CountsTheClosedRingsBelowEachArea) {
+    // 0.0089° a side at the equator is 0.98 km², 0.0284° 9.97 km².
+    const std::string islets =
+        "# -b\n0\t0\n0.0089\t0\n0.0089\t0.0089\n0\t0.0089\n0\t0\n"
+        "# -b\n1\t0\n1.0284\t0\n1.0284\t0.0284\n1\t0.0284\n1\t0\n"
+        "# -b\n2\t0\n2\t0.001\n2.001\t0.001\n"
+        "# -b\n3\t0\n4\t0\n4\t1\n3\t1\n3\t0\n";
+    const SurveyFigures geographic = survey(islets);
+    const std::vector<std::pair<std::uint64_t, std::uint64_t>> expected = {
+        {1, 5}, {2, 10}, {2, 10}, {2, 10}};
+    for (std::size_t k = 0; k < kSurveyAreas.size(); ++k) {
+        EXPECT_EQ(geographic.smallRings[k].rings, expected[k].first) << kSurveyAreas[k];
+        EXPECT_EQ(geographic.smallRings[k].points, expected[k].second) << kSurveyAreas[k];
+    }
+    // A planar file: a 3-unit square and a 40-unit one, counted in square units.
+    const SurveyFigures planar = survey(
+        "500\t0\n# -b\n500\t0\n503\t0\n503\t3\n500\t3\n500\t0\n"
+        "# -b\n0\t0\n40\t0\n40\t40\n0\t40\n0\t0\n");
+    EXPECT_FALSE(planar.geographic);
+    EXPECT_EQ(planar.smallRings[0].rings, 0u);
+    EXPECT_EQ(planar.smallRings[1].rings, 1u);
+    EXPECT_EQ(planar.smallRings[3].rings, 1u);
+}
+
 // What a conversion at each ratio writes, counted as the survey counts it.
 TEST(RatioSurvey, CountsWhatEachRatioWrites) {
     const std::string input =
