@@ -1,5 +1,8 @@
 #include "small_rings.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "measure/coordinate_value.h"
 #include "measure/tolerance_thinner.h"
 #include "thinning/closed_ring.h"
@@ -7,24 +10,31 @@
 namespace ostrivel {
 
 void SmallRings::endSegment(bool ring) {
-    const std::uint64_t end = point_ + area_.points();
+    const std::uint64_t count = area_.points();
     if (ring && area_.area() < leastArea_) {
-        found_.push_back({segment_, point_, end});
+        found_.leaveOut(segment_);
+        firsts_.push_back(point_);
+        // Counted in 32 bits, as everywhere a run holds a segment's points.
+        counts_.push_back(static_cast<std::uint32_t>(
+            std::min<std::uint64_t>(count, std::numeric_limits<std::uint32_t>::max())));
     }
     area_.restart();
-    point_ = end;
+    point_ += count;
     ++segment_;
 }
 
 LeftOutRings SmallRings::keepShared(SharedPoints& shared) {
-    LeftOutRings rings;
-    for (const Found& ring : found_) {
-        rings.leaveOut(ring.segment);
-        if (shared.nextFrom(ring.first) < ring.end) {
-            rings.keep(ring.segment);
+    std::size_t next = 0;
+    for (std::size_t segment = 0; next < firsts_.size(); ++segment) {
+        if (!found_.leavesOut(segment)) {
+            continue;
         }
+        if (shared.nextFrom(firsts_[next]) < firsts_[next] + counts_[next]) {
+            found_.keep(segment);
+        }
+        ++next;
     }
-    return rings;
+    return std::move(found_);
 }
 
 SmallRingReading::SmallRingReading(double leastArea, bool metres, char separator,

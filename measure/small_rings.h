@@ -31,18 +31,15 @@ public:
     LeftOutRings keepShared(SharedPoints& shared);
 
 private:
-    // A ring below the area: its segment, and its points' indices in the reading.
-    struct Found {
-        std::size_t segment;
-        std::uint64_t first;
-        std::uint64_t end;
-    };
-
     double leastArea_;
     measure::RingArea area_;
     std::size_t segment_ = 0;
     std::uint64_t point_ = 0;  // the index of the segment's first point
-    std::vector<Found> found_;
+    // The rings below the area, 12 bytes apiece: their segments marked, in order, and where
+    // their points lie in the reading.
+    LeftOutRings found_;
+    std::vector<std::uint64_t> firsts_;
+    std::vector<std::uint32_t> counts_;
 };
 
 // A reading that finds the small rings (SmallRings) and the shared positions

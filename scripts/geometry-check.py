@@ -10,7 +10,8 @@ A closed ring is a segment after a header of at least 4 points whose first and l
 are the same text. Printed: points kept; rings left with fewer than 4 points (a point repeated
 next to itself counted once); rings made invalid
 (valid in the input, not in the output); pairs of segments that intersect in the output but not
-in the input, as crossing / overlapping / touching.
+in the input, as crossing / overlapping / touching; and, where the output left segments out,
+how many.
 """
 import json
 import sys
@@ -90,6 +91,23 @@ def write_geojson(segments, rings, path):
         out.write("\n]}\n")
 
 
+def aligned(inputs, outputs):
+    """The output's segments at their inputs' places, for an output that left some out (as
+    --min-area does): each stands, in order, for the next input with its first and last point;
+    the others are empty."""
+    placed = [[] for _ in inputs]
+    index = 0
+    for points in outputs:
+        while index < len(inputs) and points and (
+                inputs[index][:1] != points[:1] or inputs[index][-1:] != points[-1:]):
+            index += 1
+        if index == len(inputs):
+            return outputs  # no such order: reported as a count that differs
+        placed[index] = points
+        index += 1
+    return placed
+
+
 def line_of(points):
     if len(points) >= 2:
         return LineString(points)
@@ -143,12 +161,17 @@ def main(arguments):
         outputs = read_geojson(arguments[1], len(inputs))
     else:
         outputs, _ = read_mapgen(arguments[1])
+        if len(outputs) < len(inputs):
+            outputs = aligned(inputs, outputs)
     if len(outputs) != len(inputs):
         print(f"{arguments[1]}: {len(outputs)} segments, the input has {len(inputs)}",
               file=sys.stderr)
         return 1
-    collapsed = invalid = 0
+    collapsed = invalid = left_out = 0
     for points, source, ring in zip(outputs, inputs, rings):
+        if source and not points:
+            left_out += 1
+            continue
         if not ring:
             continue
         # A point written twice in a row adds nothing to a ring (GEOS passes over it too).
@@ -161,7 +184,8 @@ def main(arguments):
     kept = sum(len(points) for points in outputs)
     print(f"points {kept}, rings below 4 points {collapsed}, rings made invalid {invalid}, "
           f"new intersecting pairs {crossing + overlapping + touching} "
-          f"({crossing} crossing / {overlapping} overlapping / {touching} touching)")
+          f"({crossing} crossing / {overlapping} overlapping / {touching} touching)"
+          + (f", segments left out {left_out}" if left_out else ""))
     return 0
 
 
