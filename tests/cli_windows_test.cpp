@@ -354,6 +354,23 @@ TEST(CliOnWindows, WritesGeoJsonAndBna) {
     EXPECT_EQ(count(bna, "\r\n"), count(bna, "\n")) << "CR LF line ends";
 }
 
+// --min-area leaves the same 107 islets out of the sample at a ratio and to a distance, from a
+// file and from standard input (which is spooled for its two readings), as on Linux.
+TEST(CliOnWindows, LeavesOutTheRingsBelowAnArea) {
+    TempDir dir;
+    writeAnsi(inDir(dir, "east.dat"), ReadFile(kExamples + "/cape-cod-full.dat"));
+    const Outcome ratio = runCli(dir, {"-r", "3", "--min-area", "1km2", "east.dat"});
+    EXPECT_EQ(ratio.status, 0u) << ratio.err;
+    EXPECT_NE(ratio.err.find("107 rings below 1 km² left out"), std::string::npos) << ratio.err;
+    const Outcome piped =
+        runCli(dir, {"--tolerance", "100m", "--min-area=1km2", "-o", "out.dat", "-"},
+               inDir(dir, "east.dat"));
+    EXPECT_EQ(piped.status, 0u) << piped.err;
+    EXPECT_NE(piped.err.find("kept 2,719 of 15,298 points in 160 segments within 100 m, 107 rings"),
+              std::string::npos)
+        << piped.err;
+}
+
 // A GeoJSON document comes back as itself, thinned, from a file and from standard input alike,
 // with CR LF kept as it stood; a bad one is refused at its line and column.
 TEST(CliOnWindows, ThinsAGeoJsonDocumentInPlace) {
