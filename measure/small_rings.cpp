@@ -48,7 +48,7 @@ void SmallRingReading::readPoint(std::string_view line, std::size_t tab, bool pl
                                  std::uint64_t /*textOffset*/, std::uint64_t lineNumber) {
     const measure::Coordinates at =
         measure::MeasurableCoordinates(line, tab, separator_, plain, lineNumber);
-    if (metres_) {
+    if (metres_ && !measure::IsGeographic(at)) {
         measure::RequireGeographic(at, line, lineNumber, "an area in square metres");
     }
     rings_.add({at.x, at.y});
@@ -56,7 +56,14 @@ void SmallRingReading::readPoint(std::string_view line, std::size_t tab, bool pl
     if (points_++ == 0) {
         firstLine_.assign(line);
     }
-    lastLine_.assign(line);
+    lastLine_ = line;
+}
+
+void SmallRingReading::runEnds() {
+    if (lastLine_.data() != lastLineCopy_.data()) {
+        lastLineCopy_.assign(lastLine_);
+        lastLine_ = lastLineCopy_;
+    }
 }
 
 void SmallRingReading::startedSegment() {

@@ -54,6 +54,7 @@ public:
                    std::uint64_t lineNumber) override;
     void wrotePoint() override {}
     void startedSegment() override;
+    void runEnds() override;
     void ended() override { endSegment(); }
 
     // Once the reading has ended. Throws FileError when a scratch file cannot be made, written
@@ -72,7 +73,9 @@ private:
     bool afterHeader_ = false;
     std::uint64_t points_ = 0;
     std::string firstLine_;
-    std::string lastLine_;
+    // Where the reader holds the last point line, copied out only when it is about to reuse it.
+    std::string_view lastLine_;
+    std::string lastLineCopy_;
 };
 
 }  // namespace ostrivel
