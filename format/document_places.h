@@ -14,11 +14,11 @@ namespace ostrivel {
 struct DocumentEvent {
     GeoJsonScanner::Event event = GeoJsonScanner::Event::End;
     bool ring = false;
+    bool shell = false;
+    bool member = false;  // a LineString's coordinates, no element of an array
     std::uint64_t begin = 0;
     std::uint64_t comma = GeoJsonPosition::kNoComma;
     std::uint64_t end = 0;
-    bool shell = false;
-    bool member = false;  // a LineString's coordinates, no element of an array
 };
 
 // The events that the run's reading has met and the writer of the document has not yet

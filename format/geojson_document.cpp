@@ -321,17 +321,23 @@ void GeoJsonDocumentWriter::passOnHeld(bool whole) {
 }
 
 void GeoJsonDocumentWriter::advanceTo(GeoJsonScanner::Event expected) {
-    while (!diverged_) {
-        current_ = told_.empty() ? DocumentEvent{} : told_.pop();
-        if (current_.event != expected && isShape(current_.event)) {
-            onShape();
-            continue;
-        }
-        // The points told are not those of the reading told of places; the run fails as it
-        // ends.
-        diverged_ = current_.event != expected;
+    if (diverged_) {
         return;
     }
+    current_ = told_.empty() ? DocumentEvent{} : told_.pop();
+    if (current_.event != expected) {
+        advancePastShapes(expected);
+    }
+}
+
+// The event reached is not the one expected: the shapes before it are taken in turn.
+void GeoJsonDocumentWriter::advancePastShapes(GeoJsonScanner::Event expected) {
+    while (isShape(current_.event)) {
+        onShape();
+        current_ = told_.empty() ? DocumentEvent{} : told_.pop();
+    }
+    // The points told are not those of the reading told of places; the run fails as it ends.
+    diverged_ = current_.event != expected;
 }
 
 // A position kept, after what stands before it. The first of its array goes without the

@@ -70,6 +70,7 @@ private:
     void settle();
     void endSegment();
     void advanceTo(GeoJsonScanner::Event expected);
+    void advancePastShapes(GeoJsonScanner::Event expected);
     void onShape();
     void startSegment();
     void keepPart();

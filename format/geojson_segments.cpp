@@ -73,8 +73,8 @@ void GeoJsonSegments::produce() {
             ringOnHold_ = scanner_->inRing();
             positions_ = 0;
             const GeoJsonScanner::ShapePlace& place = scanner_->shapePlace();
-            emit({{event, scanner_->inRing(), place.begin, place.comma, 0, scanner_->shell(),
-                   place.member}});
+            emit({{event, scanner_->inRing(), scanner_->shell(), place.member, place.begin,
+                   place.comma, 0}});
             break;
         }
         case GeoJsonScanner::Event::PartStart:
@@ -82,7 +82,7 @@ void GeoJsonSegments::produce() {
         case GeoJsonScanner::Event::GeometryStart:
         case GeoJsonScanner::Event::GeometryEnd: {
             const GeoJsonScanner::ShapePlace& place = scanner_->shapePlace();
-            ready_.push_back({{event, false, place.begin, place.comma, place.end}});
+            ready_.push_back({{event, false, false, false, place.begin, place.comma, place.end}});
             break;
         }
         case GeoJsonScanner::Event::Position:
@@ -118,8 +118,13 @@ void GeoJsonSegments::holdPosition() {
     }
     const GeoJsonPosition& position = scanner_->position();
     SegmentEvent& made = held_.emplace();
-    made.place = {GeoJsonScanner::Event::Position, scanner_->inRing(), position.begin,
-                  position.comma, position.end};
+    made.place = {GeoJsonScanner::Event::Position,
+                  scanner_->inRing(),
+                  false,
+                  false,
+                  position.begin,
+                  position.comma,
+                  position.end};
     char* const start = made.text.data();
     char* end = putNumber(start, position.x);
     made.tab = static_cast<std::uint8_t>(end - start);
@@ -149,8 +154,8 @@ void GeoJsonSegments::endSegment() {
         if (held_) {
             ready_.push_back(*held_);
         }
-        ready_.push_back({{GeoJsonScanner::Event::SegmentEnd, ring, 0, GeoJsonPosition::kNoComma,
-                           scanner_->shapePlace().end}});
+        ready_.push_back({{GeoJsonScanner::Event::SegmentEnd, ring, false, false, 0,
+                           GeoJsonPosition::kNoComma, scanner_->shapePlace().end}});
     }
     held_.reset();
     ringFirst_.reset();
