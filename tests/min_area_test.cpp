@@ -98,7 +98,7 @@ std::vector<std::vector<std::string>> without(std::vector<std::vector<std::strin
                                               const std::set<std::size_t>& leftOut) {
     std::vector<std::vector<std::string>> kept;
     for (std::size_t s = 0; s < segments.size(); ++s) {
-        if (leftOut.count(s) == 0) {
+        if (!leftOut.contains(s)) {
             kept.push_back(std::move(segments[s]));
         }
     }
