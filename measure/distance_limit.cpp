@@ -46,6 +46,19 @@ std::optional<Limit> parseLimit(std::string_view text, std::initializer_list<Uni
     return limit;
 }
 
+// `value`, unless it is in metres (`metricOfAPlanarFile`) and the file is not geographic: then
+// std::invalid_argument says so, of `text`, `what` it is, and the file's `units` to give.
+double inSurveyUnits(double value, bool metricOfAPlanarFile, const std::string& text,
+                     const std::string& what, const std::string& units) {
+    if (metricOfAPlanarFile) {
+        throw std::invalid_argument("'" + text + "' is " + what +
+                                    ", but the file is not geographic (a longitude beyond 360 or "
+                                    "a latitude beyond 90); give it in the file's " +
+                                    units + ", without a unit");
+    }
+    return value;
+}
+
 }  // namespace
 
 std::optional<DistanceLimit> ParseDistanceLimit(std::string_view text) {
@@ -65,23 +78,13 @@ std::optional<AreaLimit> ParseAreaLimit(std::string_view text) {
 }
 
 double LimitInSurveyUnits(const DistanceLimit& limit, bool geographic) {
-    if (limit.metres && !geographic) {
-        throw std::invalid_argument("'" + limit.text +
-                                    "' is a distance in metres, but the file is not geographic "
-                                    "(a longitude beyond 360 or a latitude beyond 90); give it "
-                                    "in the file's units, without a unit");
-    }
-    return limit.value;
+    return inSurveyUnits(limit.value, limit.metres && !geographic, limit.text,
+                         "a distance in metres", "units");
 }
 
 double LimitInSurveyUnits(const AreaLimit& limit, bool geographic) {
-    if (limit.squareMetres && !geographic) {
-        throw std::invalid_argument("'" + limit.text +
-                                    "' is an area in square metres, but the file is not "
-                                    "geographic (a longitude beyond 360 or a latitude beyond "
-                                    "90); give it in the file's units squared, without a unit");
-    }
-    return limit.value;
+    return inSurveyUnits(limit.value, limit.squareMetres && !geographic, limit.text,
+                         "an area in square metres", "units squared");
 }
 
 }  // namespace ostrivel::measure
