@@ -15,7 +15,8 @@ struct DocumentEvent {
     GeoJsonScanner::Event event = GeoJsonScanner::Event::End;
     bool ring = false;
     bool shell = false;
-    bool member = false;  // a LineString's coordinates, no element of an array
+    bool member = false;        // a LineString's coordinates, no element of an array
+    bool onlySegments = false;  // a geometry's end: ShapePlace::onlySegments
     std::uint64_t begin = 0;
     std::uint64_t comma = GeoJsonPosition::kNoComma;
     std::uint64_t end = 0;

@@ -191,11 +191,14 @@ void GeoJsonDocumentWriter::onShape() {
             geometryKept_ = false;
             return;
         case GeoJsonScanner::Event::GeometryEnd:
-            if (holding_) {
+            if (holding_ && current_.onlySegments) {
                 holding_ = false;
                 held_.clear();
                 emitText("null");
                 copyTo(current_.end, false);
+            } else if (holding_) {
+                // Points, or rings copied as they stand: what was held stays.
+                keepInGeometry();
             }
             inGeometry_ = false;
             droppingPolygon_ = false;

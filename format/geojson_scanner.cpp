@@ -208,6 +208,7 @@ std::optional<GeoJsonScanner::Event> GeoJsonScanner::stepObject(Frame& frame) {
         checkMembers(object, at);
         if (shapes_ && object.role == Role::Geometry && !stack_.empty() && stack_.back().object) {
             shapePlace_.end = offsetOf(pos_);
+            shapePlace_.onlySegments = onlySegments_ && thinned(object.shape);
             return Event::GeometryEnd;
         }
         return std::nullopt;
@@ -646,6 +647,9 @@ std::optional<GeoJsonScanner::Event> GeoJsonScanner::value(Role role, Shape shap
             const bool geometry =
                 shapes_ && role == Role::Geometry && !stack_.empty() && stack_.back().object;
             shapePlace_ = {offsetOf(pos_), GeoJsonPosition::kNoComma, 0};
+            if (geometry) {
+                onlySegments_ = true;
+            }
             ++pos_;
             push(true,
                  role == Role::Root || role == Role::Feature || role == Role::Geometry
@@ -662,6 +666,7 @@ std::optional<GeoJsonScanner::Event> GeoJsonScanner::value(Role role, Shape shap
             const std::uint64_t ordinal =
                 stack_.empty() || stack_.back().object ? 0 : stack_.back().count;
             if (segment && passesOver(segments_++)) {
+                onlySegments_ = false;
                 // Its positions are checked and copied, as a MultiPoint's are.
                 push(false, role, Shape::MultiPoint, level);
                 return std::nullopt;

@@ -67,6 +67,9 @@ public:
         std::uint64_t comma = GeoJsonPosition::kNoComma;
         std::uint64_t end = 0;
         bool member = false;
+        // Of a geometry at its end: whether it is a line's or a polygon's whose every segment
+        // was told, which has nothing left once they all go.
+        bool onlySegments = false;
     };
     const ShapePlace& shapePlace() const { return shapePlace_; }
     // After SegmentStart of a ring: whether it is its polygon's first, its shell.
@@ -225,6 +228,7 @@ private:
     bool shapes_;
     ShapePlace element_;  // of the element of coordinates being read
     ShapePlace shapePlace_;
+    bool onlySegments_ = false;  // of the Feature's geometry under way, so far
     bool shell_ = false;
     bool ring_ = false;
     bool ringBroken_ = false;

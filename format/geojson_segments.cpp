@@ -73,7 +73,7 @@ void GeoJsonSegments::produce() {
             ringOnHold_ = scanner_->inRing();
             positions_ = 0;
             const GeoJsonScanner::ShapePlace& place = scanner_->shapePlace();
-            emit({{event, scanner_->inRing(), scanner_->shell(), place.member, place.begin,
+            emit({{event, scanner_->inRing(), scanner_->shell(), place.member, false, place.begin,
                    place.comma, 0}});
             break;
         }
@@ -82,7 +82,8 @@ void GeoJsonSegments::produce() {
         case GeoJsonScanner::Event::GeometryStart:
         case GeoJsonScanner::Event::GeometryEnd: {
             const GeoJsonScanner::ShapePlace& place = scanner_->shapePlace();
-            ready_.push_back({{event, false, false, false, place.begin, place.comma, place.end}});
+            ready_.push_back({{event, false, false, false, place.onlySegments, place.begin,
+                               place.comma, place.end}});
             break;
         }
         case GeoJsonScanner::Event::Position:
@@ -122,6 +123,7 @@ void GeoJsonSegments::holdPosition() {
                   scanner_->inRing(),
                   false,
                   false,
+                  false,
                   position.begin,
                   position.comma,
                   position.end};
@@ -154,7 +156,7 @@ void GeoJsonSegments::endSegment() {
         if (held_) {
             ready_.push_back(*held_);
         }
-        ready_.push_back({{GeoJsonScanner::Event::SegmentEnd, ring, false, false, 0,
+        ready_.push_back({{GeoJsonScanner::Event::SegmentEnd, ring, false, false, false, 0,
                            GeoJsonPosition::kNoComma, scanner_->shapePlace().end}});
     }
     held_.reset();

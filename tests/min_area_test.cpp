@@ -285,7 +285,8 @@ TEST(MinArea, EveryFormatLosesTheSameRings) {
 
 // A document keeps its text byte for byte but for what goes: a hole from its polygon, a shell
 // with its holes, a MultiPolygon's polygon, a closed line from its MultiLineString; a Feature
-// left with nothing gets a null geometry, a bare LineString empty coordinates.
+// left with nothing gets a null geometry, a bare geometry empty coordinates, and what is no
+// segment (a collection's Point) stays.
 TEST(MinArea, ADocumentLosesWhatGoesAndKeepsEverythingElse) {
     // From (x, y), a square a side of half a degree (big) or a thousandth (tiny), as text.
     const auto ring = [](int x, int y, bool big) {
@@ -329,6 +330,17 @@ TEST(MinArea, ADocumentLosesWhatGoesAndKeepsEverythingElse) {
         {"a closed line of a MultiLineString",
          R"({"type": "MultiLineString", "coordinates": [)" + ring(0, 0, tiny) + ", [[5,5],[7,7]]]}",
          R"({"type": "MultiLineString", "coordinates": [ [[5,5],[7,7]]]})"},
+        // A collection keeps its members, the Point too; a bare Polygon, empty coordinates.
+        {"a collection of a Polygon and a Point",
+         R"({"type": "Feature", )" + props +
+             R"("geometry": {"type": "GeometryCollection", "geometries": [{"type": "Polygon", )"
+             R"("coordinates": [)" +
+             ring(0, 0, tiny) + R"(]}, {"type": "Point", "coordinates": [5, 5]}]}})",
+         R"({"type": "Feature", )" + props +
+             R"("geometry": {"type": "GeometryCollection", "geometries": [{"type": "Polygon", )"
+             R"("coordinates": []}, {"type": "Point", "coordinates": [5, 5]}]}})"},
+        {"a bare Polygon", R"({"type": "Polygon", "coordinates": [)" + ring(0, 0, tiny) + "]}",
+         R"({"type": "Polygon", "coordinates": []})"},
         {"a closed LineString",
          R"({"type": "LineString", "coordinates": )" + ring(0, 0, tiny) + "}",
          R"({"type": "LineString", "coordinates": []})"},
