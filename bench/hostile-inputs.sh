@@ -7,7 +7,8 @@
 #            TAB-separated line, 100 million empty lines, 10 million headers, a GeoJSON
 #            document of one 1 GB string and one of a 50-million-digit number, positions of
 #            10 million blanks, 50 million blanks between two, 10 million altitudes, a ring
-#            held whole with such a position, 10 million one-point segments thinned to a distance
+#            held whole with such a position, 10 million one-point segments thinned to a distance,
+#            a million islets left out by --min-area
 #   --quick: a tenth of each, with the samples repeated in place of the world (for CI)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -127,5 +128,14 @@ awk -v n="$((segments / 2))" 'BEGIN { for (i = 0; i < n; i++)
     i % 1000, i % 360 - 180, i % 10000 + 1, i % 170 - 85, i % 1000 }' > "$work/two-point-segments.in"
 sed 's/$/\r/' "$work/two-point-segments.in" > "$work/two-point-segments.expected"
 run_limit_kb=$((limit_kb + segments * 32 / 1024)) check two-point-segments --tolerance 1
+
+# --min-area holds a bit a segment and 12 bytes a ring below the area, beside the 4 MB of blocks
+# the shared positions are gathered in: a million islets of 12,000 m², all left out at a ratio.
+rings=$((1000000 / scale))
+awk -v n="$rings" 'BEGIN { for (i = 0; i < n; i++) { x = i % 3000 / 10; y = int(i / 3000) / 20 - 42
+  printf "# -b\n%.4f\t%.4f\n%.4f\t%.4f\n%.4f\t%.4f\n%.4f\t%.4f\n%.4f\t%.4f\n", x, y, x + 0.001, y,
+    x + 0.001, y + 0.001, x, y + 0.001, x, y } }' > "$work/small-rings.in"
+: > "$work/small-rings.expected"
+run_limit_kb=$((limit_kb + 4096 + rings * 16 / 1024)) check small-rings -r 2 --min-area 1km2
 
 [ $failures -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
