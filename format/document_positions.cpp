@@ -36,6 +36,7 @@ ThinSummary DocumentPositions::read(PointSink& points, const LineHook& onLine) {
             case GeoJsonScanner::Event::PartEnd:
             case GeoJsonScanner::Event::GeometryStart:
             case GeoJsonScanner::Event::GeometryEnd:
+            case GeoJsonScanner::Event::PassedOver:
                 break;
             case GeoJsonScanner::Event::End:
                 points.ended();

@@ -14,7 +14,8 @@ constexpr std::size_t kCopyBlock = std::size_t{64} * 1024;
 bool isShape(GeoJsonScanner::Event event) {
     return event == GeoJsonScanner::Event::PartStart || event == GeoJsonScanner::Event::PartEnd ||
            event == GeoJsonScanner::Event::GeometryStart ||
-           event == GeoJsonScanner::Event::GeometryEnd;
+           event == GeoJsonScanner::Event::GeometryEnd ||
+           event == GeoJsonScanner::Event::PassedOver;
 }
 
 }  // namespace
@@ -89,9 +90,16 @@ void GeoJsonDocumentWriter::startedSegment() {
 }
 
 // The segment reached goes or stays: a ring left out, a hole of a shell that went, or one of a
-// polygon that goes; what stays is kept by its polygon and its geometry.
+// polygon that goes.
 void GeoJsonDocumentWriter::startSegment() {
     const bool leaves = leftOut_ != nullptr && leftOut_->leavesOut(++segment_);
+    droppingRing_ = placeElement(leaves);
+    droppedMember_ = current_.member;
+}
+
+// The element reached (a segment, or a ring passed over, which `leaves` never) goes or stays,
+// and what stays is kept by its polygon and its geometry; true when it goes.
+bool GeoJsonDocumentWriter::placeElement(bool leaves) {
     if (!current_.ring || current_.shell) {
         droppingPolygon_ = false;
     }
@@ -109,13 +117,12 @@ void GeoJsonDocumentWriter::startSegment() {
         elementsWritten_ = 0;
         elementDropped_ = false;
     }
-    droppingRing_ = droppingPart_ || droppingPolygon_ || leaves;
-    if (droppingRing_ && !droppingPart_) {
+    const bool drops = droppingPart_ || droppingPolygon_ || leaves;
+    if (drops && !droppingPart_) {
         droppingPolygon_ = droppingPolygon_ || current_.shell;
-        droppedMember_ = current_.member;
         elementDropped_ = true;
         dropFrom(current_.begin);
-    } else if (!droppingRing_) {
+    } else if (!drops) {
         if (elementsWritten_++ == 0 && elementDropped_) {
             // The first of its array to be written goes without the separator before it.
             copyTo(current_.begin, true);
@@ -123,6 +130,7 @@ void GeoJsonDocumentWriter::startSegment() {
         }
         keepInGeometry();
     }
+    return drops;
 }
 
 // The polygon under way stays: the first of its MultiPolygon to be written goes without the
@@ -162,7 +170,8 @@ void GeoJsonDocumentWriter::dropFrom(std::uint64_t offset) {
     copyTo(offset, true);
 }
 
-// A polygon of a MultiPolygon, or a Feature's geometry, starts or ends.
+// A polygon of a MultiPolygon, or a Feature's geometry, starts or ends, or a ring is passed
+// over.
 void GeoJsonDocumentWriter::onShape() {
     switch (current_.event) {
         case GeoJsonScanner::Event::PartStart:
@@ -184,6 +193,12 @@ void GeoJsonDocumentWriter::onShape() {
                 copyTo(current_.end, false);
             }
             droppingPolygon_ = false;
+            return;
+        case GeoJsonScanner::Event::PassedOver:
+            // A ring that breaks the rules, copied as it stands unless its polygon goes.
+            if (placeElement(false) && !droppingPart_) {
+                copyTo(current_.end, false);
+            }
             return;
         case GeoJsonScanner::Event::GeometryStart:
             copyTo(current_.begin, true);

@@ -73,6 +73,7 @@ private:
     void advancePastShapes(GeoJsonScanner::Event expected);
     void onShape();
     void startSegment();
+    bool placeElement(bool leaves);
     void keepPart();
     void keepInGeometry();
     void dropFrom(std::uint64_t offset);

@@ -382,10 +382,15 @@ std::optional<GeoJsonScanner::Event> GeoJsonScanner::stepArray(Frame& frame) {
         ++pos_;
         const bool part = frame.role == Role::Coordinates && frame.level == 2 &&
                           frame.shape == Shape::MultiPolygon;
+        const bool passedOver = passingOver_ && frame.level == 1;
         stack_.pop_back();
-        if (shapes_ && part) {
+        if (shapes_ && (part || passedOver)) {
+            if (passedOver) {
+                passingOver_ = false;
+                shapePlace_ = passedOver_;
+            }
             shapePlace_.end = offsetOf(pos_);
-            return Event::PartEnd;
+            return passedOver ? Event::PassedOver : Event::PartEnd;
         }
         return std::nullopt;
     }
@@ -667,6 +672,11 @@ std::optional<GeoJsonScanner::Event> GeoJsonScanner::value(Role role, Shape shap
                 stack_.empty() || stack_.back().object ? 0 : stack_.back().count;
             if (segment && passesOver(segments_++)) {
                 onlySegments_ = false;
+                passingOver_ = true;
+                passedOver_ =
+                    ordinal > 0 ? element_ : ShapePlace{open, GeoJsonPosition::kNoComma, 0, true};
+                ring_ = ringsOf(shape);
+                shell_ = ring_ && ordinal == 1;
                 // Its positions are checked and copied, as a MultiPoint's are.
                 push(false, role, Shape::MultiPoint, level);
                 return std::nullopt;

@@ -37,8 +37,9 @@ struct GeoJsonPosition {
 // as such, not refused.
 class GeoJsonScanner {
 public:
-    // With `shapes`, a MultiPolygon's polygons (PartStart, PartEnd) and a Feature's geometry
-    // object (GeometryStart, GeometryEnd) are told too, for a writer that leaves rings out.
+    // With `shapes`, a MultiPolygon's polygons (PartStart, PartEnd), a Feature's geometry
+    // object (GeometryStart, GeometryEnd) and, at its end, a segment passed over (PassedOver)
+    // are told too, for a writer that leaves rings out.
     enum class Event {
         SegmentStart,
         Position,
@@ -47,7 +48,8 @@ public:
         PartStart,
         PartEnd,
         GeometryStart,
-        GeometryEnd
+        GeometryEnd,
+        PassedOver
     };
 
     // `passOver`, when not null, holds the ordinals (from 0, in document order) of segments to
@@ -72,7 +74,7 @@ public:
         bool onlySegments = false;
     };
     const ShapePlace& shapePlace() const { return shapePlace_; }
-    // After SegmentStart of a ring: whether it is its polygon's first, its shell.
+    // After SegmentStart or PassedOver of a ring: whether it is its polygon's first, its shell.
     bool shell() const { return shell_; }
 
     // Of a position longer than this, a reading keeps only this much of its text.
@@ -229,6 +231,8 @@ private:
     ShapePlace element_;  // of the element of coordinates being read
     ShapePlace shapePlace_;
     bool onlySegments_ = false;  // of the Feature's geometry under way, so far
+    bool passingOver_ = false;   // the array under way is a segment passed over
+    ShapePlace passedOver_;
     bool shell_ = false;
     bool ring_ = false;
     bool ringBroken_ = false;

@@ -86,6 +86,12 @@ void GeoJsonSegments::produce() {
                                place.comma, place.end}});
             break;
         }
+        case GeoJsonScanner::Event::PassedOver: {
+            const GeoJsonScanner::ShapePlace& place = scanner_->shapePlace();
+            ready_.push_back({{event, scanner_->inRing(), scanner_->shell(), place.member, false,
+                               place.begin, place.comma, place.end}});
+            break;
+        }
         case GeoJsonScanner::Event::Position:
             holdPosition();
             if (ringOnHold_ && ++positions_ == kRingPoints) {

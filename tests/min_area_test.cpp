@@ -341,6 +341,17 @@ TEST(MinArea, ADocumentLosesWhatGoesAndKeepsEverythingElse) {
              R"("coordinates": []}, {"type": "Point", "coordinates": [5, 5]}]}})"},
         {"a bare Polygon", R"({"type": "Polygon", "coordinates": [)" + ring(0, 0, tiny) + "]}",
          R"({"type": "Polygon", "coordinates": []})"},
+        // Rings that break the rules are copied as they stand, and the commas stay right.
+        {"a shell not closed, a hole below the area and one above",
+         R"({"type":"Polygon","coordinates":[[[0,0],[3,0],[3,3],[0,3]], )" + ring(0, 0, tiny) +
+             ", [[1,1],[1,2],[2,2],[2,1],[1,1]]]}",
+         R"({"type":"Polygon","coordinates":[[[0,0],[3,0],[3,3],[0,3]], )"
+         "[[1,1],[1,2],[2,2],[2,1],[1,1]]]}"},
+        {"a MultiPolygon losing its first polygon before one of three positions",
+         R"({"type":"MultiPolygon","coordinates":[[)" + ring(0, 0, tiny) +
+             "], [[[5,5],[6,5],[6,6]]], [" + ring(7, 7, big) + "]]}",
+         R"({"type":"MultiPolygon","coordinates":[ [[[5,5],[6,5],[6,6]]], [)" + ring(7, 7, big) +
+             "]]}"},
         {"a closed LineString",
          R"({"type": "LineString", "coordinates": )" + ring(0, 0, tiny) + "}",
          R"({"type": "LineString", "coordinates": []})"},
