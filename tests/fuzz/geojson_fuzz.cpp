@@ -2,7 +2,7 @@
 // and one to a distance do, and checks what must hold for every input: a document is refused
 // with its place, or written again as one that holds the same bytes outside its position
 // arrays, and in each segment positions of the input's, in order, with its ends, a ring
-// keeping four; the same however the reads fall.
+// keeping four; the same however the reads fall; and with segments left out, a document still.
 //
 // Input layout: byte 0 chooses the ratio (2 to 10), byte 1 the size of the pieces the sources
 // hand out; the rest is the document.
@@ -80,7 +80,7 @@ struct Written {
 
 // As a run does it: one that read a ring not closed as a segment starts again, knowing it.
 Written thin(std::string_view document, std::size_t piece, int ratio, bool tolerance,
-             const RingsAsTheyStand* known = nullptr) {
+             const RingsAsTheyStand* known = nullptr, const LeftOutRings* leftOut = nullptr) {
     MemorySource read(document, piece);
     GeoJsonSegments segments(read, known);
     DocumentPlaces places;
@@ -88,6 +88,7 @@ Written thin(std::string_view document, std::size_t piece, int ratio, bool toler
     MemorySource copied(document, piece);
     MemorySink out;
     GeoJsonDocumentWriter writer(places, copied, out, !tolerance);
+    writer.leaveOut(leftOut);
     Written written;
     try {
         if (tolerance) {
@@ -107,7 +108,7 @@ Written thin(std::string_view document, std::size_t piece, int ratio, bool toler
     if (!written.error && segments.openRingsRead() > 0) {
         check(known == nullptr);
         const RingsAsTheyStand all = segments.allBrokenRings();
-        return thin(document, piece, ratio, tolerance, &all);
+        return thin(document, piece, ratio, tolerance, &all, leftOut);
     }
     written.bytes = out.bytes();
     written.passedOver = segments.ringsAsTheyStand();
@@ -162,6 +163,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(out.has_value());
     check(out->outside == in->outside);
     checkSegments(*in, *out);
+    // With a third of its segments left out (by byte 0), what is left is a document still,
+    // which reads to no more segments.
+    LeftOutRings leftOut;
+    for (std::size_t s = 1; s <= in->segments.size(); ++s) {
+        if ((s + data[0]) % 3 == 0) {
+            leftOut.leaveOut(s);
+        }
+    }
+    const Written fewer = thin(document, piece, ratio, false, nullptr, &leftOut);
+    check(!fewer.error);
+    // (Read with no ring passed over: the output's segments are not numbered as the input's.)
+    const std::optional<Reading> fewerOut = read(fewer.bytes, {}, piece);
+    check(fewerOut.has_value() &&
+          fewerOut->segments.size() <= read(document, {}, piece)->segments.size());
     // To a distance, in valid geometry, on documents small enough to thin quickly.
     if (out->segments.size() > 2000) {
         return 0;
