@@ -238,10 +238,7 @@ void RatioSurvey::takePoint(std::string_view line, std::size_t tab, bool plain,
     ++pointsRead_;
     metresArea_.add(at);
     unitsArea_.add(at);
-    if (segmentPoints_++ == 0) {
-        firstLine_.assign(line);
-    }
-    lastLine_ = line;
+    segment_.point(line);
     SurveyBatch& batch = handoff_.filling();
     batch.points[batch.size++] = SurveyPoint(at, lineNumber, line.size());
     if (batch.size == SurveyBatch::kCapacity) {
@@ -257,11 +254,11 @@ void RatioSurvey::send() {
 void RatioSurvey::startedSegment() {
     endSegment(true);
     ++segments_;
-    afterHeader_ = true;
+    segment_.startSegment();
 }
 
 void RatioSurvey::endSegment(bool header) {
-    const bool ring = IsClosedRing(afterHeader_, segmentPoints_, firstLine_, lastLine_);
+    const bool ring = segment_.closedRing();
     SurveyBatch& batch = handoff_.filling();
     batch.boundaries.push_back({batch.size, ring, header});
     if (ring) {
@@ -270,7 +267,6 @@ void RatioSurvey::endSegment(bool header) {
     }
     metresArea_.restart();
     unitsArea_.restart();
-    segmentPoints_ = 0;
 }
 
 void RatioSurvey::countSmallRing(double area,
@@ -278,7 +274,7 @@ void RatioSurvey::countSmallRing(double area,
     for (std::size_t k = 0; k < kSurveyAreas.size(); ++k) {
         if (area < kSurveyAreas[k]) {
             ++rings[k].rings;
-            rings[k].points += segmentPoints_;
+            rings[k].points += segment_.points();
         }
     }
 }
@@ -301,10 +297,7 @@ void RatioSurvey::follow(const SurveyBatch& batch) {
 }
 
 void RatioSurvey::runEnds() {
-    if (lastLine_.data() != lastLineCopy_.data()) {
-        lastLineCopy_.assign(lastLine_);
-        lastLine_ = lastLineCopy_;
-    }
+    segment_.runEnds();
 }
 
 void RatioSurvey::ended() {

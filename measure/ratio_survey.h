@@ -12,6 +12,7 @@
 #include "piece_distances.h"
 #include "platform/block_queue.h"
 #include "ring_area.h"
+#include "thinning/closed_ring.h"
 #include "thinning/field_buffer.h"
 #include "thinning/point_sink.h"
 #include "thinning/thinning_ratio.h"
@@ -268,14 +269,7 @@ private:
     bool geographic_ = true;
     std::uint64_t pointsRead_ = 0;
     std::uint64_t segments_ = 0;
-    // The segment under way, for closed rings: a header started it, its points, and the text of
-    // its first and its last point line.
-    bool afterHeader_ = false;
-    std::uint64_t segmentPoints_ = 0;
-    std::string firstLine_;
-    // Where the engine holds the last point line, copied out only when it is about to reuse it.
-    std::string_view lastLine_;
-    std::string lastLineCopy_;
+    SegmentEnds segment_;  // the segment under way, for closed rings
     // The segment's area in both units, and the closed rings below each of kSurveyAreas.
     RingArea metresArea_{true};
     RingArea unitsArea_{false};

@@ -5,7 +5,6 @@
 
 #include "measure/coordinate_value.h"
 #include "measure/tolerance_thinner.h"
-#include "thinning/closed_ring.h"
 
 namespace ostrivel {
 
@@ -48,34 +47,23 @@ void SmallRingReading::readPoint(std::string_view line, std::size_t tab, bool pl
                                  std::uint64_t /*textOffset*/, std::uint64_t lineNumber) {
     const measure::Coordinates at =
         measure::MeasurableCoordinates(line, tab, separator_, plain, lineNumber);
-    if (metres_ && !measure::IsGeographic(at)) {
+    if (metres_) {
         measure::RequireGeographic(at, line, lineNumber, "an area in square metres");
     }
     rings_.add({at.x, at.y});
     shared_.add({at.x, at.y});
-    if (points_++ == 0) {
-        firstLine_.assign(line);
-    }
-    lastLine_ = line;
-}
-
-void SmallRingReading::runEnds() {
-    if (lastLine_.data() != lastLineCopy_.data()) {
-        lastLineCopy_.assign(lastLine_);
-        lastLine_ = lastLineCopy_;
-    }
+    segment_.point(line);
 }
 
 void SmallRingReading::startedSegment() {
     endSegment();
-    afterHeader_ = true;
+    segment_.startSegment();
 }
 
 void SmallRingReading::endSegment() {
-    const bool ring = IsClosedRing(afterHeader_, points_, firstLine_, lastLine_);
+    const bool ring = segment_.closedRing();
     rings_.endSegment(ring);
     shared_.endSegment(ring);
-    points_ = 0;
 }
 
 LeftOutRings SmallRingReading::leftOut() {

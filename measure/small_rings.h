@@ -8,6 +8,7 @@
 #include "measure/ring_area.h"
 #include "measure/shared_point_digests.h"
 #include "measure/shared_points.h"
+#include "thinning/closed_ring.h"
 #include "thinning/left_out_rings.h"
 #include "thinning/point_sink.h"
 #include "validity/vertex.h"
@@ -54,7 +55,7 @@ public:
                    std::uint64_t lineNumber) override;
     void wrotePoint() override {}
     void startedSegment() override;
-    void runEnds() override;
+    void runEnds() override { segment_.runEnds(); }
     void ended() override { endSegment(); }
 
     // Once the reading has ended. Throws FileError when a scratch file cannot be made, written
@@ -68,14 +69,7 @@ private:
     SharedPointDigests shared_;
     bool metres_;
     char separator_;
-    // The segment under way, for the ring rule: a header started it, its points, and the
-    // text of its first and last point lines.
-    bool afterHeader_ = false;
-    std::uint64_t points_ = 0;
-    std::string firstLine_;
-    // Where the reader holds the last point line, copied out only when it is about to reuse it.
-    std::string_view lastLine_;
-    std::string lastLineCopy_;
+    SegmentEnds segment_;  // the segment under way, for the ring rule
 };
 
 }  // namespace ostrivel

@@ -128,11 +128,7 @@ Coordinates ToleranceThinner::measured(std::string_view line, std::size_t tab, b
     return at;
 }
 
-void RequireGeographic(const Coordinates& at, std::string_view line, std::uint64_t lineNumber,
-                       std::string_view needs) {
-    if (IsGeographic(at)) {
-        return;
-    }
+void ThrowNotGeographic(std::string_view line, std::uint64_t lineNumber, std::string_view needs) {
     // Built step by step: a chain of + trips a false warning of GCC 12.
     std::string message = "'";
     message += line;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "deviation.h"
@@ -21,10 +22,19 @@ public:
     using EConvertError::EConvertError;
 };
 
-// Throws NotGeographicError when `at`, read from `line`, is no longitude and latitude, which
+// Throws NotGeographicError, naming `line`, a point that is no longitude and latitude, which
 // `needs` ("a tolerance in metres") needs.
-void RequireGeographic(const Coordinates& at, std::string_view line, std::uint64_t lineNumber,
-                       std::string_view needs);
+[[noreturn]] void ThrowNotGeographic(std::string_view line, std::uint64_t lineNumber,
+                                     std::string_view needs);
+
+// The same when `at`, read from `line`, is no longitude and latitude; asked of every point, so
+// only the throw is out of line.
+inline void RequireGeographic(const Coordinates& at, std::string_view line,
+                              std::uint64_t lineNumber, std::string_view needs) {
+    if (!IsGeographic(at)) {
+        ThrowNotGeographic(line, lineNumber, needs);
+    }
+}
 
 // Thins to a distance instead of a ratio: of each segment (the points before the first header
 // one of their own) it keeps the first and the last point and, between them, points such that
