@@ -107,40 +107,44 @@ bool GeoJsonDocumentWriter::placeElement(bool leaves) {
         partPending_ = false;
         if (current_.shell && leaves) {
             droppingPart_ = true;
-            dropFrom(part_.begin);
+            dropElement(part_, parts_);
         } else {
-            keepPart();
+            keepElement(part_, parts_);
         }
     }
-    if (current_.comma == GeoJsonPosition::kNoComma) {
-        // The first of its array.
-        elementsWritten_ = 0;
-        elementDropped_ = false;
-    }
+    const Place here{current_.begin, current_.comma, 0};
+    startElement(here, segments_);
     const bool drops = droppingPart_ || droppingPolygon_ || leaves;
     if (drops && !droppingPart_) {
         droppingPolygon_ = droppingPolygon_ || current_.shell;
-        elementDropped_ = true;
-        dropFrom(current_.begin);
+        dropElement(here, segments_);
     } else if (!drops) {
-        if (elementsWritten_++ == 0 && elementDropped_) {
-            // The first of its array to be written goes without the separator before it.
-            copyTo(current_.begin, true);
-            copyTo(current_.comma + 1, false);
-        }
-        keepInGeometry();
+        keepElement(here, segments_);
     }
     return drops;
 }
 
-// The polygon under way stays: the first of its MultiPolygon to be written goes without the
-// separator before it.
-void GeoJsonDocumentWriter::keepPart() {
-    if (partsWritten_++ == 0 && part_.comma != GeoJsonPosition::kNoComma) {
-        copyTo(part_.begin, true);
-        copyTo(part_.comma + 1, false);
+// An element of `array` starts at `place`: the first of its array starts the count again.
+void GeoJsonDocumentWriter::startElement(const Place& place, Elements& array) {
+    if (place.comma == GeoJsonPosition::kNoComma) {
+        array = {};
+    }
+}
+
+// The element at `place` stays: the first of its array to be written after others went goes
+// without the separator before it; and its geometry keeps it.
+void GeoJsonDocumentWriter::keepElement(const Place& place, Elements& array) {
+    if (array.written++ == 0 && array.dropped) {
+        copyTo(place.begin, true);
+        copyTo(place.comma + 1, false);
     }
     keepInGeometry();
+}
+
+// The element at `place` goes, with the separator before it.
+void GeoJsonDocumentWriter::dropElement(const Place& place, Elements& array) {
+    array.dropped = true;
+    dropFrom(place.begin);
 }
 
 // Something of the Feature's geometry under way stays: what was held of it is written.
@@ -177,15 +181,13 @@ void GeoJsonDocumentWriter::onShape() {
         case GeoJsonScanner::Event::PartStart:
             part_ = {current_.begin, current_.comma, 0};
             partPending_ = true;
-            if (current_.comma == GeoJsonPosition::kNoComma) {
-                partsWritten_ = 0;
-            }
+            startElement(part_, parts_);
             return;
         case GeoJsonScanner::Event::PartEnd:
             if (partPending_) {
                 // Its rings were copied as they stand.
                 partPending_ = false;
-                keepPart();
+                keepElement(part_, parts_);
             }
             if (droppingPart_) {
                 droppingPart_ = false;

@@ -57,6 +57,11 @@ private:
         std::uint64_t comma = GeoJsonPosition::kNoComma;
         std::uint64_t end = 0;
     };
+    // Of an array whose elements may go: how many were written, and whether one went.
+    struct Elements {
+        std::uint64_t written = 0;
+        bool dropped = false;
+    };
     // A ring's position while it is not yet known to keep four, with the point the run told,
     // which goes on to `next` only once it is known whether it was written.
     struct HeldPosition {
@@ -74,7 +79,9 @@ private:
     void onShape();
     void startSegment();
     bool placeElement(bool leaves);
-    void keepPart();
+    void startElement(const Place& place, Elements& array);
+    void keepElement(const Place& place, Elements& array);
+    void dropElement(const Place& place, Elements& array);
     void keepInGeometry();
     void dropFrom(std::uint64_t offset);
     void emitText(std::string_view text);
@@ -114,12 +121,10 @@ private:
     bool droppingPolygon_ = false;  // its polygon's shell went, and its holes go with it
     bool droppingPart_ = false;     // the MultiPolygon's polygon under way goes, to its end
     bool droppedMember_ = false;    // the segment going is a LineString's coordinates
-    // Of the segments' array under way: how many were written, and whether one went.
-    std::uint64_t elementsWritten_ = 0;
-    bool elementDropped_ = false;
-    bool partPending_ = false;  // a polygon started whose fate is not yet known
+    Elements segments_;             // of the array of segments under way
+    Elements parts_;                // of the MultiPolygon under way
+    bool partPending_ = false;      // a polygon started whose fate is not yet known
     Place part_;
-    std::uint64_t partsWritten_ = 0;  // of the MultiPolygon under way
     // A Feature's geometry under way: whether it has kept a segment, and, while it has kept
     // none and left one out, its text held, to become null if it keeps none.
     bool inGeometry_ = false;
