@@ -670,23 +670,23 @@ std::optional<GeoJsonScanner::Event> GeoJsonScanner::value(Role role, Shape shap
             // Its polygon's rings so far, this one among them, when it is an element.
             const std::uint64_t ordinal =
                 stack_.empty() || stack_.back().object ? 0 : stack_.back().count;
+            const ShapePlace place =
+                ordinal > 0 ? element_ : ShapePlace{open, GeoJsonPosition::kNoComma, 0, true};
+            if (segment) {
+                ring_ = ringsOf(shape);
+                shell_ = ring_ && ordinal == 1;
+            }
             if (segment && passesOver(segments_++)) {
                 onlySegments_ = false;
                 passingOver_ = true;
-                passedOver_ =
-                    ordinal > 0 ? element_ : ShapePlace{open, GeoJsonPosition::kNoComma, 0, true};
-                ring_ = ringsOf(shape);
-                shell_ = ring_ && ordinal == 1;
+                passedOver_ = place;
                 // Its positions are checked and copied, as a MultiPoint's are.
                 push(false, role, Shape::MultiPoint, level);
                 return std::nullopt;
             }
             push(false, role, shape, level);
-            shapePlace_ =
-                ordinal > 0 ? element_ : ShapePlace{open, GeoJsonPosition::kNoComma, 0, true};
+            shapePlace_ = place;
             if (segment) {
-                ring_ = ringsOf(shape);
-                shell_ = ring_ && ordinal == 1;
                 return Event::SegmentStart;
             }
             if (shapes_ && role == Role::Coordinates && level == 2 &&

@@ -72,26 +72,18 @@ void GeoJsonSegments::produce() {
         case GeoJsonScanner::Event::SegmentStart: {
             ringOnHold_ = scanner_->inRing();
             positions_ = 0;
-            const GeoJsonScanner::ShapePlace& place = scanner_->shapePlace();
-            emit({{event, scanner_->inRing(), scanner_->shell(), place.member, false, place.begin,
-                   place.comma, 0}});
+            emit({shapeEvent(event, true)});
             break;
         }
         case GeoJsonScanner::Event::PartStart:
         case GeoJsonScanner::Event::PartEnd:
         case GeoJsonScanner::Event::GeometryStart:
-        case GeoJsonScanner::Event::GeometryEnd: {
-            const GeoJsonScanner::ShapePlace& place = scanner_->shapePlace();
-            ready_.push_back({{event, false, false, false, place.onlySegments, place.begin,
-                               place.comma, place.end}});
+        case GeoJsonScanner::Event::GeometryEnd:
+            ready_.push_back({shapeEvent(event, false)});
             break;
-        }
-        case GeoJsonScanner::Event::PassedOver: {
-            const GeoJsonScanner::ShapePlace& place = scanner_->shapePlace();
-            ready_.push_back({{event, scanner_->inRing(), scanner_->shell(), place.member, false,
-                               place.begin, place.comma, place.end}});
+        case GeoJsonScanner::Event::PassedOver:
+            ready_.push_back({shapeEvent(event, true)});
             break;
-        }
         case GeoJsonScanner::Event::Position:
             holdPosition();
             if (ringOnHold_ && ++positions_ == kRingPoints) {
@@ -107,6 +99,20 @@ void GeoJsonSegments::produce() {
             ready_.push_back({{event, false}});
             break;
     }
+}
+
+// Where the scanner's segment, polygon or geometry stands; of a segment (`segment`), whether it
+// is a ring and its polygon's shell.
+DocumentEvent GeoJsonSegments::shapeEvent(GeoJsonScanner::Event event, bool segment) const {
+    const GeoJsonScanner::ShapePlace& place = scanner_->shapePlace();
+    return {event,
+            segment && scanner_->inRing(),
+            segment && scanner_->shell(),
+            place.member,
+            place.onlySegments,
+            place.begin,
+            place.comma,
+            place.end};
 }
 
 void GeoJsonSegments::emit(const SegmentEvent& event) {

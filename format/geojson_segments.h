@@ -63,6 +63,7 @@ public:
 
 private:
     void produce();
+    DocumentEvent shapeEvent(GeoJsonScanner::Event event, bool segment) const;
     void emit(const SegmentEvent& event);
     void holdPosition();
     void endSegment();
