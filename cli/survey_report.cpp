@@ -99,15 +99,20 @@ std::string HumanArea(double value, bool squareMetres) {
 
 namespace {
 
+// The k-th of the areas the survey counts rings below, in its unit: square metres for a
+// geographic file.
+double surveyArea(const measure::SurveyFigures& figures, std::size_t k) {
+    return measure::kSurveyAreas[k] *
+           (figures.geographic ? measure::kSquareMetresPerSquareKilometre : 1);
+}
+
 // The closed rings below each area the survey counts, for choosing --min-area.
 std::string smallRingsLine(const measure::SurveyFigures& figures) {
     std::string line = "closed rings below";
     for (std::size_t k = 0; k < measure::kSurveyAreas.size(); ++k) {
         const measure::SmallRingFigures& below = figures.smallRings[k];
         line += k == 0 ? " " : "; ";
-        line += HumanArea(measure::kSurveyAreas[k] *
-                              (figures.geographic ? measure::kSquareMetresPerSquareKilometre : 1),
-                          figures.geographic);
+        line += HumanArea(surveyArea(figures, k), figures.geographic);
         line += ": " + GroupedThousands(below.rings) + " (" + GroupedThousands(below.points) +
                 " points)";
     }
@@ -193,9 +198,7 @@ std::string SurveyJson(const std::string& input, const measure::SurveyFigures& f
     for (std::size_t k = 0; k < measure::kSurveyAreas.size(); ++k) {
         const measure::SmallRingFigures& below = figures.smallRings[k];
         json += k == 0 ? "" : ", ";
-        json += "{\"area\": " +
-                JsonNumber(measure::kSurveyAreas[k] *
-                           (figures.geographic ? measure::kSquareMetresPerSquareKilometre : 1)) +
+        json += "{\"area\": " + JsonNumber(surveyArea(figures, k)) +
                 ", \"rings\": " + std::to_string(below.rings) +
                 ", \"points\": " + std::to_string(below.points) + "}";
     }

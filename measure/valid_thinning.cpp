@@ -234,9 +234,8 @@ private:
     bool failed_ = false;
 };
 
-// The input's points as they are read, told to the finder of shared points, on the way to
-// the scratch copy when there is one,
-// and to the finder of small rings when there is one.
+// The input's points as they are read, told to the finder of shared points and, when there is
+// one, to the finder of small rings, on the way to the scratch copy when there is one.
 class SharedPointsSpool : public validity::PointSpool {
 public:
     SharedPointsSpool(SharedPointDigests& shared, SmallRings* rings, validity::PointSpool* next)

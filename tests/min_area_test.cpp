@@ -266,20 +266,18 @@ TEST(MinArea, EveryFormatLosesTheSameRings) {
     for (const std::string area : {"", "--min-area 1.002km2 "}) {
         ASSERT_EQ(ostrivel::testing::RunCliIn(dir, "-r 2 " + area + "-o out.bna islands.dat"), 0);
         ASSERT_EQ(ostrivel::testing::RunCliIn(dir, "-r 2 " + area + "-o out.json islands.dat"), 0);
+        const auto count = [](const std::string& text, const std::string& what) {
+            std::size_t found = 0;
+            for (std::size_t at = text.find(what); at != std::string::npos;
+                 at = text.find(what, at + 1)) {
+                ++found;
+            }
+            return found;
+        };
         const std::string bna = ReadFile(dir.file("out.bna"));
         const std::string json = ReadFile(dir.file("out.json"));
-        std::size_t records = 0;
-        for (std::size_t at = bna.find("\",\"1\","); at != std::string::npos;
-             at = bna.find("\",\"1\",", at + 1)) {
-            ++records;
-        }
-        std::size_t features = 0;
-        for (std::size_t at = json.find("\"Feature\""); at != std::string::npos;
-             at = json.find("\"Feature\"", at + 1)) {
-            ++features;
-        }
-        EXPECT_EQ(records, area.empty() ? 6u : 4u) << bna;
-        EXPECT_EQ(features, area.empty() ? 6u : 4u) << json;
+        EXPECT_EQ(count(bna, "\",\"1\","), area.empty() ? 6u : 4u) << bna;
+        EXPECT_EQ(count(json, "\"Feature\""), area.empty() ? 6u : 4u) << json;
     }
 }
 
